@@ -1,0 +1,33 @@
+#include "core/catalogue.h"
+
+#include <QDir>
+
+#include "core/dialogs.h"
+
+Catalogue::Catalogue(Dialogs& dialogs, QObject* parent) : QObject(parent), m_dialogs(&dialogs) {}
+
+Catalogue::~Catalogue() { closeTable(); }
+
+void Catalogue::setCurrentTable(const QString& fileName) {
+  if (fileName == m_currentTable && m_table) return;
+  closeTable();
+  m_currentTable = fileName;
+  emit currentTableChanged();
+}
+
+QString Catalogue::currentTablePath() const {
+  if (m_currentTable.isEmpty()) return {};
+  return DataFolder + QLatin1Char('/') + m_currentTable;
+}
+
+SongTable* Catalogue::table() {
+  if (m_currentTable.isEmpty()) return nullptr;
+  if (!m_table) m_table = std::make_unique<SongTable>(currentTablePath());
+  return m_table->open() ? m_table.get() : nullptr;
+}
+
+void Catalogue::closeTable() {
+  if (!m_table) return;
+  emit tableClosing();
+  m_table.reset();
+}

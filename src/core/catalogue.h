@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QChar>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "core/song_table.h"
+
+class Dialogs;
+
+// The state that the whole program shares: the data folder, the current database with
+// its connection, the drive list and the playback flags. The main window owns one and
+// hands it to the other windows; sonarch-cli makes its own.
+class Catalogue : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Catalogue(Dialogs& dialogs, QObject* parent = nullptr);
+  ~Catalogue() override;
+
+  Dialogs& dialogs() { return *m_dialogs; }
+
+  // The folder that holds one table file per database (no trailing separator).
+  QString DataFolder;
+  // File name of the current database's table ("rock.db"), empty while none is open.
+  const QString& CurrentTable() const { return m_currentTable; }
+  // Points CurrentTable at fileName (empty: none) and opens its connection; the
+  // connection of the previous database is closed. Emits currentTableChanged.
+  void setCurrentTable(const QString& fileName);
+  // The song table of CurrentTable, or nullptr when none is open or the file holds no
+  // song table.
+  SongTable* table();
+  // Closes the current connection without forgetting CurrentTable; the next table()
+  // opens it again. Needed before the database's files are renamed or deleted.
+  void closeTable();
+  QString currentTablePath() const;
+
+  // One line per drive: serial "=" letter.
+  QStringList DriveList;
+  // The primary CD-ROM drive; '?' when none is chosen, null before the settings load.
+  QChar CDDriveLetter;
+
+  bool PlaylistPlaying = false;
+  bool GridPlaying = false;
+  bool BarDragging = true;
+
+  QString SettingsFile;
+  QString LanguageFile;
+
+ signals:
+  // Emitted before the current connection closes, so that queries on it can let go.
+  void tableClosing();
+  void currentTableChanged();
+
+ private:
+  Dialogs* m_dialogs;
+  QString m_currentTable;
+  std::unique_ptr<SongTable> m_table;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every message box, question, name prompt and file dialog goes through this seam:
+// the windows supply the real one, sonarch-cli and the tests supply their own.
+class Dialogs {
+ public:
+  enum class Icon { None, Information, Warning, Error, Question };
+
+  virtual ~Dialogs();
+
+  // A message box with an OK button.
+  virtual void showMessage(const QString& text, const QString& caption, Icon icon) = 0;
+  // A question with Yes and No; true for Yes.
+  virtual bool askYesNo(const QString& text, const QString& caption) = 0;
+  // The one-line name prompt. `name` holds the proposed text on entry and the typed
+  // text on exit; true when the prompt was confirmed. The prompt drops the characters
+  // * / : ? and backslash as they are typed and keeps at most maxLength characters.
+  virtual bool promptName(const QString& caption, const QString& prompt, int maxLength,
+                          QString& name) = 0;
+  // The open dialog for several files; an empty list when cancelled. `filter` is in
+  // Qt's form ("Desc (*.mp3 *.m3u);;Other (*.m3u)").
+  virtual QStringList chooseOpenFiles(const QString& title, const QString& filter,
+                                      const QString& folder) = 0;
+  // The save dialog; empty when cancelled.
+  virtual QString chooseSaveFile(const QString& title, const QString& filter,
+                                 const QString& folder) = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Where a running program keeps its files: beside the program file, or in the user's
+// XDG folders when the program folder cannot be written (a system-wide install).
+struct ProgramPaths {
+  QString programFolder;  // the folder of the program file
+  QString dataFolder;     // the databases, no trailing separator
+  QString settingsFile;   // sonarch.ini
+  QString langFolder;     // language and help files
+
+  // `programFolder` is the folder of the running program file.
+  static ProgramPaths forProgramFolder(const QString& programFolder);
+};

@@ -1,0 +1,33 @@
+#include "core/unicode_upper.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QString>
+#include <QVariant>
+#include <sqlite3.h>
+
+namespace {
+
+void unicodeUpper(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const int bytes = sqlite3_value_bytes(argv[0]);
+  const QByteArray upper = QString::fromUtf8(text, bytes).toUpper().toUtf8();
+  sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+bool registerUnicodeUpper(QSqlDatabase& db) {
+  if (!db.isOpen() || !db.driver()) return false;
+  const QVariant handle = db.driver()->handle();
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
+  auto* connection = *static_cast<sqlite3* const*>(handle.data());
+  if (!connection) return false;
+  return sqlite3_create_function_v2(connection, "upper", 1,
+                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                    unicodeUpper, nullptr, nullptr, nullptr) == SQLITE_OK;
+}

@@ -1,0 +1,62 @@
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+QStringList ScriptedDialogs::messages() const {
+  QStringList texts;
+  for (const Shown& s : m_shown) {
+    if (s.kind == QLatin1String("message")) texts << s.text;
+  }
+  return texts;
+}
+
+int ScriptedDialogs::count(const QString& kind) const {
+  int n = 0;
+  for (const Shown& s : m_shown) n += s.kind == kind;
+  return n;
+}
+
+void ScriptedDialogs::showMessage(const QString& text, const QString& caption, Icon icon) {
+  m_shown.push_back({QStringLiteral("message"), text, caption, icon, {}, 0});
+}
+
+bool ScriptedDialogs::askYesNo(const QString& text, const QString& caption) {
+  m_shown.push_back({QStringLiteral("question"), text, caption, Icon::Question, {}, 0});
+  if (m_yesNo.empty()) {
+    ADD_FAILURE() << "unscripted question: " << text.toStdString();
+    return false;
+  }
+  const bool answer = m_yesNo.front();
+  m_yesNo.pop_front();
+  return answer;
+}
+
+bool ScriptedDialogs::promptName(const QString& caption, const QString& prompt, int maxLength,
+                                 QString& name) {
+  m_shown.push_back({QStringLiteral("name"), prompt, caption, Icon::None, name, maxLength});
+  if (m_names.empty()) {
+    ADD_FAILURE() << "unscripted name prompt: " << prompt.toStdString();
+    return false;
+  }
+  const auto [confirmed, typed] = m_names.front();
+  m_names.pop_front();
+  if (confirmed) name = typed.left(maxLength);
+  return confirmed;
+}
+
+QStringList ScriptedDialogs::chooseOpenFiles(const QString& title, const QString& filter,
+                                             const QString&) {
+  m_shown.push_back({QStringLiteral("open"), title, filter, Icon::None, {}, 0});
+  if (m_openFiles.empty()) return {};
+  QStringList files = m_openFiles.front();
+  m_openFiles.pop_front();
+  return files;
+}
+
+QString ScriptedDialogs::chooseSaveFile(const QString& title, const QString& filter, const QString&) {
+  m_shown.push_back({QStringLiteral("save"), title, filter, Icon::None, {}, 0});
+  if (m_saveFiles.empty()) return {};
+  QString file = m_saveFiles.front();
+  m_saveFiles.pop_front();
+  return file;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStringList>
+#include <deque>
+
+#include "core/dialogs.h"
+
+// Dialogs that answer from a script and record what was asked. An unscripted question
+// fails the running test and answers No / Cancel, so a test never hangs on a prompt.
+class ScriptedDialogs : public Dialogs {
+ public:
+  struct Shown {
+    QString kind;  // "message", "question", "name", "open", "save"
+    QString text;
+    QString caption;
+    Icon icon = Icon::None;
+    QString field;  // the name prompt's proposed text when shown
+    int maxLength = 0;
+  };
+
+  void answerYesNo(bool yes) { m_yesNo.push_back(yes); }
+  // A name prompt confirmed with this text; std::nullopt-like cancel via cancelName().
+  void answerName(const QString& name) { m_names.push_back({true, name}); }
+  void cancelName() { m_names.push_back({false, {}}); }
+  void answerOpenFiles(const QStringList& files) { m_openFiles.push_back(files); }
+  void answerSaveFile(const QString& file) { m_saveFiles.push_back(file); }
+
+  const std::vector<Shown>& shown() const { return m_shown; }
+  QStringList messages() const;  // texts of the message boxes shown, in order
+  int count(const QString& kind) const;
+  void clear() { m_shown.clear(); }
+
+  void showMessage(const QString& text, const QString& caption, Icon icon) override;
+  bool askYesNo(const QString& text, const QString& caption) override;
+  bool promptName(const QString& caption, const QString& prompt, int maxLength, QString& name) override;
+  QStringList chooseOpenFiles(const QString& title, const QString& filter, const QString& folder) override;
+  QString chooseSaveFile(const QString& title, const QString& filter, const QString& folder) override;
+
+ private:
+  std::vector<Shown> m_shown;
+  std::deque<bool> m_yesNo;
+  std::deque<std::pair<bool, QString>> m_names;
+  std::deque<QStringList> m_openFiles;
+  std::deque<QString> m_saveFiles;
+};
