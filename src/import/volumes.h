@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// The machine's storage as drives C to Z in the catalogue's notation (E:\Rock\a.mp3).
+// Drives come from the mounted file systems and from the [Drives] section of the
+// settings file (E=/home/me/isos/cd07;CD07;1A2B3C4D;cdrom).
+enum class DriveType { Unknown, Removable, Fixed, Remote, CdRom };
+
+struct Drive {
+  QChar letter;          // 'C' to 'Z'
+  QString root;          // native folder that the drive's root stands for
+  QString label;         // volume label, empty when none
+  qint32 serial = -1;    // volume serial; -1 when the drive cannot be read
+  DriveType type = DriveType::Unknown;
+  bool ready = false;    // the drive holds a readable disk
+};
+
+class Volumes {
+ public:
+  Volumes() = default;
+  explicit Volumes(QList<Drive> drives);
+
+  // Reads the mounted file systems and the [Drives] section of settingsFile.
+  static Volumes load(const QString& settingsFile);
+
+  // In letter order; never A or B.
+  const QList<Drive>& drives() const { return m_drives; }
+  const Drive* drive(QChar letter) const;
+
+  // E:\Rock\a.mp3 -> /media/cd07/Rock/a.mp3 through the drive table; empty when the
+  // letter names no drive.
+  QString toNativePath(const QString& cataloguePath) const;
+  // The longest matching drive root gives the letter, the rest gets backslashes; empty
+  // when no drive holds the path or the path cannot be written in the notation (a
+  // file name with a backslash).
+  QString toCataloguePath(const QString& nativePath) const;
+
+ private:
+  QList<Drive> m_drives;
+};
