@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A file of the classic INI layout ("[Section]" lines, then "key=value" lines).
+// Sections and keys are matched without regard to case, the first occurrence counts,
+// blanks around keys and values are dropped, one pair of quotes (" or ') around a
+// value is removed, and lines starting with ";" are comments.
+//
+// The file is read once, when the object is made (UTF-8, or Windows-1250 when it is
+// not valid UTF-8). Every write changes only the line of its key (or adds the key, and
+// the section when missing), and replaces the file atomically, always in UTF-8; inside
+// a Batch the file is replaced once, when the batch ends.
+class IniFile {
+ public:
+  static constexpr int kMaxValueLength = 1023;
+
+  explicit IniFile(const QString& path);
+
+  const QString& path() const { return m_path; }
+  // The file existed and could be read.
+  bool exists() const { return m_exists; }
+  // The file was not valid UTF-8 and was read as Windows-1250.
+  bool wasLegacyEncoded() const { return m_legacy; }
+
+  bool hasSection(const QString& section) const;
+  // The keys of a section, in file order, as the file spells them.
+  QStringList keys(const QString& section) const;
+
+  // At most kMaxValueLength characters; `fallback` when the key is absent.
+  QString readString(const QString& section, const QString& key, const QString& fallback = {}) const;
+  // Decimal, or hexadecimal after "0x" / "0X" (32 bits, so 0xFFFFFFFF is -1); `fallback`
+  // when the key is absent or its value is not such a number.
+  int readInteger(const QString& section, const QString& key, int fallback) const;
+  // An integer; anything but 0 is true.
+  bool readBool(const QString& section, const QString& key, bool fallback) const;
+
+  // Each answers whether the file now holds the value (inside a Batch: whether the
+  // batch's file will). Line breaks in a value become blanks; a value that reading
+  // would change (outer blanks, outer quotes) is written inside quotes.
+  bool writeString(const QString& section, const QString& key, const QString& value);
+  bool writeInteger(const QString& section, const QString& key, int value);
+  bool writeBool(const QString& section, const QString& key, bool value);
+
+  // Writes every line to the file now (temporary file, then rename).
+  bool save();
+
+  // Several writes, one replacement of the file at the end of the scope (or at commit).
+  class Batch {
+   public:
+    explicit Batch(IniFile& file) : m_file(file) { ++m_file.m_batchDepth; }
+    ~Batch() { commit(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    bool commit();
+
+   private:
+    IniFile& m_file;
+    bool m_done = false;
+  };
+
+ private:
+  struct Located {
+    int sectionLine = -1;  // the "[Section]" line, -1 when the section is missing
+    int keyLine = -1;      // the key's line, -1 when the key is missing
+    int lastLine = -1;     // the section's last line that is not blank
+  };
+  Located locate(const QString& section, const QString& key) const;
+  bool rawValue(const QString& section, const QString& key, QString& value) const;
+  bool finishWrite();
+
+  QString m_path;
+  QStringList m_lines;
+  QString m_lineBreak = QStringLiteral("\n");
+  bool m_exists = false;
+  bool m_legacy = false;
+  bool m_bom = false;
+  int m_batchDepth = 0;
+};
