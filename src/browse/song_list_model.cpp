@@ -17,7 +17,7 @@ const char* const kFields[] = {"skladba_id", "serial", "disklab", "skladba", "in
 
 SongListModel::SongListModel(QObject* parent) : QSqlQueryModel(parent) {}
 
-SongListModel::~SongListModel() { QSqlQueryModel::clear(); }
+SongListModel::~SongListModel() { forgetQuery(); }
 
 void SongListModel::followCatalogue(Catalogue& catalogue) {
   connect(&catalogue, &Catalogue::tableClosing, this, &SongListModel::close);
@@ -90,7 +90,10 @@ void SongListModel::close() {
   if (wasOpen) emit closed();
 }
 
-void SongListModel::forgetQuery() { QSqlQueryModel::clear(); }
+// QSqlQueryModel::clear() leaves a result bound to the connection's driver behind, and a
+// later clear() after the connection has gone dereferences it; the default query is the
+// shared null result, which outlives every connection.
+void SongListModel::forgetQuery() { setQuery(QSqlQuery()); }
 
 int SongListModel::songCount() {
   if (!m_table) return 0;

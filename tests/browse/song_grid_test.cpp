@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QSqlQuery>
+
+#include "browse/song_grid.h"
+#include "browse/song_list_model.h"
+#include "browse_fixture.h"
+
+namespace {
+
+DriveContext drives(QChar cd, QStringList driveList, QSet<QString> files) {
+  return {cd, std::move(driveList), [files](const QString& path) { return files.contains(path); }};
+}
+
+}  // namespace
+
+TEST(ResolveDrive, CdDriveThenTheDiskSerialThenUnknown) {
+  const QString stored = QStringLiteral("D:\\hudba\\a.mp3");
+  const QStringList driveList{QStringLiteral("-1=D"), QStringLiteral("1234=F")};
+  const struct {
+    QSet<QString> files;
+    const char* expected;
+  } cases[] = {
+      {{"E:\\hudba\\a.mp3", "F:\\hudba\\a.mp3"}, "E:\\hudba\\a.mp3"},
+      {{"F:\\hudba\\a.mp3"}, "F:\\hudba\\a.mp3"},
+      {{}, "?:\\hudba\\a.mp3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResolveDrive(stored, QStringLiteral("1234"), drives(QLatin1Char('E'), driveList, c.files)),
+              QString::fromLatin1(c.expected));
+  }
+  EXPECT_EQ(ResolveDrive(QString(), QStringLiteral("1"), drives(QLatin1Char('?'), {}, {})), QStringLiteral("?"));
+  EXPECT_EQ(ResolveDrive(stored, QStringLiteral("999"), drives(QChar(), driveList, {"F:\\hudba\\a.mp3"})),
+            QStringLiteral("?:\\hudba\\a.mp3"));
+}
+
+TEST(SongGrid, SongPathAndDeletingMarkedSongs) {
+  BrowseFixture db;
+  const int a = db.add("A", "a", "X", "CD", 77, "D:\\x\\a.mp3");
+  const int b = db.add("B", "b", "X", "CD", 77, "D:\\x\\b.mp3");
+  const int c = db.add("C", "c", "X", "CD", 77, "D:\\x\\c.mp3");
+
+  EXPECT_EQ(GetSongPath(*db.table, b, 77, drives(QLatin1Char('?'), {QStringLiteral("77=G")}, {"G:\\x\\b.mp3"})),
+            QStringLiteral("G:\\x\\b.mp3"));
+  EXPECT_EQ(GetSongPath(*db.table, 999, 77, drives(QLatin1Char('?'), {}, {})), QString());
+
+  SongListModel model;
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, QString()));
+  model.setMarked(0, true);
+  model.setMarked(2, true);
+  EXPECT_EQ(model.markedIds(), (QList<int>{a, c}));
+  EXPECT_EQ(DeleteMarkedSongs(*db.table, model.markedIds()), 2);
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, QString()));
+  EXPECT_EQ(model.songCount(), 1);
+  EXPECT_EQ(model.songId(0), b);
+  EXPECT_EQ(model.markedCount(), 0);
+
+  // A song that the table refuses to delete stays; the others still go.
+  ASSERT_TRUE(QSqlQuery(db.table->database())
+                  .exec(QStringLiteral("create trigger refuse before delete on songs when old.skladba = 'keep'"
+                                       " begin select raise(abort, 'kept'); end")));
+  const int kept = db.add("K", "keep", "X", "CD", 77, "D:\\x\\k.mp3");
+  EXPECT_EQ(DeleteMarkedSongs(*db.table, {kept, b}), 1);
+  EXPECT_EQ(db.table->CountSongs(), 1);
+}
+
+TEST(UpdateCommands, StatesFollowTheList) {
+  CommandStates s = UpdateCommands({true, 0, 0, true, 0, false});
+  EXPECT_TRUE(s.importSongs && s.scanFolder && s.listing);
+  EXPECT_FALSE(s.edit || s.search || s.emptyDatabase || s.deleteMarked);
+  s = UpdateCommands({true, 5, 2, false, 1, false});
+  EXPECT_TRUE(s.edit && s.search && s.deleteMarked && s.clearPlaylist && !s.emptyDatabase);
+  s = UpdateCommands({false, 0, 0, false, 0, true});
+  EXPECT_TRUE(s.resetCaption && !s.importSongs);
+  EXPECT_TRUE(SBarHint(65).isEmpty());
+  EXPECT_TRUE(SBarHint(305).isEmpty());
+  EXPECT_FALSE(SBarHint(100).isEmpty());
+}

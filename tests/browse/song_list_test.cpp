@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "browse/song_list_model.h"
+#include "browse/sort_columns.h"
+#include "browse_fixture.h"
+#include "core/catalogue.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+
+void makeRawTable(const QString& path, const QStringList& statements) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    for (const QString& statement : statements) ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+QStringList column(SongListModel& model, int column) {
+  while (model.canFetchMore()) model.fetchMore();
+  QStringList values;
+  for (int row = 0; row < model.rowCount(); ++row) values << model.data(model.index(row, column)).toString();
+  return values;
+}
+
+}  // namespace
+
+TEST(SortClause, MarkersAndColumnOrder) {
+  GridSortState state;
+  EXPECT_EQ(state.SortClause(), QString());
+  const char* const afterClicks[] = {" order by track DESC", " order by track ASC", ""};
+  for (const char* expected : afterClicks) {
+    state.ToggleSortColumn(QStringLiteral("track"));
+    EXPECT_EQ(state.SortClause(), QString::fromLatin1(expected));
+  }
+
+  state.ToggleSortColumn(QStringLiteral("track"));
+  state.ToggleSortColumn(QStringLiteral("interpret"));
+  state.ToggleSortColumn(QStringLiteral("interpret"));
+  EXPECT_EQ(state.SortClause(), QStringLiteral(" order by track DESC, interpret ASC"));
+  ASSERT_TRUE(state.moveColumn(state.indexOf(QStringLiteral("interpret")), 0));
+  EXPECT_EQ(state.SortClause(), QStringLiteral(" order by interpret ASC, track DESC"));
+
+  state.clearSort();
+  state.ToggleSortColumn(QStringLiteral("time"));
+  EXPECT_EQ(state.SortClause(), QStringLiteral(" order by sekundy DESC"));
+  EXPECT_FALSE(state.ToggleSortColumn(QStringLiteral("nonsense")));
+
+  // Columns restored from a damaged settings file never reach the statement.
+  EXPECT_EQ(SortClause({{QStringLiteral("x; drop table songs"), SortMarker::Up}, {QStringLiteral("album"), SortMarker::Up}}),
+            QStringLiteral(" order by album ASC"));
+}
+
+TEST(SongListModel, OpensSortsCountsAndShowsTime) {
+  BrowseFixture db;
+  db.add("Queen", "B", "X", "CD1", 1, "E:\\a.mp3", 225);
+  db.add("Abba", "A", "X", "CD1", 1, "E:\\b.mp3", 3723);
+  db.add("Queen", "C", "X", "CD2", 1, "E:\\c.mp3", 59);
+  db.add("Queen", "D", "X", "CD2", 1, "E:\\d.mp3", 600);
+
+  SongListModel model;
+  GridSortState sort;
+  sort.ToggleSortColumn(QStringLiteral("time"));
+  sort.ToggleSortColumn(QStringLiteral("time"));
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, sort.SortClause()));
+  EXPECT_EQ(column(model, SongListModel::Skladba), (QStringList{"C", "B", "D", "A"}));
+  EXPECT_EQ(column(model, SongListModel::Time), (QStringList{"00:59", "03:45", "10:00", "01:02:03"}));
+  EXPECT_EQ(model.data(model.index(0, SongListModel::Time), Qt::TextAlignmentRole).toInt(),
+            int(Qt::AlignRight | Qt::AlignVCenter));
+  EXPECT_EQ(model.headerData(SongListModel::Interpret, Qt::Horizontal).toString(), QStringLiteral("Interpret"));
+  EXPECT_EQ(model.titleAt(0), QStringLiteral("Queen - C"));
+
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node({{'I', "Queen"}}), {}, QString()));
+  const SongListCounts counts = mainQAfterOpen(model, *db.table);
+  EXPECT_EQ(counts.listed, 3);
+  EXPECT_EQ(counts.total, 4);
+}
+
+TEST(SongListModel, ReadsALongListPageByPage) {
+  BrowseFixture db;
+  db.table->transaction();
+  for (int i = 0; i < 1000; ++i) db.add("A", "t", "X", "CD", 1, "E:\\a.mp3");
+  db.table->commit();
+  SongListModel model;
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, QString()));
+  EXPECT_LT(model.rowCount(), 1000);
+  EXPECT_TRUE(model.canFetchMore());
+  EXPECT_EQ(model.songCount(), 1000);
+
+  // Marking all does not need the rows read.
+  ASSERT_TRUE(model.markAll());
+  EXPECT_EQ(model.markedCount(), 1000);
+  EXPECT_TRUE(model.isMarked(0));
+  EXPECT_TRUE(model.data(model.index(3, 0), SongListModel::MarkedRole).toBool());
+}
+
+TEST(SongListModel, OlderTableForms) {
+  TempDataFolder folder;
+  const QString narrow = folder.dataFolder() + QStringLiteral("/narrow.db");
+  makeRawTable(narrow, {"CREATE TABLE songs( skladba_id INTEGER PRIMARY KEY AUTOINCREMENT, serial INTEGER,"
+                        " disklab CHAR(15), interpret CHAR(50), skladba CHAR(50), album CHAR(50), velkost INTEGER,"
+                        " sekundy INTEGER, track INTEGER, subor TEXT)",
+                        "insert into songs(serial, disklab, interpret, skladba, album, velkost, sekundy, track, subor)"
+                        " values(1, 'CD', 'Queen', 'Old song', 'X', 10, 61, 4, 'E:\\a.mp3')"});
+  const QString trackless = folder.dataFolder() + QStringLiteral("/trackless.db");
+  makeRawTable(trackless, {"CREATE TABLE songs( skladba_id INTEGER PRIMARY KEY AUTOINCREMENT, serial INTEGER,"
+                           " disklab CHAR(15), interpret CHAR(128), skladba CHAR(128), album CHAR(128),"
+                           " velkost INTEGER, sekundy INTEGER, subor TEXT)",
+                           "insert into songs(serial, disklab, interpret, skladba, album, velkost, sekundy, subor)"
+                           " values(1, 'CD', 'Abba', 'No track', 'X', 10, 61, 'E:\\a.mp3')"});
+
+  ScriptedDialogs dialogs;
+  Catalogue catalogue(dialogs);
+  catalogue.DataFolder = folder.dataFolder();
+  SongListModel model;
+  model.followCatalogue(catalogue);
+
+  catalogue.setCurrentTable(QStringLiteral("narrow.db"));
+  ASSERT_TRUE(OpenSongList(model, catalogue, {{NodeKind::Database, QStringLiteral("narrow")}}, {}, QString()));
+  EXPECT_EQ(model.textWidth(), 50);
+  EXPECT_EQ(column(model, SongListModel::Skladba), QStringList{"Old song"});
+
+  catalogue.setCurrentTable(QStringLiteral("trackless.db"));
+  EXPECT_FALSE(model.isOpen());  // the previous table's connection is gone
+  const NodePath node{{NodeKind::Database, QStringLiteral("trackless")}};
+  ASSERT_TRUE(OpenSongList(model, catalogue, node, {}, QString()));
+  EXPECT_EQ(model.textWidth(), 128);
+  EXPECT_EQ(column(model, SongListModel::Skladba), QStringList{"No track"});
+  EXPECT_EQ(column(model, SongListModel::Track), QStringList{""});
+  EXPECT_TRUE(catalogue.table()->hasTrack());
+  ASSERT_TRUE(OpenSongList(model, catalogue, node, {}, QString()));  // adds nothing the second time
+  EXPECT_EQ(model.record().count(), 9);
+
+  // No database selected: the list stays as it is.
+  catalogue.setCurrentTable(QString());
+  EXPECT_FALSE(OpenSongList(model, catalogue, {}, {}, QString()));
+}
