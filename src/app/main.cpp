@@ -1,0 +1,15 @@
+#include <QApplication>
+
+#include "core/program_paths.h"
+#include "gui/core/main_form.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Sonarch 2.2"));
+  QApplication::setApplicationVersion(QStringLiteral("2.2"));
+
+  TMainForm mainForm(ProgramPaths::forProgramFolder(QCoreApplication::applicationDirPath()));
+  mainForm.CreateOtherWindows();
+  mainForm.show();
+  return app.exec();
+}

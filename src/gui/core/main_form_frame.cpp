@@ -1,0 +1,540 @@
+// The main window's frame: menus, toolbar, position strip, tree and grid, the disk-path
+// line, the status bar and the two pop-up menus, as they are before any part wires them.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "gui/core/hints.h"
+#include "gui/core/main_form.h"
+#include "gui/core/popup_menu_keys.h"
+#include "gui/core/status_bar.h"
+#include "gui/core/track_bar.h"
+
+namespace {
+
+constexpr int kButtonSize = 25;
+constexpr int kIconSize = 18;
+
+QIcon standardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
+
+// A small drawn picture for the commands that the style has no picture for.
+QIcon drawnIcon(const std::function<void(QPainter&)>& draw) {
+  QPixmap pixmap(kIconSize, kIconSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  draw(painter);
+  return QIcon(pixmap);
+}
+
+QIcon searchIcon() {
+  return drawnIcon([](QPainter& p) {
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.setBrush(QColor(200, 225, 250));
+    p.drawEllipse(QRectF(2, 2, 10, 10));
+    p.setPen(QPen(QColor(120, 80, 30), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11.5, 11.5), QPointF(16, 16));
+  });
+}
+
+QIcon noSortIcon() {
+  return drawnIcon([](QPainter& p) {
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(2, 3.5 + 4 * i), QPointF(11 - (i % 2) * 4, 3.5 + 4 * i));
+    p.setPen(QPen(QColor(200, 40, 40), 2));
+    p.drawLine(QPointF(11, 6), QPointF(17, 12));
+    p.drawLine(QPointF(17, 6), QPointF(11, 12));
+  });
+}
+
+QIcon editIcon() {
+  return drawnIcon([](QPainter& p) {
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 1.5, 10, 14));
+    p.setPen(QPen(QColor(120, 120, 120), 1));
+    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(4.5, 4.5 + 3 * i), QPointF(10.5, 4.5 + 3 * i));
+    p.setPen(QPen(QColor(30, 90, 200), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 15), QPointF(16, 7));
+  });
+}
+
+QIcon playerIcon() {
+  return drawnIcon([](QPainter& p) {
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(QColor(250, 180, 40));
+    p.drawRoundedRect(QRectF(1.5, 2.5, 15, 13), 3, 3);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(11);
+    p.setFont(font);
+    p.setPen(QColor(30, 30, 30));
+    p.drawText(QRectF(1.5, 2.5, 15, 13), Qt::AlignCenter, QStringLiteral("W"));
+  });
+}
+
+QIcon existingDisksIcon() {
+  return drawnIcon([](QPainter& p) {
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(QColor(200, 210, 225));
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(6, 6, 4, 4));
+    p.setPen(QPen(QColor(30, 150, 50), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9, 13), QPointF(12, 16));
+    p.drawLine(QPointF(12, 16), QPointF(17, 9));
+  });
+}
+
+QIcon deleteMarkedIcon() {
+  return drawnIcon([](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(120, 160, 220));
+    for (int i = 0; i < 3; ++i) p.drawRect(QRectF(1, 2 + 5 * i, 12, 3));
+    p.setPen(QPen(QColor(200, 40, 40), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10, 8), QPointF(16, 14));
+    p.drawLine(QPointF(16, 8), QPointF(10, 14));
+  });
+}
+
+QIcon emptyDatabaseIcon() {
+  return drawnIcon([](QPainter& p) {
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(QColor(70, 130, 200));
+    p.drawRect(QRectF(3.5, 4, 10, 10));
+    p.drawEllipse(QRectF(3.5, 11, 10, 5));
+    p.setBrush(QColor(160, 200, 240));
+    p.drawEllipse(QRectF(3.5, 1.5, 10, 5));
+    p.setPen(QPen(QColor(200, 40, 40), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11, 9), QPointF(17, 15));
+    p.drawLine(QPointF(17, 9), QPointF(11, 15));
+  });
+}
+
+QIcon newDatabaseIcon() {
+  return drawnIcon([](QPainter& p) {
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(QColor(70, 130, 200));
+    p.drawRect(QRectF(1.5, 4, 10, 10));
+    p.drawEllipse(QRectF(1.5, 11, 10, 5));
+    p.setBrush(QColor(160, 200, 240));
+    p.drawEllipse(QRectF(1.5, 1.5, 10, 5));
+    p.setPen(QPen(QColor(30, 150, 50), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(14, 8), QPointF(14, 16));
+    p.drawLine(QPointF(10, 12), QPointF(18, 12));
+  });
+}
+
+QIcon volumeIcon() {
+  return drawnIcon([](QPainter& p) {
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(QColor(90, 90, 90));
+    QPainterPath speaker;
+    speaker.moveTo(2, 7);
+    speaker.lineTo(5, 7);
+    speaker.lineTo(9, 3);
+    speaker.lineTo(9, 15);
+    speaker.lineTo(5, 11);
+    speaker.lineTo(2, 11);
+    speaker.closeSubpath();
+    p.drawPath(speaker);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(40, 40, 40), 1.3));
+    p.drawArc(QRectF(6, 5, 7, 8), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(5, 2, 11, 14), -50 * 16, 100 * 16);
+  });
+}
+
+QFrame* toolbarSeparator(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+  line->setFixedSize(8, kButtonSize - 4);
+  return line;
+}
+
+QLabel* stripLabel(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setTextFormat(Qt::PlainText);
+  SetHint(label, hint);
+  return label;
+}
+
+}  // namespace
+
+void TMainForm::buildFrame() {
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("ClientArea"));
+  setCentralWidget(central);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  buildMenus();
+  buildToolbar();
+  buildPositionStrip();
+  buildBrowser();
+  buildPopupMenus();
+
+  column->addWidget(Panel1);
+  column->addWidget(Panel4);
+  column->addWidget(Splitter1, 1);
+  column->addWidget(Panel2);
+  SBar = new TStatusBar(central);
+  column->addWidget(SBar);
+
+  // The volume panel opens below its button, over the tree and grid.
+  VolPanel = new QFrame(central);
+  VolPanel->setObjectName(QStringLiteral("VolPanel"));
+  VolPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  VolPanel->setAutoFillBackground(true);
+  VolPanel->setFixedSize(kButtonSize + 4, 110);
+  VolumeBar = new TTrackBarNew(Qt::Vertical, VolPanel);
+  VolumeBar->setObjectName(QStringLiteral("VolumeBar"));
+  VolumeBar->setInvertedAppearance(true);  // the top is 0
+  VolumeBar->setGeometry(4, 5, kButtonSize - 4, 100);
+  VolPanel->hide();
+}
+
+QAction* TMainForm::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(QLatin1String(name));
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  action->setEnabled(false);
+  menu->addAction(action);
+  return action;
+}
+
+void TMainForm::buildMenus() {
+  auto menu = [this](const char* name, const QString& title) {
+    QMenu* m = menuBar()->addMenu(title);
+    m->setObjectName(QLatin1String(name));
+    return m;
+  };
+  MSubory = menu("MSubory", QStringLiteral("Súbory"));
+  MDatabaza = menu("MDatabaza", QStringLiteral("Datábaza"));
+  MTriedenie = menu("MTriedenie", QStringLiteral("Triedenie"));
+  MPrehravanie = menu("MPrehravanie", QStringLiteral("Prehrávanie"));
+  MNastavenia = menu("MNastavenia", QStringLiteral("Nastavenia"));
+  MInformacie = menu("MInformacie", QStringLiteral("Nápoveda"));
+
+  miNacSkl = addItem(MSubory, "miNacSkl", QStringLiteral("Načítaj skladby"), QKeySequence(Qt::CTRL | Qt::Key_F2));
+  miPrehlAdr =
+      addItem(MSubory, "miPrehlAdr", QStringLiteral("Prehľadaj adresár"), QKeySequence(Qt::CTRL | Qt::Key_F3));
+  miVypisSkl = addItem(MSubory, "miVypisSkl", QStringLiteral("Vegeneruj výpis skladieb"), QKeySequence(Qt::Key_F4));
+  miAktCD = addItem(MSubory, "miAktCD", QStringLiteral("Aktualizuj vložené CD"), QKeySequence(Qt::Key_F5));
+  MSubory->addSeparator();
+  miNovaDB = addItem(MSubory, "miNovaDB", QStringLiteral("Nová databáza"));
+  miPrekonvertujDB = addItem(MSubory, "miPrekonvertujDB", QStringLiteral("Prekonvertuj DB z v1.x"));
+  MSubory->addSeparator();
+  miKoniec = addItem(MSubory, "miKoniec", QStringLiteral("Koniec"));
+
+  miEditSkl = addItem(MDatabaza, "miEditSkl", QStringLiteral("Editovanie..."), QKeySequence(Qt::Key_F2));
+  miVyhlSkl = addItem(MDatabaza, "miVyhlSkl", QStringLiteral("Vyhľadávanie ( filter ) ..."), QKeySequence(Qt::Key_F3));
+  MDatabaza->addSeparator();
+  miVyprDb = addItem(MDatabaza, "miVyprDb", QStringLiteral("Vyprázdni databázu"));
+
+  miTriedSto = addItem(MTriedenie, "miTriedSto", QStringLiteral("Stopa"));
+  miTriedInt = addItem(MTriedenie, "miTriedInt", QStringLiteral("Interpret"));
+  miTriedSkl = addItem(MTriedenie, "miTriedSkl", QStringLiteral("Skladba"));
+  miTriedAlb = addItem(MTriedenie, "miTriedAlb", QStringLiteral("Album"));
+  miTriedCas = addItem(MTriedenie, "miTriedCas", QStringLiteral("Čas"));
+  MTriedenie->addSeparator();
+  miTriedNet = addItem(MTriedenie, "miTriedNet", QStringLiteral("Netriediť"));
+
+  miPlaylist =
+      addItem(MPrehravanie, "miPlaylist", QStringLiteral("Zobraz prehrávač playlistu"), QKeySequence(Qt::Key_F11));
+  miOdoPlDoWamp = addItem(MPrehravanie, "miOdoPlDoWamp", QStringLiteral("Odovzdaj playlist do Winamp-u"),
+                          QKeySequence(Qt::Key_F12));
+  miVymazPl = addItem(MPrehravanie, "miVymazPl", QStringLiteral("Vymaž playlist"), QKeySequence(Qt::Key_F8));
+  MPrehravanie->addSeparator();
+  miPrva = addItem(MPrehravanie, "miPrva", QStringLiteral("Prvá"));
+  miPredch = addItem(MPrehravanie, "miPredch", QStringLiteral("Predchádzajúca"));
+  miHraj = addItem(MPrehravanie, "miHraj", QStringLiteral("Hraj"));
+  miPauza = addItem(MPrehravanie, "miPauza", QStringLiteral("Pauza"));
+  miZastav = addItem(MPrehravanie, "miZastav", QStringLiteral("Zastav"));
+  miNasl = addItem(MPrehravanie, "miNasl", QStringLiteral("Nasledujúca"));
+  miPosl = addItem(MPrehravanie, "miPosl", QStringLiteral("Posledná"));
+
+  miPredvolby = addItem(MNastavenia, "miPredvolby", QStringLiteral("Predvoľby..."));
+  MNastavenia->addSeparator();
+  CasGroup = new QActionGroup(this);
+  CasGroup->setObjectName(QStringLiteral("CasGroup"));
+  miCasUbehnuty = addItem(MNastavenia, "miCasUbehnuty", QStringLiteral("Čas ubehnutý"));
+  miCasZostvajuci = addItem(MNastavenia, "miCasZostvajuci", QStringLiteral("Čas zostávajúci"));
+  for (QAction* item : {miCasUbehnuty, miCasZostvajuci}) {
+    item->setCheckable(true);
+    CasGroup->addAction(item);
+  }
+  miCasUbehnuty->setChecked(true);
+  MNastavenia->addSeparator();
+  OpakGroup = new QActionGroup(this);
+  OpakGroup->setObjectName(QStringLiteral("OpakGroup"));
+  miNeopPlist = addItem(MNastavenia, "miNeopPlist", QStringLiteral("Neopakuj playlist"));
+  miOpakSkl = addItem(MNastavenia, "miOpakSkl", QStringLiteral("Opakuj jednu skladbu"));
+  miOpakPlist = addItem(MNastavenia, "miOpakPlist", QStringLiteral("Opakuj playlist"));
+  for (QAction* item : {miNeopPlist, miOpakSkl, miOpakPlist}) {
+    item->setCheckable(true);
+    OpakGroup->addAction(item);
+  }
+  miNeopPlist->setChecked(true);
+  MNastavenia->addSeparator();
+  miCislaPlist = addItem(MNastavenia, "miCislaPlist", QStringLiteral("V playliste zobraz čísla"));
+  miCislaPlist->setCheckable(true);
+  MNastavenia->addSeparator();
+  miIbaExiDisky = addItem(MNastavenia, "miIbaExiDisky", QStringLiteral("Iba existujúce disky"), QKeySequence(Qt::Key_F9));
+  miIbaExiDisky->setCheckable(true);
+  miHrajWamp = addItem(MNastavenia, "miHrajWamp", QStringLiteral("Prehrávaj Winamp-om"), QKeySequence(Qt::Key_F10));
+  miHrajWamp->setCheckable(true);
+
+  miNapoveda = addItem(MInformacie, "miNapoveda", QStringLiteral("Obsah"), QKeySequence(Qt::Key_F1));
+  miAbout = addItem(MInformacie, "miAbout", QStringLiteral("O programe..."));
+}
+
+QToolButton* TMainForm::addButton(const char* name, const QIcon& icon, const QString& hint, QAction* command) {
+  auto* button = new QToolButton(Panel1);
+  button->setObjectName(QLatin1String(name));
+  button->setIcon(icon);
+  button->setIconSize(QSize(kIconSize, kIconSize));
+  button->setFixedSize(kButtonSize, kButtonSize);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setEnabled(false);
+  SetHint(button, hint);
+  Panel1->layout()->addWidget(button);
+  if (command) {
+    // The button runs the menu item's command and shows its states.
+    connect(button, &QToolButton::clicked, command, &QAction::trigger);
+    auto follow = [button, command] {
+      button->setEnabled(command->isEnabled());
+      button->setCheckable(command->isCheckable());
+      button->setChecked(command->isChecked());
+    };
+    connect(command, &QAction::changed, button, follow);
+    follow();
+  }
+  return button;
+}
+
+void TMainForm::buildToolbar() {
+  Panel1 = new QFrame(centralWidget());
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  // The window may be narrower than the buttons: the row is then cut at the right.
+  Panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* row = new QHBoxLayout(Panel1);
+  row->setContentsMargins(2, 1, 2, 1);
+  row->setSpacing(0);
+  auto separator = [this] { Panel1->layout()->addWidget(toolbarSeparator(Panel1)); };
+
+  bbOpenMp3Btn = addButton("bbOpenMp3Btn", standardIcon(QStyle::SP_DialogOpenButton),
+                           QStringLiteral("Vlož mp3 súbory do DB [ Ctrl+F2 ]"), miNacSkl);
+  bbPrehlAdrBtn = addButton("bbPrehlAdrBtn", standardIcon(QStyle::SP_DirOpenIcon),
+                            QStringLiteral("Vyhľadaj mp3 súbory vo zvolenom adresári/disku [ Ctrl+F3 ]"), miPrehlAdr);
+  bbVypisBtn = addButton("bbVypisBtn", standardIcon(QStyle::SP_FileDialogDetailedView),
+                         QStringLiteral("Vygeneruj výpis skladieb [ F4 ]"), miVypisSkl);
+  bbNewBbBtn = addButton("bbNewBbBtn", newDatabaseIcon(), QStringLiteral("Vytvor novú DB"), miNovaDB);
+  separator();
+  bbVyprDbBtn = addButton("bbVyprDbBtn", emptyDatabaseIcon(), QStringLiteral("Vyprázdni DB"), miVyprDb);
+  bbVymazOznBtn = addButton("bbVymazOznBtn", deleteMarkedIcon(), QStringLiteral("Vymaž označené skladby v mriežke"));
+  bbEditBtn = addButton("bbEditBtn", editIcon(), QStringLiteral("Edituj údaje skladieb [ F2 ]"), miEditSkl);
+  bbSearchBtn = addButton("bbSearchBtn", searchIcon(), QStringLiteral("Vyhľadaj skladby [ F3 ]"), miVyhlSkl);
+  separator();
+  bbNetriedBtn = addButton("bbNetriedBtn", noSortIcon(), QStringLiteral("Skladby netriediť"), miTriedNet);
+  separator();
+  bbKontrCdBtn = addButton("bbKontrCdBtn", standardIcon(QStyle::SP_DriveCDIcon),
+                           QStringLiteral("Aktualizuj vložené CD [ F5 ]|Aktualizuj vložené CD po výmene [ F5 ]"),
+                           miAktCD);
+  bbOnlyExistDisks = addButton(
+      "bbOnlyExistDisks", existingDisksIcon(),
+      QStringLiteral("Iba existujúce disky  [ F9 ]|Zobrazené budú len skladby na existujúcich diskoch [ F9 ]"),
+      miIbaExiDisky);
+  separator();
+  bbWinampBtn = addButton("bbWinampBtn", playerIcon(),
+                          QStringLiteral("Prehrávaj Winamp-om [ F10 ]|stlačené - Winamp, uvolnené - interný prehrávač"),
+                          miHrajWamp);
+  bbPlaylistBtn = addButton("bbPlaylistBtn", standardIcon(QStyle::SP_FileDialogListView),
+                            QStringLiteral("Playlist + prehrávač playlistu [ F11 ]"), miPlaylist);
+  bbVolumeBtn = addButton("bbVolumeBtn", volumeIcon(), QStringLiteral("Hlasitosť"));
+  bbVolumeBtn->setCheckable(true);
+  bbPrevBtn = addButton("bbPrevBtn", standardIcon(QStyle::SP_MediaSkipBackward),
+                        QStringLiteral("predchádzajúca [ Click ]\r\nprvá [ Ctrl+Click ]"));
+  bbPlayBtn = addButton("bbPlayBtn", standardIcon(QStyle::SP_MediaPlay), QStringLiteral("hraj"), miHraj);
+  bbPauseBtn = addButton("bbPauseBtn", standardIcon(QStyle::SP_MediaPause), QStringLiteral("pauza"), miPauza);
+  bbStopBtn = addButton("bbStopBtn", standardIcon(QStyle::SP_MediaStop), QStringLiteral("zastav"), miZastav);
+  bbNextBtn = addButton("bbNextBtn", standardIcon(QStyle::SP_MediaSkipForward),
+                        QStringLiteral("nasledujúca [ Click ]\r\nposledná [ Ctrl+Click ]"));
+  separator();
+  bbExitBtn = addButton("bbExitBtn", standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Ukonči program"),
+                        miKoniec);
+  row->addStretch(1);
+}
+
+void TMainForm::buildPositionStrip() {
+  Panel4 = new QFrame(centralWidget());
+  Panel4->setObjectName(QStringLiteral("Panel4"));
+  Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel4->setFixedHeight(28);
+  Panel4->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+  SlideBar = new TTrackBarNew(Qt::Horizontal, Panel4);
+  SlideBar->setObjectName(QStringLiteral("SlideBar"));
+  SlideBar->setGeometry(4, 4, 190, 20);
+  SlideBar->setEnabled(false);
+  SlideBar->setFocusPolicy(Qt::NoFocus);
+
+  LabAktPoz = stripLabel(Panel4, "LabAktPoz", QStringLiteral("00:00"), QStringLiteral("Aktuálna pozícia v skladbe"));
+  LabTotal = stripLabel(Panel4, "LabTotal", QStringLiteral("00:00"), QStringLiteral("Dĺžka skladby"));
+  LabTitul = stripLabel(Panel4, "LabTitul", QString(), QStringLiteral("Interpret a názov skladby"));
+  for (QLabel* label : {LabAktPoz, LabTotal}) {
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+  }
+  LabAktPoz->setGeometry(200, 4, 56, 20);
+  LabTotal->setGeometry(260, 4, 56, 20);
+  LabTitul->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  LabTitul->setIndent(4);
+  QFont bold = LabTitul->font();
+  bold.setBold(true);
+  LabTitul->setFont(bold);
+  LabTitul->setGeometry(322, 4, 100, 20);
+  Panel4->installEventFilter(this);
+}
+
+void TMainForm::buildBrowser() {
+  Splitter1 = new QSplitter(Qt::Horizontal, centralWidget());
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->setChildrenCollapsible(false);
+
+  Tree = new QTreeWidget(Splitter1);
+  Tree->setObjectName(QStringLiteral("Tree"));
+  Tree->setHeaderHidden(true);
+  Tree->setColumnCount(1);
+  Tree->setIconSize(QSize(16, 16));
+  Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  SetHint(Tree, QStringLiteral("|Strom => filter skladieb v databázach"));
+
+  DBGridEh = new QTableView(Splitter1);
+  DBGridEh->setObjectName(QStringLiteral("DBGridEh"));
+  DBGridEh->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DBGridEh->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  DBGridEh->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGridEh->setShowGrid(true);
+  DBGridEh->setContextMenuPolicy(Qt::CustomContextMenu);
+  DBGridEh->horizontalHeader()->setSectionsMovable(true);
+  DBGridEh->horizontalHeader()->setSectionsClickable(true);
+  DBGridEh->horizontalHeader()->setHighlightSections(false);
+  DBGridEh->verticalHeader()->setDefaultSectionSize(DBGridEh->fontMetrics().height() + 4);
+  SetHint(DBGridEh, QStringLiteral("|Kliknutie na hlavičku stĺpca => triedenie vzostupné/zostupné"));
+
+  // The grid's design columns, until the song list brings its own model: the field of
+  // each column is in the title's Qt::UserRole.
+  struct Column {
+    const char* field;
+    QString title;
+    int width;
+  };
+  const Column columns[] = {{"track", QStringLiteral("stopa"), 32},
+                            {"skladba", QStringLiteral("Skladba"), 100},
+                            {"interpret", QStringLiteral("Interpret"), 116},
+                            {"album", QStringLiteral("Album"), 89},
+                            {"time", QStringLiteral("čas"), 35}};
+  auto* design = new QStandardItemModel(0, int(std::size(columns)), DBGridEh);
+  design->setObjectName(QStringLiteral("DesignColumns"));
+  for (int i = 0; i < int(std::size(columns)); ++i) {
+    design->setHeaderData(i, Qt::Horizontal, columns[i].title);
+    design->setHeaderData(i, Qt::Horizontal, QString::fromLatin1(columns[i].field), Qt::UserRole);
+  }
+  DBGridEh->setModel(design);
+  for (int i = 0; i < int(std::size(columns)); ++i) DBGridEh->setColumnWidth(i, columns[i].width);
+
+  Splitter1->addWidget(Tree);
+  Splitter1->addWidget(DBGridEh);
+  Splitter1->setStretchFactor(0, 0);
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({185, 600});
+
+  Panel2 = new QFrame(centralWidget());
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setFixedHeight(22);
+  Panel2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  Bevel7 = new QFrame(Panel2);
+  Bevel7->setObjectName(QStringLiteral("Bevel7"));
+  Bevel7->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Bevel7->setGeometry(2, 2, 100, 18);
+  LabDiskPath = new QLabel(Panel2);
+  LabDiskPath->setObjectName(QStringLiteral("LabDiskPath"));
+  LabDiskPath->setTextFormat(Qt::PlainText);
+  LabDiskPath->setGeometry(8, 3, 100, 16);
+  SetHint(LabDiskPath, QStringLiteral("Názov disku a cesta k MP3 súboru"));
+  Panel2->installEventFilter(this);
+}
+
+void TMainForm::buildPopupMenus() {
+  TreePM = new QMenu(this);
+  TreePM->setObjectName(QStringLiteral("TreePM"));
+  tmiInterpreti = addItem(TreePM, "tmiInterpreti", QStringLiteral("Interpreti"), QKeySequence(Qt::CTRL | Qt::Key_1));
+  tmiAlbumy = addItem(TreePM, "tmiAlbumy", QStringLiteral("Albumy"), QKeySequence(Qt::CTRL | Qt::Key_2));
+  tmiMP3disky = addItem(TreePM, "tmiMP3disky", QStringLiteral("MP3 disky"), QKeySequence(Qt::CTRL | Qt::Key_3));
+  tmiAdresare = addItem(TreePM, "tmiAdresare", QStringLiteral("Adresáre"), QKeySequence(Qt::CTRL | Qt::Key_4));
+  tmiNovyInt = addItem(TreePM, "tmiNovyInt", QStringLiteral("Nový interpret"));
+  tmiNovyAlb = addItem(TreePM, "tmiNovyAlb", QStringLiteral("Nový album"));
+  TreePM->addSeparator();
+  tmiFormTextMenu = TreePM->addMenu(QStringLiteral("Formátuj text"));
+  tmiFormTextMenu->setObjectName(QStringLiteral("tmiFormTextMenu"));
+  tmiFormText = tmiFormTextMenu->menuAction();
+  tmiFormText->setObjectName(QStringLiteral("tmiFormText"));
+  fmiFormTextu1 = addItem(tmiFormTextMenu, "fmiFormTextu1", QStringLiteral("Formát textu"));
+  fmiFormTextu2 = addItem(tmiFormTextMenu, "fmiFormTextu2", QStringLiteral("Formát Textu"));
+  fmiFormTextu3 = addItem(tmiFormTextMenu, "fmiFormTextu3", QStringLiteral("formát textu"));
+  fmiFormTextu4 = addItem(tmiFormTextMenu, "fmiFormTextu4", QStringLiteral("FORMÁT TEXTU"));
+  tmiPremenuj = addItem(TreePM, "tmiPremenuj", QStringLiteral("Premenuj"));
+  tmiVymaz = addItem(TreePM, "tmiVymaz", QStringLiteral("Vymaž označené"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  tmiObnovVetvu =
+      addItem(TreePM, "tmiObnovVetvu", QStringLiteral("Obnov vetvu stromu"), QKeySequence(Qt::CTRL | Qt::Key_F5));
+  TreePM->addSeparator();
+  tmiHrajSkl = addItem(TreePM, "tmiHrajSkl", QStringLiteral("Hraj skladby"), QKeySequence(Qt::Key_F6));
+  tmiPridDoPl = addItem(TreePM, "tmiPridDoPl", QStringLiteral("Pridaj do playlistu"), QKeySequence(Qt::Key_F7));
+  tmiVymazPl = addItem(TreePM, "tmiVymazPl", miVymazPl->text(), QKeySequence(Qt::Key_F8));
+  TreePM->addSeparator();
+  tmnKopNaDisk = addItem(TreePM, "tmnKopNaDisk", QStringLiteral("Kopíruj na disk"));
+
+  GridPM = new QMenu(this);
+  GridPM->setObjectName(QStringLiteral("GridPM"));
+  gmiHrajSkl = addItem(GridPM, "gmiHrajSkl", QStringLiteral("Hraj skladbu"), QKeySequence(Qt::Key_F6));
+  gmiPridDoPl = addItem(GridPM, "gmiPridDoPl", tmiPridDoPl->text(), QKeySequence(Qt::Key_F7));
+  gmiVymazPl = addItem(GridPM, "gmiVymazPl", miVymazPl->text(), QKeySequence(Qt::Key_F8));
+  GridPM->addSeparator();
+  gmiVymaz =
+      addItem(GridPM, "gmiVymaz", QStringLiteral("Vymaž označené skladby"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  gmiVsetko = addItem(GridPM, "gmiVsetko", QStringLiteral("Označ všetko"), QKeySequence(Qt::CTRL | Qt::Key_A));
+  gmiEdit = addItem(GridPM, "gmiEdit", miEditSkl->text(), QKeySequence(Qt::Key_F2));
+
+  // bbVymazOznBtn stands for the grid's "Vymaž označené skladby".
+  connect(bbVymazOznBtn, &QToolButton::clicked, gmiVymaz, &QAction::trigger);
+  auto follow = [this] { bbVymazOznBtn->setEnabled(gmiVymaz->isEnabled()); };
+  connect(gmiVymaz, &QAction::changed, bbVymazOznBtn, follow);
+  follow();
+
+  connect(Tree, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { TreePM->popup(Tree->viewport()->mapToGlobal(pos)); });
+  connect(DBGridEh, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { GridPM->popup(DBGridEh->viewport()->mapToGlobal(pos)); });
+  PopupMenuKeys::attach(Tree, TreePM);
+  PopupMenuKeys::attach(DBGridEh, GridPM);
+}

@@ -1,0 +1,58 @@
+#include "gui/core/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "gui/core/new_db_form.h"
+
+namespace {
+
+QMessageBox::Icon boxIcon(Dialogs::Icon icon) {
+  switch (icon) {
+    case Dialogs::Icon::Information:
+      return QMessageBox::Information;
+    case Dialogs::Icon::Warning:
+      return QMessageBox::Warning;
+    case Dialogs::Icon::Error:
+      return QMessageBox::Critical;
+    case Dialogs::Icon::Question:
+      return QMessageBox::Question;
+    case Dialogs::Icon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QtDialogs::QtDialogs(QWidget* window) : m_window(window) {}
+
+QWidget* QtDialogs::owner() const {
+  QWidget* active = QApplication::activeWindow();
+  return active ? active : m_window;
+}
+
+void QtDialogs::showMessage(const QString& text, const QString& caption, Icon icon) {
+  QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, owner());
+  box.exec();
+}
+
+bool QtDialogs::askYesNo(const QString& text, const QString& caption) {
+  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner());
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+bool QtDialogs::promptName(const QString& caption, const QString& prompt, int maxLength, QString& name) {
+  if (!m_prompt) return false;
+  return m_prompt->Prompt(caption, prompt, maxLength, name);
+}
+
+QStringList QtDialogs::chooseOpenFiles(const QString& title, const QString& filter, const QString& folder) {
+  return QFileDialog::getOpenFileNames(owner(), title, folder, filter);
+}
+
+QString QtDialogs::chooseSaveFile(const QString& title, const QString& filter, const QString& folder) {
+  return QFileDialog::getSaveFileName(owner(), title, folder, filter);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFrame>
+#include <QStringList>
+
+class QLabel;
+
+// The main window's status bar: seven panels side by side, widths 60, 10, 60, 90, 90, 10
+// and the rest. Panels 0 to 4 are centred; 1 and 5 are spacers without a bevel. Each
+// panel is a QLabel named SBarPanel0 .. SBarPanel6.
+class TStatusBar : public QFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPanelCount = 7;
+
+  explicit TStatusBar(QWidget* parent = nullptr);
+
+  void setPanelText(int panel, const QString& text);
+  QString panelText(int panel) const;
+  // The panel's design width; -1 for the last one, which takes the rest of the bar.
+  static int designWidth(int panel);
+  QLabel* panel(int panel) const { return m_panels.value(panel); }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ signals:
+  // The pointer moved over the bar; `x` is in pixels from the bar's left edge.
+  void mouseMoved(int x);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void placePanels();
+
+  QList<QLabel*> m_panels;
+  QStringList m_texts;
+};
