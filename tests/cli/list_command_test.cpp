@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "core/song_table.h"
+#include "support/temp_data_folder.h"
+
+namespace {
+
+struct ListRun {
+  int status = -1;
+  QStringList lines;
+  QString err;
+};
+
+ListRun runList(const TempDataFolder& folder, const QStringList& arguments) {
+  QProcess process;
+  process.start(QStringLiteral(SONARCH_CLI),
+                QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("list")} + arguments);
+  ListRun run;
+  if (!process.waitForFinished(60000)) return run;
+  run.status = process.exitCode();
+  run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+// The title (fifth field) of each printed line.
+QStringList titles(const ListRun& run) {
+  QStringList found;
+  for (const QString& line : run.lines) found << line.section(QLatin1Char('\t'), 4, 4);
+  return found;
+}
+
+class ListCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QString path = folder.dataFolder() + QStringLiteral("/Rock.db");
+    ASSERT_TRUE(SongTable::CreateSongTable(path));
+    SongTable table(path);
+    ASSERT_TRUE(table.open());
+    const struct {
+      const char *artist, *title, *album, *disk;
+      qint32 serial;
+      const char* path;
+    } songs[] = {
+        {"Queen", "One Vision", "Best", "CD07", 111, "E:\\Rock\\Old\\01.mp3"},
+        {"Beatles", "Help", "Help!", "CD07", 111, "E:\\Rock\\New\\02.mp3"},
+        {"The Beatles", "Tab\there", "Live", "CD08", 222, "F:\\100%\\03.mp3"},
+        {"Čierna Ľalia", "Pieseň", "Best", "CD08", 222, "F:\\100x\\04.mp3"},
+    };
+    for (const auto& s : songs) {
+      TSongInfo song;
+      song.interpret = QString::fromUtf8(s.artist);
+      song.skladba = QString::fromUtf8(s.title);
+      song.album = QString::fromUtf8(s.album);
+      song.disklab = QString::fromUtf8(s.disk);
+      song.serial = s.serial;
+      song.subor = QString::fromUtf8(s.path);
+      song.sekundy = 200;
+      song.velkost = 4000;
+      song.track = 3;
+      ASSERT_TRUE(table.InsertSong(song));
+    }
+  }
+  TempDataFolder folder;
+};
+
+}  // namespace
+
+TEST_F(ListCommand, PrintsEverySongOfTheDatabaseEscaped) {
+  const ListRun run = runList(folder, {QStringLiteral("--database"), QStringLiteral("rock")});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  ASSERT_EQ(run.lines.size(), 4);
+  EXPECT_EQ(run.lines.at(0), QStringLiteral("1\t111\tCD07\tQueen\tOne Vision\tBest\t200\t4000\t3\tE:\\\\Rock\\\\Old\\\\01.mp3"));
+  EXPECT_EQ(titles(run).at(2), QStringLiteral("Tab\\there"));
+}
+
+TEST_F(ListCommand, NodesAndSearchSelectLikeTheTree) {
+  const struct {
+    QStringList arguments;
+    QStringList expected;
+  } cases[] = {
+      {{"--node", "L=CD07"}, {"One Vision", "Help"}},
+      {{"--node", "L=CD07", "--node", "D=Rock", "--node", "D=Old"}, {"One Vision"}},
+      {{"--node", "L=CD08", "--node", "D=100%"}, {"Tab\\there"}},
+      {{"--node", "I=Queen"}, {"One Vision"}},
+      {{"--node", "A=Best", "--node", "I=Čierna Ľalia"}, {"Pieseň"}},
+      {{"--artist", "beat"}, {"Help"}},
+      {{"--artist", "%beat"}, {"Help", "Tab\\there"}},
+      {{"--artist", "čierna ľ", "--album", "BEST"}, {"Pieseň"}},
+      {{"--title", "%e", "--node", "L=CD08"}, {"Tab\\there", "Pieseň"}},
+  };
+  for (const auto& c : cases) {
+    const ListRun run = runList(folder, QStringList{"--database", "ROCK"} + c.arguments);
+    EXPECT_EQ(run.status, 0) << c.arguments.join(' ').toStdString() << run.err.toStdString();
+    EXPECT_EQ(titles(run), c.expected) << c.arguments.join(' ').toStdString();
+  }
+}
+
+TEST_F(ListCommand, WrongUse) {
+  ListRun run = runList(folder, {QStringLiteral("--database"), QStringLiteral("pop")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("pop")));
+  EXPECT_TRUE(run.lines.isEmpty());
+  run = runList(folder, {QStringLiteral("--database"), QStringLiteral("rock"), QStringLiteral("--node"),
+                         QStringLiteral("X=1")});
+  EXPECT_EQ(run.status, 2);
+  run = runList(folder, {QStringLiteral("--node"), QStringLiteral("I=Queen")});
+  EXPECT_EQ(run.status, 2);
+}
