@@ -11,12 +11,22 @@
 enum class DriveType { Unknown, Removable, Fixed, Remote, CdRom };
 
 struct Drive {
-  QChar letter;          // 'C' to 'Z'
-  QString root;          // native folder that the drive's root stands for
-  QString label;         // volume label, empty when none
-  qint32 serial = -1;    // volume serial; -1 when the drive cannot be read
+  QChar letter;        // 'C' to 'Z'
+  QString root;        // native folder that the drive's root stands for
+  QString label;       // volume label, empty when none
+  qint32 serial = -1;  // volume serial; -1 when the drive cannot be read
   DriveType type = DriveType::Unknown;
-  bool ready = false;    // the drive holds a readable disk
+  bool ready = false;  // the drive holds a readable disk
+};
+
+// Where Volumes::load looks for the machine's storage; tests point it at fixtures.
+struct VolumeSources {
+  QString mountInfo = QStringLiteral("/proc/self/mountinfo");  // empty: no mounts at all
+  QString diskFolder = QStringLiteral("/dev/disk");            // by-label/, by-uuid/
+  QString blockFolder = QStringLiteral("/sys/class/block");    // removable flags, optical drives
+
+  // Only the [Drives] mappings, none of the machine's own storage.
+  static VolumeSources mappingsOnly() { return {QString(), QString(), QString()}; }
 };
 
 class Volumes {
@@ -24,15 +34,18 @@ class Volumes {
   Volumes() = default;
   explicit Volumes(QList<Drive> drives);
 
-  // Reads the mounted file systems and the [Drives] section of settingsFile.
-  static Volumes load(const QString& settingsFile);
+  // Reads the mounted file systems and the [Drives] section of settingsFile. Letters:
+  // each mapping takes its own (a mapping of C: replaces the root file system); the
+  // root file system takes C: when free; the other mounts take the next free letters in
+  // the order of their mount points, then optical drives without a disk.
+  static Volumes load(const QString& settingsFile, const VolumeSources& sources = {});
 
   // In letter order; never A or B.
   const QList<Drive>& drives() const { return m_drives; }
   const Drive* drive(QChar letter) const;
 
   // E:\Rock\a.mp3 -> /media/cd07/Rock/a.mp3 through the drive table; empty when the
-  // letter names no drive.
+  // letter names no drive. ".." never climbs above the drive's root.
   QString toNativePath(const QString& cataloguePath) const;
   // The longest matching drive root gives the letter, the rest gets backslashes; empty
   // when no drive holds the path or the path cannot be written in the notation (a
