@@ -1,0 +1,221 @@
+#include "import/mp3_audio.h"
+
+#include <mpg123.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kJunkLimit = 1 << 20;
+
+// Reads a file through pread in blocks, for the byte-by-byte search of a frame.
+class BlockReader {
+ public:
+  BlockReader(int fd, qint64 size) : m_fd(fd), m_size(size), m_block(kBlock) {}
+
+  // [pos, pos + n) in memory, or null when the file ends before it or cannot be read.
+  const unsigned char* at(qint64 pos, int n) {
+    if (pos < 0 || n > kBlock / 2 || pos + n > m_size) return nullptr;
+    if (pos < m_start || pos + n > m_start + m_filled) {
+      const qint64 want = std::min<qint64>(kBlock, m_size - pos);
+      qint64 got = 0;
+      while (got < want) {
+        const ssize_t r = ::pread(m_fd, m_block.data() + got, size_t(want - got), pos + got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += r;
+      }
+      m_start = pos;
+      m_filled = got;
+      if (n > got) return nullptr;
+    }
+    return m_block.data() + (pos - m_start);
+  }
+
+ private:
+  static constexpr int kBlock = 64 * 1024;
+  int m_fd;
+  qint64 m_size;
+  std::vector<unsigned char> m_block;
+  qint64 m_start = 0;
+  qint64 m_filled = 0;
+};
+
+quint32 synchsafe(const unsigned char* b) {
+  return quint32(b[0]) << 21 | quint32(b[1]) << 14 | quint32(b[2]) << 7 | quint32(b[3]);
+}
+
+bool isSynchsafe(const unsigned char* b) { return ((b[0] | b[1] | b[2] | b[3]) & 0x80) == 0; }
+
+// Size of the ID3v2 tag that starts at `b` (10 bytes available), or 0 when none does.
+qint64 id3v2Size(const unsigned char* b) {
+  if (std::memcmp(b, "ID3", 3) != 0 || b[3] == 0xff || b[4] == 0xff || !isSynchsafe(b + 6)) return 0;
+  return 10 + qint64(synchsafe(b + 6)) + ((b[5] & 0x10) ? 10 : 0);
+}
+
+quint32 littleEndian32(const unsigned char* b) {
+  return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+}
+
+qint64 audioEndOf(BlockReader& reader, qint64 size) {
+  qint64 end = size;
+  for (int round = 0; round < 8; ++round) {
+    const unsigned char* b;
+    if (end >= 128 && (b = reader.at(end - 128, 3)) && std::memcmp(b, "TAG", 3) == 0) {
+      end -= 128;
+    } else if (end >= 32 && (b = reader.at(end - 32, 32)) && std::memcmp(b, "APETAGEX", 8) == 0) {
+      const qint64 tag = qint64(littleEndian32(b + 12)) + ((littleEndian32(b + 20) & 0x80000000u) ? 32 : 0);
+      if (tag < 32 || tag > end) break;
+      end -= tag;
+    } else if (end >= 15 && (b = reader.at(end - 15, 15)) && std::memcmp(b + 6, "LYRICS200", 9) == 0) {
+      qint64 tag = 0;
+      for (int i = 0; i < 6; ++i) {
+        if (b[i] < '0' || b[i] > '9') return end;
+        tag = tag * 10 + (b[i] - '0');
+      }
+      if (tag + 15 > end) break;
+      end -= tag + 15;
+    } else if (end >= 10 && (b = reader.at(end - 10, 10)) && std::memcmp(b, "3DI", 3) == 0 &&
+               isSynchsafe(b + 6)) {
+      const qint64 tag = qint64(synchsafe(b + 6)) + 20;
+      if (tag > end) break;
+      end -= tag;
+    } else {
+      break;
+    }
+  }
+  return end;
+}
+
+struct Region {
+  int fd;
+  qint64 start;
+  qint64 length;
+  qint64 pos = 0;
+};
+
+mpg123_ssize_t readRegion(void* handle, void* buffer, size_t bytes) {
+  auto* region = static_cast<Region*>(handle);
+  const qint64 want = std::min<qint64>(qint64(bytes), region->length - region->pos);
+  if (want <= 0) return 0;
+  ssize_t r;
+  do {
+    r = ::pread(region->fd, buffer, size_t(want), region->start + region->pos);
+  } while (r < 0 && errno == EINTR);
+  if (r > 0) region->pos += r;
+  return r;
+}
+
+off_t seekRegion(void* handle, off_t offset, int whence) {
+  auto* region = static_cast<Region*>(handle);
+  qint64 target = offset;
+  if (whence == SEEK_CUR)
+    target += region->pos;
+  else if (whence == SEEK_END)
+    target += region->length;
+  if (target < 0 || target > region->length) return -1;
+  region->pos = target;
+  return off_t(target);
+}
+
+struct HandleDeleter {
+  void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
+};
+
+// A scanning handle per thread: making one costs more than scanning a short file.
+mpg123_handle* scanningHandle() {
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { mpg123_init(); });
+  thread_local std::unique_ptr<mpg123_handle, HandleDeleter> handle;
+  if (!handle) {
+    int error = MPG123_OK;
+    handle.reset(mpg123_new(nullptr, &error));
+    if (!handle) return nullptr;
+    mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0);
+    mpg123_param(handle.get(), MPG123_RESYNC_LIMIT, -1, 0);
+  }
+  return handle.get();
+}
+
+}  // namespace
+
+Mp3Audio locateMp3Audio(int fd, qint64 fileSize) {
+  Mp3Audio audio;
+  BlockReader reader(fd, fileSize);
+  audio.audioEnd = audioEndOf(reader, fileSize);
+  qint64 pos = 0;
+  qint64 searchEnd = kJunkLimit;
+  while (pos + 4 <= audio.audioEnd && pos < searchEnd) {
+    const unsigned char* b = reader.at(pos, 10);
+    if (!b) b = reader.at(pos, 4);
+    if (!b) break;
+    if (audio.audioEnd - pos >= 10) {
+      if (const qint64 tag = id3v2Size(b)) {
+        pos += tag;
+        searchEnd = pos + kJunkLimit;
+        continue;
+      }
+    }
+    const std::optional<MpegFrameHeader> header = parseFrameHeader(b);
+    if (header) {
+      const qint64 next = pos + header->frameLength;
+      bool confirmed = next == audio.audioEnd;
+      if (!confirmed && next + 4 <= audio.audioEnd) {
+        const unsigned char* n = reader.at(next, 4);
+        const std::optional<MpegFrameHeader> following = n ? parseFrameHeader(n) : std::nullopt;
+        confirmed = following && following->sameStream(*header);
+      }
+      if (confirmed) {
+        audio.firstFrame = pos;
+        audio.first = *header;
+        const qint64 available = std::min<qint64>(header->frameLength, audio.audioEnd - pos);
+        if (const unsigned char* frame = reader.at(pos, int(std::min<qint64>(available, 4096))))
+          audio.encoder = parseEncoderHeader(*header, frame, std::min<qint64>(available, 4096));
+        return audio;
+      }
+    }
+    ++pos;
+  }
+  return audio;
+}
+
+qint64 mp3LengthMs(int fd, const Mp3Audio& audio) {
+  if (!audio.found()) return 0;
+  if (audio.encoder && audio.encoder->frames > 0 && audio.encoder->bytes > 0) {
+    const double size = double(audio.audioEnd - audio.firstFrame);
+    const double stated = audio.encoder->bytes;
+    const double average = stated / audio.encoder->frames;
+    const bool sizeAgrees = stated >= size * 0.98 - 1024 && stated <= size * 1.02 + 1024;
+    const bool averagePlausible =
+        average >= minimumFrameLength(audio.first) * 0.9 && average <= maximumFrameLength(audio.first) * 1.1;
+    if (sizeAgrees && averagePlausible)
+      return qint64(audio.encoder->frames) * audio.first.samplesPerFrame * 1000 / audio.first.sampleRate;
+  }
+  return countMp3LengthMs(fd, audio);
+}
+
+qint64 countMp3LengthMs(int fd, const Mp3Audio& audio) {
+  if (!audio.found()) return 0;
+  mpg123_handle* handle = scanningHandle();
+  if (!handle) return 0;
+  Region region{fd, audio.firstFrame, audio.audioEnd - audio.firstFrame};
+  if (mpg123_replace_reader_handle(handle, readRegion, seekRegion, nullptr) != MPG123_OK ||
+      mpg123_open_handle(handle, &region) != MPG123_OK)
+    return 0;
+  qint64 ms = 0;
+  long rate = 0;
+  int channels = 0;
+  int encoding = 0;
+  if (mpg123_scan(handle) == MPG123_OK &&
+      mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate > 0) {
+    const off_t samples = mpg123_length(handle);
+    if (samples > 0) ms = qint64(samples) * 1000 / rate;
+  }
+  mpg123_close(handle);
+  return ms;
+}
