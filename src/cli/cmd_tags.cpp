@@ -1,0 +1,68 @@
+#include <QFileInfo>
+
+#include "cli/cli_command.h"
+#include "import/song_reader.h"
+#include "import/tag_code_page.h"
+#include "import/volumes.h"
+#include "settings/ini_file.h"
+
+namespace {
+
+constexpr const char* kUsage = "tags [--codepage NAME] FILE...";
+
+// Prints, for each file in the order given, the song record that an import would store:
+// path, title, artist, album, track, seconds, size in kB; or the path and "not an MP3
+// file". Exit status 1 when some file was not an MP3 file.
+int printTags(CliContext& context, const QStringList& arguments) {
+  QString codePage = IniFile(context.settingsFile)
+                         .readString(QStringLiteral("Settings"), QStringLiteral("TagCodePage"),
+                                     QString::fromLatin1(kDefaultTagCodePage));
+  QStringList files;
+  for (qsizetype at = 0; at < arguments.size(); ++at) {
+    if (arguments.at(at) == QLatin1String("--codepage") && at + 1 < arguments.size() && files.isEmpty()) {
+      codePage = arguments.at(++at);
+    } else {
+      files << arguments.at(at);
+    }
+  }
+  if (files.isEmpty()) {
+    context.err << "usage: sonarch-cli " << kUsage << "\n";
+    return 2;
+  }
+  if (!setTagCodePage(codePage)) {
+    context.err << "sonarch-cli tags: unknown code page " << codePage << "\n";
+    return 2;
+  }
+
+  const Volumes volumes = Volumes::load(context.settingsFile);
+  int status = 0;
+  for (const QString& file : files) {
+    const QString nativePath = QFileInfo(file).absoluteFilePath();
+    const QString cataloguePath = volumes.toCataloguePath(nativePath);
+    if (cataloguePath.isEmpty()) {
+      context.err << "sonarch-cli tags: " << file << " cannot be written as a catalogue path\n";
+      status = 1;
+      continue;
+    }
+    const std::optional<TSongInfo> song = ReadSongInfo(SongSource{nativePath, cataloguePath, 0, QString()});
+    if (!song) {
+      context.out << escapeField(cataloguePath) << "\tnot an MP3 file\n";
+      status = 1;
+      continue;
+    }
+    const QStringList fields = {song->subor,
+                                song->skladba,
+                                song->interpret,
+                                song->album,
+                                QString::number(song->track),
+                                QString::number(song->sekundy),
+                                QString::number(song->velkost)};
+    for (qsizetype i = 0; i < fields.size(); ++i) context.out << (i ? "\t" : "") << escapeField(fields.at(i));
+    context.out << "\n";
+  }
+  return status;
+}
+
+const CliCommand command("tags", kUsage, printTags);
+
+}  // namespace
