@@ -1,0 +1,149 @@
+#include "core/database_set.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "core/catalogue.h"
+#include "core/dialogs.h"
+#include "core/song_table.h"
+
+namespace {
+
+const QString kTableExtension = QStringLiteral(".db");
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Every entry of the folder, hidden ones too, in listing order.
+QStringList entries(const QString& dataFolder) {
+  if (dataFolder.isEmpty()) return {};
+  return QDir(dataFolder)
+      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+}
+
+// fileName is `name`, ".", and one extension without a further ".".
+bool belongsTo(const QString& fileName, const QString& name, Qt::CaseSensitivity cs) {
+  if (fileName.size() <= name.size() + 1 || fileName.at(name.size()) != QLatin1Char('.')) return false;
+  if (!fileName.startsWith(name, cs)) return false;
+  return !fileName.mid(name.size() + 1).contains(QLatin1Char('.'));
+}
+
+QString filePath(const QString& dataFolder, const QString& fileName) {
+  return dataFolder + QLatin1Char('/') + fileName;
+}
+
+}  // namespace
+
+QString DatabaseNameOf(const QString& fileName) {
+  QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot >= 0) name.truncate(dot);
+  return name;
+}
+
+bool IsSafeDatabaseName(const QString& name) {
+  if (name.isEmpty() || name.size() > kMaxDatabaseNameLength) return false;
+  if (name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  for (const QChar c : name) {
+    if (c.unicode() < 0x20 || c == QChar(0x7F) || QStringLiteral("*/:?\\").contains(c)) return false;
+  }
+  return true;
+}
+
+QStringList DatabaseNames(const QString& dataFolder) {
+  QStringList names;
+  for (const QString& entry : entries(dataFolder)) {
+    if (!entry.endsWith(kTableExtension)) continue;
+    if (!QFileInfo(filePath(dataFolder, entry)).isFile()) continue;
+    const QString name = DatabaseNameOf(entry);
+    if (IsSafeDatabaseName(name)) names << name;
+  }
+  return names;
+}
+
+QStringList DatabaseFiles(const QString& dataFolder, const QString& name) {
+  QStringList files;
+  if (name.isEmpty()) return files;
+  for (const QString& entry : entries(dataFolder)) {
+    if (belongsTo(entry, name, Qt::CaseSensitive)) files << entry;
+  }
+  return files;
+}
+
+bool DatabaseExists(const QString& dataFolder, const QString& name) {
+  const QStringList all = entries(dataFolder);
+  return std::any_of(all.begin(), all.end(),
+                     [&](const QString& entry) { return belongsTo(entry, name, Qt::CaseInsensitive); });
+}
+
+bool CreateDatabase(const QString& dataFolder, const QString& name) {
+  if (!IsSafeDatabaseName(name) || DatabaseExists(dataFolder, name)) return false;
+  return SongTable::CreateSongTable(filePath(dataFolder, name + kTableExtension));
+}
+
+bool NewDatabase(Catalogue& catalogue, const QString& caption, const QString& prompt,
+                 const QString& proposed) {
+  QString name = proposed;
+  do {
+    if (!catalogue.dialogs().promptName(caption, prompt, kMaxDatabaseNameLength, name)) return false;
+  } while (!CreateDatabase(catalogue.DataFolder, name));
+  catalogue.setCurrentTable(name + kTableExtension);
+  return true;
+}
+
+bool SetDatabaseFileNames(Catalogue& catalogue, const QString& newName) {
+  const QString folder = catalogue.DataFolder;
+  const QString oldName = DatabaseNameOf(catalogue.CurrentTable());
+  if (!IsSafeDatabaseName(newName)) return false;
+  if (newName == oldName) return true;
+  // Closing first: the engine removes some of its companion files as it lets go.
+  catalogue.closeTable();
+  const QStringList files = DatabaseFiles(folder, oldName);
+  // Nothing may be renamed when the name is taken: a companion file moved into another
+  // database's name would be read as part of that database.
+  for (const QString& entry : entries(folder)) {
+    if (belongsTo(entry, newName, Qt::CaseInsensitive) && !files.contains(entry)) return false;
+  }
+  QStringList renamed;
+  for (const QString& file : files) {
+    const QString target = newName + file.mid(oldName.size());
+    if (!QFile::rename(filePath(folder, file), filePath(folder, target))) {
+      for (auto it = renamed.crbegin(); it != renamed.crend(); ++it) {
+        QFile::rename(filePath(folder, newName + it->mid(oldName.size())), filePath(folder, *it));
+      }
+      return false;
+    }
+    renamed << file;
+  }
+  if (!oldName.isEmpty()) catalogue.setCurrentTable(newName + kTableExtension);
+  return true;
+}
+
+void DeleteDatabaseFiles(Catalogue& catalogue) {
+  const QString name = DatabaseNameOf(catalogue.CurrentTable());
+  catalogue.closeTable();  // before listing: the engine removes some files as it closes
+  for (const QString& file : DatabaseFiles(catalogue.DataFolder, name)) {
+    QFile::remove(filePath(catalogue.DataFolder, file));
+  }
+  catalogue.setCurrentTable(QString());
+}
+
+bool EmptyCurrentDatabase(Catalogue& catalogue) {
+  SongTable* table = catalogue.table();
+  return table && table->DeleteSongs(-1);
+}
+
+DatabaseListChanges ReconcileDatabaseList(const QStringList& nodeTexts, const QStringList& names) {
+  DatabaseListChanges changes;
+  auto contains = [](const QStringList& list, const QString& text) {
+    return std::any_of(list.begin(), list.end(), [&](const QString& s) { return sameName(s, text); });
+  };
+  for (int i = 0; i < nodeTexts.size(); ++i) {
+    if (!contains(names, nodeTexts.at(i))) changes.removed << i;
+  }
+  for (const QString& name : names) {
+    if (!contains(nodeTexts, name) && !contains(changes.added, name)) changes.added << name;
+  }
+  return changes;
+}
