@@ -1,0 +1,474 @@
+#include "playback/mpeg_player.h"
+
+#include <fcntl.h>
+#include <mpg123.h>
+#include <out123.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "import/mp3_audio.h"
+
+namespace {
+
+constexpr int kEncoding = MPG123_ENC_SIGNED_16;
+constexpr int kBytesPerSample = 2;
+constexpr size_t kChunkBytes = 1152 * 2 * kBytesPerSample * 4;
+constexpr double kLeadSeconds = 0.2;  // how far output may run ahead of the clock
+
+TMPEGError notLoaded() { return TMPEGError(QStringLiteral("MPEG library not loaded"), 0); }
+TMPEGError incorrectMode() { return TMPEGError(QStringLiteral("Incorrect mode"), 2); }
+TMPEGError inputError() { return TMPEGError(QStringLiteral("Input stream error"), 3); }
+TMPEGError outputError() { return TMPEGError(QStringLiteral("Output device failure"), 5); }
+
+// The audio of the open file, from its first frame to the tags at its end, so that
+// junk and tags never reach the decoder.
+struct Region {
+  int fd = -1;
+  qint64 start = 0;
+  qint64 length = 0;
+  qint64 pos = 0;
+};
+
+mpg123_ssize_t readRegion(void* handle, void* buffer, size_t bytes) {
+  auto* region = static_cast<Region*>(handle);
+  const qint64 want = std::min<qint64>(qint64(bytes), region->length - region->pos);
+  if (want <= 0) return 0;
+  ssize_t r;
+  do {
+    r = ::pread(region->fd, buffer, size_t(want), region->start + region->pos);
+  } while (r < 0 && errno == EINTR);
+  if (r > 0) region->pos += r;
+  return r;
+}
+
+off_t seekRegion(void* handle, off_t offset, int whence) {
+  auto* region = static_cast<Region*>(handle);
+  qint64 target = offset;
+  if (whence == SEEK_CUR)
+    target += region->pos;
+  else if (whence == SEEK_END)
+    target += region->length;
+  if (target < 0 || target > region->length) return -1;
+  region->pos = target;
+  return off_t(target);
+}
+
+QThread::Priority threadPriority(TPlayPriority priority) {
+  switch (priority) {
+    case TPlayPriority::Idle:
+      return QThread::IdlePriority;
+    case TPlayPriority::Lowest:
+      return QThread::LowestPriority;
+    case TPlayPriority::BelowNormal:
+      return QThread::LowPriority;
+    case TPlayPriority::Normal:
+      return QThread::NormalPriority;
+    case TPlayPriority::AboveNormal:
+      return QThread::HighPriority;
+    case TPlayPriority::Highest:
+      return QThread::HighestPriority;
+    case TPlayPriority::TimeCritical:
+      return QThread::TimeCriticalPriority;
+  }
+  return QThread::NormalPriority;
+}
+
+}  // namespace
+
+TMPEGError::TMPEGError(const QString& message, int code)
+    : std::runtime_error(message.toStdString()), m_code(code) {}
+
+// The decoder, the open stream and the playing thread. While the thread runs it alone
+// touches the decoder and the output; the owner's thread talks to it through the fields
+// under `mutex`.
+struct TMPEGPlayer::Engine {
+  mpg123_handle* decoder = nullptr;
+  Region region;
+  long rate = 0;
+  int channels = 0;
+  qint64 lengthSamples = 0;
+  qint64 startSample = 0;  // where the next Play starts
+
+  out123_handle* output = nullptr;
+  QThread* thread = nullptr;
+  quint64 generation = 0;
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stop = false;
+  bool paused = false;
+  qint64 seekTo = -1;    // a seek for the thread to carry out, in samples
+  qint64 endSample = 0;  // where playing ends
+  qint64 decoded = 0;    // stream position of the samples written so far
+  qint64 clockBase = 0;  // stream position when the clock was last set
+  QElapsedTimer clock;   // runs while playing and not paused
+  bool clockRunning = false;
+  std::atomic<double> volume{1.0};
+
+  qint64 clockSamples() const {  // with mutex held
+    if (!clockRunning || rate <= 0) return clockBase;
+    return clockBase + qint64(double(clock.nsecsElapsed()) * double(rate) / 1e9);
+  }
+  void setClock(qint64 sample, bool running) {  // with mutex held
+    clockBase = sample;
+    clockRunning = running;
+    if (running) clock.restart();
+  }
+  qint64 toMs(qint64 samples) const { return rate > 0 ? samples * 1000 / rate : 0; }
+  qint64 toSamples(qint64 ms) const { return rate > 0 ? ms * rate / 1000 : 0; }
+
+  void closeStream() {
+    if (decoder) mpg123_close(decoder);
+    if (region.fd >= 0) ::close(region.fd);
+    region = Region();
+    rate = 0;
+    channels = 0;
+    lengthSamples = 0;
+    startSample = 0;
+  }
+  void closeOutput() {
+    if (!output) return;
+    out123_close(output);
+    out123_del(output);
+    output = nullptr;
+  }
+
+  // The playing thread: decode, wait for the clock, write; then play out and report.
+  // Answers whether the stream played to its end (not stopped).
+  bool run();
+};
+
+bool TMPEGPlayer::Engine::run() {
+  std::vector<unsigned char> buffer(kChunkBytes);
+  bool outputPaused = false;
+  bool decoderDone = false;
+  double appliedVolume = -1;
+  const qint64 lead = qint64(kLeadSeconds * double(rate));
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      for (;;) {
+        if (stop) return false;
+        if (seekTo >= 0) {
+          const off_t at = mpg123_seek(decoder, off_t(seekTo), SEEK_SET);
+          decoded = at >= 0 ? qint64(at) : seekTo;
+          seekTo = -1;
+          decoderDone = false;
+          continue;
+        }
+        if (paused) {
+          if (!outputPaused) out123_pause(output);
+          outputPaused = true;
+          wake.wait(lock);
+          continue;
+        }
+        if (outputPaused) {
+          out123_continue(output);
+          outputPaused = false;
+        }
+        const qint64 now = clockSamples();
+        if (decoderDone) {
+          if (now >= decoded) break;
+          wake.wait_for(lock,
+                        std::chrono::microseconds(std::max<qint64>(1000, (decoded - now) * 1000000 / rate)));
+          continue;
+        }
+        if (decoded - now > lead) {
+          wake.wait_for(lock, std::chrono::microseconds((decoded - now - lead) * 1000000 / rate + 1000));
+          continue;
+        }
+        break;
+      }
+      if (decoderDone) break;
+    }
+    const double wantedVolume = volume.load();
+    if (wantedVolume != appliedVolume) {
+      mpg123_volume(decoder, wantedVolume);
+      appliedVolume = wantedVolume;
+    }
+    size_t done = 0;
+    const int result = mpg123_read(decoder, buffer.data(), buffer.size(), &done);
+    if (result == MPG123_NEW_FORMAT) {
+      long newRate = 0;
+      int newChannels = 0;
+      int encoding = 0;
+      mpg123_getformat(decoder, &newRate, &newChannels, &encoding);
+      if (newRate != rate || newChannels != channels) {
+        out123_drain(output);
+        out123_stop(output);
+        if (out123_start(output, newRate, newChannels, kEncoding) != 0) return true;
+        std::lock_guard<std::mutex> lock(mutex);
+        // Positions count in samples of the first format; a change of rate mid-stream
+        // is rare enough to keep counting in those.
+        channels = newChannels;
+      }
+    }
+    const int frameBytes = std::max(1, channels) * kBytesPerSample;
+    qint64 samples = qint64(done) / frameBytes;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (endSample > 0 && decoded + samples >= endSample) {
+        samples = std::max<qint64>(0, endSample - decoded);
+        decoderDone = true;
+      }
+    }
+    // out123 may take less than it is given at a time.
+    for (size_t at = 0, bytes = size_t(samples * frameBytes); at < bytes;) {
+      const size_t played = out123_play(output, buffer.data() + at, bytes - at);
+      if (played == 0) break;
+      at += played;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    decoded += samples;
+    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) decoderDone = true;
+  }
+  out123_drain(output);
+  return true;
+}
+
+TMPEGPlayer::TMPEGPlayer(QObject* parent) : QObject(parent), m_engine(std::make_unique<Engine>()) {
+  m_timer.setInterval(500);
+  connect(&m_timer, &QTimer::timeout, this, &TMPEGPlayer::emitPosition);
+}
+
+TMPEGPlayer::~TMPEGPlayer() { UnloadDecoder(); }
+
+void TMPEGPlayer::LoadDecoder() {
+  if (m_engine->decoder) return;
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { mpg123_init(); });
+  int error = MPG123_OK;
+  mpg123_handle* decoder = mpg123_new(nullptr, &error);
+  if (!decoder) throw TMPEGError(QStringLiteral("Can't load MPEG library"), 0);
+  mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0);
+  mpg123_format_none(decoder);
+  const long* rates = nullptr;
+  size_t count = 0;
+  mpg123_rates(&rates, &count);
+  for (size_t i = 0; i < count; ++i) mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, kEncoding);
+  m_engine->decoder = decoder;
+}
+
+void TMPEGPlayer::UnloadDecoder() {
+  Close();
+  if (m_engine->decoder) mpg123_delete(m_engine->decoder);
+  m_engine->decoder = nullptr;
+}
+
+bool TMPEGPlayer::DecoderLoaded() const { return m_engine->decoder != nullptr; }
+
+void TMPEGPlayer::setStreamName(const QString& nativePath) {
+  Close();
+  m_streamName = nativePath;
+}
+
+void TMPEGPlayer::requireDecoder() const {
+  if (!m_engine->decoder) throw notLoaded();
+}
+
+void TMPEGPlayer::Open() {
+  requireDecoder();
+  if (m_streamName.isEmpty()) throw TMPEGError(QStringLiteral("Can't play non-specified stream"), 254);
+  Close();
+  Engine& e = *m_engine;
+  const int fd = ::open(QFile::encodeName(m_streamName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    throw inputError();
+  }
+  const Mp3Audio audio = locateMp3Audio(fd, st.st_size);
+  e.region = Region{fd, audio.firstFrame, audio.audioEnd - audio.firstFrame, 0};
+  int encoding = 0;
+  if (!audio.found() ||
+      mpg123_replace_reader_handle(e.decoder, readRegion, seekRegion, nullptr) != MPG123_OK ||
+      mpg123_open_handle(e.decoder, &e.region) != MPG123_OK || mpg123_scan(e.decoder) != MPG123_OK ||
+      mpg123_getformat(e.decoder, &e.rate, &e.channels, &encoding) != MPG123_OK || e.rate <= 0) {
+    e.closeStream();
+    throw inputError();
+  }
+  e.lengthSamples = std::max<qint64>(0, qint64(mpg123_length(e.decoder)));
+  e.startSample = std::min(e.toSamples(m_startPos), e.lengthSamples);
+  m_lengthMs = e.toMs(e.lengthSamples);
+  m_mode = kModeStopped;
+  if (m_autoPlay) Play();
+}
+
+void TMPEGPlayer::Play() {
+  requireDecoder();
+  if (m_mode == kModePaused) {
+    Pause(false);
+    return;
+  }
+  if (m_mode == kModePlaying) return;
+  if (m_mode == kModeClosed) Open();
+  if (m_mode == kModePlaying) return;  // AutoPlay started it
+  Engine& e = *m_engine;
+
+  e.output = out123_new();
+  if (!e.output) throw outputError();
+  out123_param2(e.output, OUT123_FLAGS, OUT123_QUIET, 0, nullptr);
+  const QByteArray module = m_outputModule.toLocal8Bit();
+  const QByteArray device = QFile::encodeName(m_outputDevice);
+  if (out123_open(e.output, module.isEmpty() ? nullptr : module.constData(),
+                  device.isEmpty() ? nullptr : device.constData()) != 0) {
+    e.closeOutput();
+    throw outputError();
+  }
+  if (mpg123_seek(e.decoder, off_t(e.startSample), SEEK_SET) < 0) {
+    e.closeOutput();
+    throw TMPEGError(QStringLiteral("Input stream is non-seekable"), 4);
+  }
+  if (out123_start(e.output, e.rate, e.channels, kEncoding) != 0) {
+    e.closeOutput();
+    throw outputError();
+  }
+  {
+    std::lock_guard<std::mutex> lock(e.mutex);
+    e.stop = false;
+    e.paused = false;
+    e.seekTo = -1;
+    e.decoded = e.startSample;
+    e.endSample = m_endPos > 0 ? e.toSamples(m_endPos) : 0;
+    e.setClock(e.startSample, true);
+  }
+  const quint64 generation = ++e.generation;
+  e.thread = QThread::create([this, generation] {
+    if (m_engine->run())
+      QMetaObject::invokeMethod(
+          this, [this, generation] { finishPlaying(generation); }, Qt::QueuedConnection);
+  });
+  e.thread->start();
+  applyPriority();
+  m_mode = kModePlaying;
+  emitPosition();
+  if (m_useTimer) m_timer.start();
+}
+
+void TMPEGPlayer::Pause(bool value) {
+  requireDecoder();
+  Engine& e = *m_engine;
+  if (value) {
+    if (m_mode != kModePlaying && m_mode != kModePaused) throw incorrectMode();
+    if (m_mode == kModePaused) return;
+    {
+      std::lock_guard<std::mutex> lock(e.mutex);
+      e.setClock(std::min(e.clockSamples(), e.decoded), false);
+      e.paused = true;
+    }
+    e.wake.notify_all();
+    m_timer.stop();
+    m_mode = kModePaused;
+  } else if (m_mode == kModePaused) {
+    {
+      std::lock_guard<std::mutex> lock(e.mutex);
+      e.setClock(e.clockBase, true);
+      e.paused = false;
+    }
+    e.wake.notify_all();
+    m_mode = kModePlaying;
+    if (m_useTimer) m_timer.start();
+  }
+}
+
+void TMPEGPlayer::stopPlaying() {
+  Engine& e = *m_engine;
+  if (e.thread) {
+    {
+      std::lock_guard<std::mutex> lock(e.mutex);
+      e.stop = true;
+    }
+    e.wake.notify_all();
+    e.thread->wait();
+    delete e.thread;
+    e.thread = nullptr;
+  }
+  ++e.generation;  // an end already on its way is void
+  e.closeOutput();
+  m_timer.stop();
+  e.startSample = std::min(e.toSamples(m_startPos), e.lengthSamples);
+  if (m_mode == kModePlaying || m_mode == kModePaused) m_mode = kModeStopped;
+}
+
+void TMPEGPlayer::Stop() {
+  requireDecoder();
+  if (m_mode != kModePlaying && m_mode != kModePaused) throw incorrectMode();
+  stopPlaying();
+}
+
+void TMPEGPlayer::Close() {
+  stopPlaying();
+  m_engine->closeStream();
+  m_lengthMs = 0;
+  m_mode = kModeClosed;
+}
+
+void TMPEGPlayer::Seek(qint64 position) {
+  requireDecoder();
+  Engine& e = *m_engine;
+  if (m_mode == kModeClosed) throw incorrectMode();
+  const qint64 sample = std::clamp<qint64>(e.toSamples(position), 0, e.lengthSamples);
+  if (m_mode == kModeStopped) {
+    e.startSample = sample;
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(e.mutex);
+    e.seekTo = sample;
+    e.decoded = sample;
+    e.setClock(sample, m_mode == kModePlaying);
+  }
+  e.wake.notify_all();
+}
+
+qint64 TMPEGPlayer::CurrentPos() const {
+  Engine& e = *m_engine;
+  if (m_mode == kModeClosed) return 0;
+  if (m_mode == kModeStopped) return e.toMs(e.startSample);
+  std::lock_guard<std::mutex> lock(e.mutex);
+  return e.toMs(std::min(e.clockSamples(), e.decoded));
+}
+
+void TMPEGPlayer::finishPlaying(quint64 generation) {
+  if (generation != m_engine->generation || !m_engine->thread) return;
+  stopPlaying();
+  emit OnPlayEnd(this);
+}
+
+void TMPEGPlayer::emitPosition() {
+  qint64 pos = CurrentPos();
+  if (pos > m_lengthMs) pos = 0;
+  emit OnPosUpdate(pos, m_lengthMs);
+}
+
+void TMPEGPlayer::setPlayerPriority(TPlayPriority priority) {
+  m_priority = priority;
+  applyPriority();
+}
+
+void TMPEGPlayer::applyPriority() {
+  if (m_engine->thread && m_engine->thread->isRunning())
+    m_engine->thread->setPriority(threadPriority(m_priority));
+}
+
+void TMPEGPlayer::setUseTimer(bool use) {
+  m_useTimer = use;
+  if (!use)
+    m_timer.stop();
+  else if (m_mode == kModePlaying)
+    m_timer.start();
+}
+
+double TMPEGPlayer::Volume() const { return m_engine->volume.load(); }
+
+void TMPEGPlayer::setVolume(double volume) { m_engine->volume.store(std::clamp(volume, 0.0, 1.0)); }
