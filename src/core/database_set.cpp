@@ -136,14 +136,25 @@ bool EmptyCurrentDatabase(Catalogue& catalogue) {
 
 DatabaseListChanges ReconcileDatabaseList(const QStringList& nodeTexts, const QStringList& names) {
   DatabaseListChanges changes;
-  auto contains = [](const QStringList& list, const QString& text) {
-    return std::any_of(list.begin(), list.end(), [&](const QString& s) { return sameName(s, text); });
+  auto find = [](const QStringList& list, const QString& text) {
+    // An exact match wins over one in another letter case.
+    const qsizetype exact = list.indexOf(text);
+    if (exact >= 0) return exact;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+      if (sameName(list.at(i), text)) return i;
+    }
+    return qsizetype(-1);
   };
   for (int i = 0; i < nodeTexts.size(); ++i) {
-    if (!contains(names, nodeTexts.at(i))) changes.removed << i;
+    const qsizetype match = find(names, nodeTexts.at(i));
+    if (match < 0) {
+      changes.removed << i;
+    } else if (names.at(match) != nodeTexts.at(i)) {
+      changes.respelled << qMakePair(i, names.at(match));
+    }
   }
   for (const QString& name : names) {
-    if (!contains(nodeTexts, name) && !contains(changes.added, name)) changes.added << name;
+    if (find(nodeTexts, name) < 0 && find(changes.added, name) < 0) changes.added << name;
   }
   return changes;
 }

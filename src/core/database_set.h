@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -54,11 +55,13 @@ void DeleteDatabaseFiles(Catalogue& catalogue);
 // Deletes every song of the current database; its files stay.
 bool EmptyCurrentDatabase(Catalogue& catalogue);
 
-// What RefreshDatabaseList changes in the tree's top level: the positions of nodes to
-// remove (no name matches their text) and the names to add (no node bears them), both
-// compared without regard to case.
+// What RefreshDatabaseList changes in the tree's top level, comparing without regard to
+// case: the positions of nodes to remove (no name matches their text), nodes whose text
+// differs from its file's name in letter case alone (they take the file's spelling, so
+// that the node opens its file), and the names to add (no node bears them).
 struct DatabaseListChanges {
-  QList<int> removed;  // ascending
-  QStringList added;   // in the order of `names`
+  QList<int> removed;                    // ascending
+  QList<QPair<int, QString>> respelled;  // position, the name as the file spells it
+  QStringList added;                     // in the order of `names`
 };
 DatabaseListChanges ReconcileDatabaseList(const QStringList& nodeTexts, const QStringList& names);

@@ -228,6 +228,9 @@ TEST(DatabaseList, NodesAndFilesMatchWithoutRegardToCase) {
        QStringLiteral("ČAJ")});
   EXPECT_EQ(changes.removed, QList<int>{2});
   EXPECT_EQ(changes.added, QStringList{QStringLiteral("new")});
+  EXPECT_EQ(changes.respelled,
+            (QList<QPair<int, QString>>{
+                {0, QStringLiteral("Pop")}, {1, QStringLiteral("jazz")}, {3, QStringLiteral("ČAJ")}}));
   const DatabaseListChanges none = ReconcileDatabaseList({QStringLiteral("a"), QStringLiteral("b")}, {});
   EXPECT_EQ(none.removed, (QList<int>{0, 1}));
   EXPECT_TRUE(none.added.isEmpty());
