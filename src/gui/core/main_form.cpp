@@ -155,12 +155,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   event->accept();
   emit closing();
   // Like the main window, the other windows end with the program.
-  QWidget* windows[] = {NewDbForm,   WaitForm,     SearchForm,    EditForm,   AdresarForm,
-                        SaveForm, PlaylistForm, SettingsForm, WaitProgrForm, cielAdrForm};
+  QWidget* windows[] = {NewDbForm, WaitForm,     SearchForm,   EditForm,      AdresarForm,
+                        SaveForm,  PlaylistForm, SettingsForm, WaitProgrForm, cielAdrForm};
   for (QWidget* window : windows)
     if (window) window->hide();
 }
 
-void TMainForm::FormDestroy() {
-  m_catalogue->DriveList.clear();
-}
+void TMainForm::FormDestroy() { m_catalogue->DriveList.clear(); }

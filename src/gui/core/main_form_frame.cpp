@@ -210,7 +210,8 @@ void TMainForm::buildFrame() {
   VolPanel->hide();
 }
 
-QAction* TMainForm::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut) {
+QAction* TMainForm::addItem(QMenu* menu, const char* name, const QString& caption,
+                            const QKeySequence& shortcut) {
   auto* action = new QAction(caption, this);
   action->setObjectName(QLatin1String(name));
   if (!shortcut.isEmpty()) action->setShortcut(shortcut);
@@ -232,10 +233,12 @@ void TMainForm::buildMenus() {
   MNastavenia = menu("MNastavenia", QStringLiteral("Nastavenia"));
   MInformacie = menu("MInformacie", QStringLiteral("Nápoveda"));
 
-  miNacSkl = addItem(MSubory, "miNacSkl", QStringLiteral("Načítaj skladby"), QKeySequence(Qt::CTRL | Qt::Key_F2));
-  miPrehlAdr =
-      addItem(MSubory, "miPrehlAdr", QStringLiteral("Prehľadaj adresár"), QKeySequence(Qt::CTRL | Qt::Key_F3));
-  miVypisSkl = addItem(MSubory, "miVypisSkl", QStringLiteral("Vegeneruj výpis skladieb"), QKeySequence(Qt::Key_F4));
+  miNacSkl =
+      addItem(MSubory, "miNacSkl", QStringLiteral("Načítaj skladby"), QKeySequence(Qt::CTRL | Qt::Key_F2));
+  miPrehlAdr = addItem(MSubory, "miPrehlAdr", QStringLiteral("Prehľadaj adresár"),
+                       QKeySequence(Qt::CTRL | Qt::Key_F3));
+  miVypisSkl =
+      addItem(MSubory, "miVypisSkl", QStringLiteral("Vegeneruj výpis skladieb"), QKeySequence(Qt::Key_F4));
   miAktCD = addItem(MSubory, "miAktCD", QStringLiteral("Aktualizuj vložené CD"), QKeySequence(Qt::Key_F5));
   MSubory->addSeparator();
   miNovaDB = addItem(MSubory, "miNovaDB", QStringLiteral("Nová databáza"));
@@ -244,7 +247,8 @@ void TMainForm::buildMenus() {
   miKoniec = addItem(MSubory, "miKoniec", QStringLiteral("Koniec"));
 
   miEditSkl = addItem(MDatabaza, "miEditSkl", QStringLiteral("Editovanie..."), QKeySequence(Qt::Key_F2));
-  miVyhlSkl = addItem(MDatabaza, "miVyhlSkl", QStringLiteral("Vyhľadávanie ( filter ) ..."), QKeySequence(Qt::Key_F3));
+  miVyhlSkl = addItem(MDatabaza, "miVyhlSkl", QStringLiteral("Vyhľadávanie ( filter ) ..."),
+                      QKeySequence(Qt::Key_F3));
   MDatabaza->addSeparator();
   miVyprDb = addItem(MDatabaza, "miVyprDb", QStringLiteral("Vyprázdni databázu"));
 
@@ -256,8 +260,8 @@ void TMainForm::buildMenus() {
   MTriedenie->addSeparator();
   miTriedNet = addItem(MTriedenie, "miTriedNet", QStringLiteral("Netriediť"));
 
-  miPlaylist =
-      addItem(MPrehravanie, "miPlaylist", QStringLiteral("Zobraz prehrávač playlistu"), QKeySequence(Qt::Key_F11));
+  miPlaylist = addItem(MPrehravanie, "miPlaylist", QStringLiteral("Zobraz prehrávač playlistu"),
+                       QKeySequence(Qt::Key_F11));
   miOdoPlDoWamp = addItem(MPrehravanie, "miOdoPlDoWamp", QStringLiteral("Odovzdaj playlist do Winamp-u"),
                           QKeySequence(Qt::Key_F12));
   miVymazPl = addItem(MPrehravanie, "miVymazPl", QStringLiteral("Vymaž playlist"), QKeySequence(Qt::Key_F8));
@@ -296,16 +300,19 @@ void TMainForm::buildMenus() {
   miCislaPlist = addItem(MNastavenia, "miCislaPlist", QStringLiteral("V playliste zobraz čísla"));
   miCislaPlist->setCheckable(true);
   MNastavenia->addSeparator();
-  miIbaExiDisky = addItem(MNastavenia, "miIbaExiDisky", QStringLiteral("Iba existujúce disky"), QKeySequence(Qt::Key_F9));
+  miIbaExiDisky =
+      addItem(MNastavenia, "miIbaExiDisky", QStringLiteral("Iba existujúce disky"), QKeySequence(Qt::Key_F9));
   miIbaExiDisky->setCheckable(true);
-  miHrajWamp = addItem(MNastavenia, "miHrajWamp", QStringLiteral("Prehrávaj Winamp-om"), QKeySequence(Qt::Key_F10));
+  miHrajWamp =
+      addItem(MNastavenia, "miHrajWamp", QStringLiteral("Prehrávaj Winamp-om"), QKeySequence(Qt::Key_F10));
   miHrajWamp->setCheckable(true);
 
   miNapoveda = addItem(MInformacie, "miNapoveda", QStringLiteral("Obsah"), QKeySequence(Qt::Key_F1));
   miAbout = addItem(MInformacie, "miAbout", QStringLiteral("O programe..."));
 }
 
-QToolButton* TMainForm::addButton(const char* name, const QIcon& icon, const QString& hint, QAction* command) {
+QToolButton* TMainForm::addButton(const char* name, const QIcon& icon, const QString& hint,
+                                  QAction* command) {
   auto* button = new QToolButton(Panel1);
   button->setObjectName(QLatin1String(name));
   button->setIcon(icon);
@@ -343,30 +350,34 @@ void TMainForm::buildToolbar() {
 
   bbOpenMp3Btn = addButton("bbOpenMp3Btn", standardIcon(QStyle::SP_DialogOpenButton),
                            QStringLiteral("Vlož mp3 súbory do DB [ Ctrl+F2 ]"), miNacSkl);
-  bbPrehlAdrBtn = addButton("bbPrehlAdrBtn", standardIcon(QStyle::SP_DirOpenIcon),
-                            QStringLiteral("Vyhľadaj mp3 súbory vo zvolenom adresári/disku [ Ctrl+F3 ]"), miPrehlAdr);
+  bbPrehlAdrBtn =
+      addButton("bbPrehlAdrBtn", standardIcon(QStyle::SP_DirOpenIcon),
+                QStringLiteral("Vyhľadaj mp3 súbory vo zvolenom adresári/disku [ Ctrl+F3 ]"), miPrehlAdr);
   bbVypisBtn = addButton("bbVypisBtn", standardIcon(QStyle::SP_FileDialogDetailedView),
                          QStringLiteral("Vygeneruj výpis skladieb [ F4 ]"), miVypisSkl);
   bbNewBbBtn = addButton("bbNewBbBtn", newDatabaseIcon(), QStringLiteral("Vytvor novú DB"), miNovaDB);
   separator();
   bbVyprDbBtn = addButton("bbVyprDbBtn", emptyDatabaseIcon(), QStringLiteral("Vyprázdni DB"), miVyprDb);
-  bbVymazOznBtn = addButton("bbVymazOznBtn", deleteMarkedIcon(), QStringLiteral("Vymaž označené skladby v mriežke"));
+  bbVymazOznBtn =
+      addButton("bbVymazOznBtn", deleteMarkedIcon(), QStringLiteral("Vymaž označené skladby v mriežke"));
   bbEditBtn = addButton("bbEditBtn", editIcon(), QStringLiteral("Edituj údaje skladieb [ F2 ]"), miEditSkl);
   bbSearchBtn = addButton("bbSearchBtn", searchIcon(), QStringLiteral("Vyhľadaj skladby [ F3 ]"), miVyhlSkl);
   separator();
   bbNetriedBtn = addButton("bbNetriedBtn", noSortIcon(), QStringLiteral("Skladby netriediť"), miTriedNet);
   separator();
-  bbKontrCdBtn = addButton("bbKontrCdBtn", standardIcon(QStyle::SP_DriveCDIcon),
-                           QStringLiteral("Aktualizuj vložené CD [ F5 ]|Aktualizuj vložené CD po výmene [ F5 ]"),
-                           miAktCD);
-  bbOnlyExistDisks = addButton(
-      "bbOnlyExistDisks", existingDisksIcon(),
-      QStringLiteral("Iba existujúce disky  [ F9 ]|Zobrazené budú len skladby na existujúcich diskoch [ F9 ]"),
-      miIbaExiDisky);
+  bbKontrCdBtn = addButton(
+      "bbKontrCdBtn", standardIcon(QStyle::SP_DriveCDIcon),
+      QStringLiteral("Aktualizuj vložené CD [ F5 ]|Aktualizuj vložené CD po výmene [ F5 ]"), miAktCD);
+  bbOnlyExistDisks =
+      addButton("bbOnlyExistDisks", existingDisksIcon(),
+                QStringLiteral(
+                    "Iba existujúce disky  [ F9 ]|Zobrazené budú len skladby na existujúcich diskoch [ F9 ]"),
+                miIbaExiDisky);
   separator();
-  bbWinampBtn = addButton("bbWinampBtn", playerIcon(),
-                          QStringLiteral("Prehrávaj Winamp-om [ F10 ]|stlačené - Winamp, uvolnené - interný prehrávač"),
-                          miHrajWamp);
+  bbWinampBtn =
+      addButton("bbWinampBtn", playerIcon(),
+                QStringLiteral("Prehrávaj Winamp-om [ F10 ]|stlačené - Winamp, uvolnené - interný prehrávač"),
+                miHrajWamp);
   bbPlaylistBtn = addButton("bbPlaylistBtn", standardIcon(QStyle::SP_FileDialogListView),
                             QStringLiteral("Playlist + prehrávač playlistu [ F11 ]"), miPlaylist);
   bbVolumeBtn = addButton("bbVolumeBtn", volumeIcon(), QStringLiteral("Hlasitosť"));
@@ -379,8 +390,8 @@ void TMainForm::buildToolbar() {
   bbNextBtn = addButton("bbNextBtn", standardIcon(QStyle::SP_MediaSkipForward),
                         QStringLiteral("nasledujúca [ Click ]\r\nposledná [ Ctrl+Click ]"));
   separator();
-  bbExitBtn = addButton("bbExitBtn", standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Ukonči program"),
-                        miKoniec);
+  bbExitBtn = addButton("bbExitBtn", standardIcon(QStyle::SP_DialogCloseButton),
+                        QStringLiteral("Ukonči program"), miKoniec);
   row->addStretch(1);
 }
 
@@ -397,7 +408,8 @@ void TMainForm::buildPositionStrip() {
   SlideBar->setEnabled(false);
   SlideBar->setFocusPolicy(Qt::NoFocus);
 
-  LabAktPoz = stripLabel(Panel4, "LabAktPoz", QStringLiteral("00:00"), QStringLiteral("Aktuálna pozícia v skladbe"));
+  LabAktPoz =
+      stripLabel(Panel4, "LabAktPoz", QStringLiteral("00:00"), QStringLiteral("Aktuálna pozícia v skladbe"));
   LabTotal = stripLabel(Panel4, "LabTotal", QStringLiteral("00:00"), QStringLiteral("Dĺžka skladby"));
   LabTitul = stripLabel(Panel4, "LabTitul", QString(), QStringLiteral("Interpret a názov skladby"));
   for (QLabel* label : {LabAktPoz, LabTotal}) {
@@ -488,10 +500,13 @@ void TMainForm::buildBrowser() {
 void TMainForm::buildPopupMenus() {
   TreePM = new QMenu(this);
   TreePM->setObjectName(QStringLiteral("TreePM"));
-  tmiInterpreti = addItem(TreePM, "tmiInterpreti", QStringLiteral("Interpreti"), QKeySequence(Qt::CTRL | Qt::Key_1));
+  tmiInterpreti =
+      addItem(TreePM, "tmiInterpreti", QStringLiteral("Interpreti"), QKeySequence(Qt::CTRL | Qt::Key_1));
   tmiAlbumy = addItem(TreePM, "tmiAlbumy", QStringLiteral("Albumy"), QKeySequence(Qt::CTRL | Qt::Key_2));
-  tmiMP3disky = addItem(TreePM, "tmiMP3disky", QStringLiteral("MP3 disky"), QKeySequence(Qt::CTRL | Qt::Key_3));
-  tmiAdresare = addItem(TreePM, "tmiAdresare", QStringLiteral("Adresáre"), QKeySequence(Qt::CTRL | Qt::Key_4));
+  tmiMP3disky =
+      addItem(TreePM, "tmiMP3disky", QStringLiteral("MP3 disky"), QKeySequence(Qt::CTRL | Qt::Key_3));
+  tmiAdresare =
+      addItem(TreePM, "tmiAdresare", QStringLiteral("Adresáre"), QKeySequence(Qt::CTRL | Qt::Key_4));
   tmiNovyInt = addItem(TreePM, "tmiNovyInt", QStringLiteral("Nový interpret"));
   tmiNovyAlb = addItem(TreePM, "tmiNovyAlb", QStringLiteral("Nový album"));
   TreePM->addSeparator();
@@ -504,12 +519,14 @@ void TMainForm::buildPopupMenus() {
   fmiFormTextu3 = addItem(tmiFormTextMenu, "fmiFormTextu3", QStringLiteral("formát textu"));
   fmiFormTextu4 = addItem(tmiFormTextMenu, "fmiFormTextu4", QStringLiteral("FORMÁT TEXTU"));
   tmiPremenuj = addItem(TreePM, "tmiPremenuj", QStringLiteral("Premenuj"));
-  tmiVymaz = addItem(TreePM, "tmiVymaz", QStringLiteral("Vymaž označené"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  tmiObnovVetvu =
-      addItem(TreePM, "tmiObnovVetvu", QStringLiteral("Obnov vetvu stromu"), QKeySequence(Qt::CTRL | Qt::Key_F5));
+  tmiVymaz =
+      addItem(TreePM, "tmiVymaz", QStringLiteral("Vymaž označené"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  tmiObnovVetvu = addItem(TreePM, "tmiObnovVetvu", QStringLiteral("Obnov vetvu stromu"),
+                          QKeySequence(Qt::CTRL | Qt::Key_F5));
   TreePM->addSeparator();
   tmiHrajSkl = addItem(TreePM, "tmiHrajSkl", QStringLiteral("Hraj skladby"), QKeySequence(Qt::Key_F6));
-  tmiPridDoPl = addItem(TreePM, "tmiPridDoPl", QStringLiteral("Pridaj do playlistu"), QKeySequence(Qt::Key_F7));
+  tmiPridDoPl =
+      addItem(TreePM, "tmiPridDoPl", QStringLiteral("Pridaj do playlistu"), QKeySequence(Qt::Key_F7));
   tmiVymazPl = addItem(TreePM, "tmiVymazPl", miVymazPl->text(), QKeySequence(Qt::Key_F8));
   TreePM->addSeparator();
   tmnKopNaDisk = addItem(TreePM, "tmnKopNaDisk", QStringLiteral("Kopíruj na disk"));
@@ -520,9 +537,10 @@ void TMainForm::buildPopupMenus() {
   gmiPridDoPl = addItem(GridPM, "gmiPridDoPl", tmiPridDoPl->text(), QKeySequence(Qt::Key_F7));
   gmiVymazPl = addItem(GridPM, "gmiVymazPl", miVymazPl->text(), QKeySequence(Qt::Key_F8));
   GridPM->addSeparator();
-  gmiVymaz =
-      addItem(GridPM, "gmiVymaz", QStringLiteral("Vymaž označené skladby"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  gmiVsetko = addItem(GridPM, "gmiVsetko", QStringLiteral("Označ všetko"), QKeySequence(Qt::CTRL | Qt::Key_A));
+  gmiVymaz = addItem(GridPM, "gmiVymaz", QStringLiteral("Vymaž označené skladby"),
+                     QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  gmiVsetko =
+      addItem(GridPM, "gmiVsetko", QStringLiteral("Označ všetko"), QKeySequence(Qt::CTRL | Qt::Key_A));
   gmiEdit = addItem(GridPM, "gmiEdit", miEditSkl->text(), QKeySequence(Qt::Key_F2));
 
   // bbVymazOznBtn stands for the grid's "Vymaž označené skladby".

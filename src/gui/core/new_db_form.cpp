@@ -41,7 +41,8 @@ class NameCharsValidator : public QValidator {
 }  // namespace
 
 TNewDbForm::TNewDbForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("NewDbForm"));
   setModal(true);
 
