@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "core/catalogue.h"
+#include "core/song_table.h"
+#include "import/import_session.h"
+#include "support/drive_mappings.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_dialogs.h"
+#include "support/song_files.h"
+#include "support/temp_data_folder.h"
+
+namespace {
+
+struct StoredSong {
+  QString subor;
+  QString disklab;
+  qint32 serial;
+};
+
+class ImportSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_catalogue.DataFolder = m_data.dataFolder();
+    ASSERT_TRUE(SongTable::CreateSongTable(m_data.dataFolder() + QStringLiteral("/songs.db")));
+    m_catalogue.setCurrentTable(QStringLiteral("songs.db"));
+    ASSERT_NE(m_catalogue.table(), nullptr);
+  }
+
+  // The drive table as the mappings stand now, and hooks that record what the import asks
+  // and says. The identity comes from AskDiskName, as in the windows.
+  std::unique_ptr<ImportSession> session(ImportOptions options = {}) {
+    m_volumes = m_drives.volumes();
+    ImportHooks hooks;
+    hooks.diskIdentity = [this](QChar letter) -> std::optional<TVolumeInfo> {
+      m_lookups += letter;
+      return AskDiskName(m_catalogue, m_volumes, letter);
+    };
+    hooks.progress = [this](int count) {
+      m_progress << count;
+      if (m_onProgress) m_onProgress(count);
+    };
+    hooks.aborted = [this] { return m_abort; };
+    hooks.notice = [this](const QString& text) { m_notices << text; };
+    return std::make_unique<ImportSession>(*m_catalogue.table(), m_volumes, hooks, options);
+  }
+
+  QString addMp3(QChar drive, const QString& relative) {
+    const QString path = m_drives.folder(drive) + QLatin1Char('/') + relative;
+    EXPECT_TRUE(writeBytes(path, smallMp3()));
+    return path;
+  }
+
+  QString addText(QChar drive, const QString& relative, const QByteArray& text) {
+    const QString path = m_drives.folder(drive) + QLatin1Char('/') + relative;
+    EXPECT_TRUE(writeBytes(path, text));
+    return path;
+  }
+
+  std::vector<StoredSong> stored() {
+    std::vector<StoredSong> songs;
+    QSqlQuery query(m_catalogue.table()->database());
+    EXPECT_TRUE(query.exec(QStringLiteral("select subor, disklab, serial from songs order by skladba_id")));
+    while (query.next())
+      songs.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toInt()});
+    return songs;
+  }
+
+  QStringList storedPaths() {
+    QStringList paths;
+    for (const StoredSong& song : stored()) paths << song.subor;
+    return paths;
+  }
+
+  TempDataFolder m_data;
+  DriveMappings m_drives;
+  ScriptedDialogs m_dialogs;
+  Catalogue m_catalogue{m_dialogs};
+  Volumes m_volumes;
+  QString m_lookups;
+  QList<int> m_progress;
+  QStringList m_notices;
+  bool m_abort = false;
+  std::function<void(int)> m_onProgress;
+};
+
+TEST_F(ImportSessionTest, ThreeFilesOfANewLabelledDiskGoInWithoutAPrompt) {
+  m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"), QStringLiteral("cdrom"));
+  const QStringList files{addMp3(QLatin1Char('E'), QStringLiteral("Rock/a.mp3")),
+                          addMp3(QLatin1Char('E'), QStringLiteral("Rock/b.MP3")),
+                          addMp3(QLatin1Char('E'), QStringLiteral("Rock/c.mp3"))};
+  auto import = session();
+  import->importMarkedFiles(files);
+  EXPECT_TRUE(import->finish());
+
+  EXPECT_EQ(import->ImportCount(), 3);
+  EXPECT_EQ(m_dialogs.count(QStringLiteral("name")), 0);
+  EXPECT_EQ(m_lookups, QStringLiteral("E"));
+  const auto songs = stored();
+  ASSERT_EQ(songs.size(), 3u);
+  EXPECT_EQ(songs[0].subor, QStringLiteral("E:\\Rock\\a.mp3"));
+  EXPECT_EQ(songs[1].subor, QStringLiteral("E:\\Rock\\b.MP3"));
+  EXPECT_EQ(songs[2].subor, QStringLiteral("E:\\Rock\\c.mp3"));
+  for (const StoredSong& song : songs) {
+    EXPECT_EQ(song.disklab, QStringLiteral("CD07"));
+    EXPECT_EQ(song.serial, 0x1A2B3C4D);
+  }
+}
+
+TEST_F(ImportSessionTest, PlaylistAndTwoFilesOfOneFolder) {
+  m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  const QString a = addMp3(QLatin1Char('E'), QStringLiteral("a.mp3"));
+  addMp3(QLatin1Char('E'), QStringLiteral("b.mp3"));
+  const QString c = addMp3(QLatin1Char('E'), QStringLiteral("c.mp3"));
+  const QString list = addText(QLatin1Char('E'), QStringLiteral("list.m3u"), "a.mp3\nmissing.mp3\nb.mp3\n");
+
+  auto import = session();
+  import->importMarkedFiles({list, a, c});
+  import->finish();
+
+  // Once for the marked MP3 files, once for the drive of the playlist's first entry.
+  EXPECT_EQ(m_lookups, QStringLiteral("EE"));
+  EXPECT_EQ(import->ImportCount(), 4);
+  EXPECT_EQ(storedPaths(), (QStringList{QStringLiteral("E:\\a.mp3"), QStringLiteral("E:\\b.mp3"),
+                                        QStringLiteral("E:\\a.mp3"), QStringLiteral("E:\\c.mp3")}));
+}
+
+TEST_F(ImportSessionTest, PlaylistOverSeveralDrivesFindsAnIdentityAtEveryChange) {
+  m_drives.addDisk(QLatin1Char('D'), QStringLiteral("DATA"), QStringLiteral("0000D00D"));
+  m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("0000E00E"));
+  for (const char* name : {"1.mp3", "2.mp3", "4.mp3"}) addMp3(QLatin1Char('D'), QString::fromLatin1(name));
+  addMp3(QLatin1Char('E'), QStringLiteral("3.mp3"));
+  const QString list = addText(QLatin1Char('D'), QStringLiteral("lists/all.m3u"),
+                               "D:\\1.mp3\r\n\\2.mp3\r\nE:\\3.mp3\r\n..\\4.mp3\r\n");
+
+  auto import = session();
+  import->importMarkedFiles({list});
+  import->finish();
+
+  EXPECT_EQ(m_lookups, QStringLiteral("DED"));
+  EXPECT_EQ(m_dialogs.count(QStringLiteral("name")), 0);
+  const auto songs = stored();
+  ASSERT_EQ(songs.size(), 4u);
+  const char* expected[][2] = {{"D:\\1.mp3", "DATA"}, {"D:\\2.mp3", "DATA"}, {"E:\\3.mp3", "CD07"}, {"D:\\4.mp3", "DATA"}};
+  for (size_t i = 0; i < songs.size(); ++i) {
+    EXPECT_EQ(songs[i].subor, QString::fromLatin1(expected[i][0]));
+    EXPECT_EQ(songs[i].disklab, QString::fromLatin1(expected[i][1]));
+  }
+}
+
+TEST_F(ImportSessionTest, ADiskNamedInTheSameCommandIsKnownWhenItsDriveComesBack) {
+  m_drives.addDisk(QLatin1Char('D'), QString(), QStringLiteral("0000D00D"));  // no label: prompt
+  m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("0000E00E"));
+  QByteArray lines;
+  for (int i = 0; i < 30; ++i) lines += "D:\\d" + QByteArray::number(i) + ".mp3\n";
+  lines += "E:\\e.mp3\nD:\\d0.mp3\n";
+  for (int i = 0; i < 30; ++i) addMp3(QLatin1Char('D'), QStringLiteral("d%1.mp3").arg(i));
+  addMp3(QLatin1Char('E'), QStringLiteral("e.mp3"));
+  const QString list = addText(QLatin1Char('E'), QStringLiteral("list.m3u"), lines);
+  m_dialogs.answerName(QStringLiteral("Moje"));
+
+  auto import = session();
+  import->importMarkedFiles({list});
+  import->finish();
+
+  EXPECT_EQ(m_lookups, QStringLiteral("DED"));
+  EXPECT_EQ(m_dialogs.count(QStringLiteral("name")), 1);
+  const auto songs = stored();
+  ASSERT_EQ(songs.size(), 32u);
+  EXPECT_EQ(songs[30].disklab, QStringLiteral("CD07"));
+  EXPECT_EQ(songs[31].disklab, QStringLiteral("Moje"));
+}
+
+TEST_F(ImportSessionTest, ScanShowsTheCountAtEveryTenthSong) {
+  const QString root = m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  makeMp3Tree(root + QStringLiteral("/music"), 25, 4);
+  auto import = session();
+  import->importFolder(root + QStringLiteral("/music"), QStringLiteral(".mp3"));
+  import->finish();
+
+  EXPECT_EQ(m_progress, (QList<int>{10, 20}));
+  EXPECT_EQ(import->ImportCount(), 25);
+  EXPECT_EQ(storedPaths().size(), 25);
+  EXPECT_TRUE(storedPaths().first().startsWith(QStringLiteral("E:\\music\\d0\\")));
+}
+
+TEST_F(ImportSessionTest, ScanTakesHiddenFilesAndSkipsWhatCannotBeRead) {
+  const QString root = m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  addMp3(QLatin1Char('E'), QStringLiteral("top/.hidden.mp3"));
+  addMp3(QLatin1Char('E'), QStringLiteral("top/.dir/x.mp3"));
+  addMp3(QLatin1Char('E'), QStringLiteral("top/UPPER.MP3"));
+  addMp3(QLatin1Char('E'), QStringLiteral("top/folder.mp3/inside.mp3"));
+  addMp3(QLatin1Char('E'), QStringLiteral("top/we\\ird.mp3"));
+  addText(QLatin1Char('E'), QStringLiteral("top/garbage.mp3"), "no MPEG audio here");
+  addText(QLatin1Char('E'), QStringLiteral("top/notes.txt"), "x");
+  const QString top = root + QStringLiteral("/top");
+  // Links that lead back up the tree, to a folder scanned already and to nothing.
+  ASSERT_TRUE(QFile::link(top, top + QStringLiteral("/.dir/loop")));
+  ASSERT_TRUE(QFile::link(root, top + QStringLiteral("/up")));
+  ASSERT_TRUE(QFile::link(top + QStringLiteral("/.dir"), top + QStringLiteral("/again")));
+  ASSERT_TRUE(QFile::link(top + QStringLiteral("/none.mp3"), top + QStringLiteral("/dangling.mp3")));
+
+  auto import = session();
+  import->importFolder(top, QStringLiteral(".mp3"));
+  import->finish();
+
+  QStringList paths = storedPaths();
+  paths.sort();
+  // "up" leads to the drive's root, which holds nothing else but "top" (scanned already).
+  EXPECT_EQ(paths, (QStringList{QStringLiteral("E:\\top\\.dir\\x.mp3"), QStringLiteral("E:\\top\\.hidden.mp3"),
+                                QStringLiteral("E:\\top\\UPPER.MP3"),
+                                QStringLiteral("E:\\top\\folder.mp3\\inside.mp3")}));
+  ASSERT_EQ(m_notices.size(), 1);
+  EXPECT_TRUE(m_notices.first().contains(QStringLiteral("we\\ird.mp3")));
+}
+
+TEST_F(ImportSessionTest, PlaylistImportsWhatExistsAndNothingElse) {
+  m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  const QString root = m_drives.folder(QLatin1Char('E'));
+  addMp3(QLatin1Char('E'), QStringLiteral("lists/č.mp3"));
+  addMp3(QLatin1Char('E'), QStringLiteral("lists/sub/rel.mp3"));
+  addMp3(QLatin1Char('E'), QStringLiteral("mp3/up.mp3"));
+  addMp3(QLatin1Char('E'), QStringLiteral("mp3/posix.mp3"));
+  addMp3(QLatin1Char('E'), QStringLiteral("mp3/a b.mp3"));
+  addMp3(QLatin1Char('E'), QStringLiteral("mp3/song.wav"));
+  addMp3(QLatin1Char('E'), QStringLiteral("mp3/we\\ird.mp3"));
+  const QByteArray utf8 = "#EXTM3U\r\n"
+                          "#EXTINF:12,Artist - Song.mp3\r\n"
+                          "\xc4\x8d.mp3\r\n"
+                          "\r\n"
+                          "   \r\n"
+                          "sub/rel.mp3\r\n"
+                          "..\\mp3\\up.mp3\r\n"
+                          "../mp3/song.wav\r\n"
+                          "missing.mp3\r\n"
+                          "Q:\\nowhere.mp3\r\n" +
+                          root.toUtf8() + "/mp3/posix.mp3\r\n" + "file://" + root.toUtf8() +
+                          "/mp3/a%20b.mp3\r\n" + root.toUtf8() + "/mp3/we\\ird.mp3\n";
+  const QString list = addText(QLatin1Char('E'), QStringLiteral("lists/all.m3u"), utf8);
+  const QString legacy = addText(QLatin1Char('E'), QStringLiteral("lists/legacy.m3u"), "\xe8.mp3\n");
+
+  auto import = session();
+  import->importMarkedFiles({list, legacy});
+  import->finish();
+
+  EXPECT_EQ(storedPaths(), (QStringList{QStringLiteral("E:\\lists\\č.mp3"), QStringLiteral("E:\\lists\\sub\\rel.mp3"),
+                                        QStringLiteral("E:\\mp3\\up.mp3"), QStringLiteral("E:\\mp3\\posix.mp3"),
+                                        QStringLiteral("E:\\mp3\\a b.mp3"), QStringLiteral("E:\\lists\\č.mp3")}));
+  EXPECT_EQ(m_notices.size(), 1);
+  EXPECT_EQ(m_lookups, QStringLiteral("EE"));
+}
+
+TEST_F(ImportSessionTest, FolderScanForPlaylists) {
+  m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  const QString root = m_drives.folder(QLatin1Char('E'));
+  addMp3(QLatin1Char('E'), QStringLiteral("a/1.mp3"));
+  addMp3(QLatin1Char('E'), QStringLiteral("b/2.mp3"));
+  addText(QLatin1Char('E'), QStringLiteral("a/one.M3U"), "1.mp3\n");
+  addText(QLatin1Char('E'), QStringLiteral("b/c/two.m3u"), "..\\2.mp3\n");
+
+  auto import = session();
+  import->importFolder(root, QStringLiteral(".m3u"));
+  import->finish();
+
+  QStringList paths = storedPaths();
+  paths.sort();
+  EXPECT_EQ(paths, (QStringList{QStringLiteral("E:\\a\\1.mp3"), QStringLiteral("E:\\b\\2.mp3")}));
+  // The folder's drive, then the first entry's drive of each playlist.
+  EXPECT_EQ(m_lookups, QStringLiteral("EEE"));
+}
+
+TEST_F(ImportSessionTest, AbortStopsBetweenFilesAndKeepsWhatWentIn) {
+  const QString root = m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  makeMp3Tree(root, 60);
+  m_onProgress = [this](int count) { m_abort = count >= 20; };
+  ImportOptions options;
+  options.commitEvery = 1000;
+  auto import = session(options);
+  import->importFolder(root, QStringLiteral(".mp3"));
+  EXPECT_TRUE(import->finish());
+  EXPECT_TRUE(import->stopped());
+  EXPECT_EQ(import->ImportCount(), 20);
+
+  // What went in is committed: another connection sees it.
+  SongTable other(m_catalogue.currentTablePath());
+  ASSERT_TRUE(other.open());
+  EXPECT_EQ(other.CountSongs(), 20);
+}
+
+TEST_F(ImportSessionTest, BatchesAreCommittedWhileTheImportRuns) {
+  const QString root = m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  makeMp3Tree(root, 40);
+  SongTable other(m_catalogue.currentTablePath());
+  ASSERT_TRUE(other.open());
+  QList<int> seen;
+  m_onProgress = [&](int) { seen << other.CountSongs(); };
+  ImportOptions options;
+  options.commitEvery = 15;
+  options.commitAfterMs = 1000 * 1000;
+  auto import = session(options);
+  import->importFolder(root, QStringLiteral(".mp3"));
+  EXPECT_TRUE(import->finish());
+
+  EXPECT_EQ(seen, (QList<int>{0, 15, 30, 30}));
+  EXPECT_EQ(other.CountSongs(), 40);
+}
+
+TEST_F(ImportSessionTest, AnIdentityThatIsNotGivenStopsTheImport) {
+  const QString root = m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  makeMp3Tree(root, 3);
+  m_volumes = m_drives.volumes();
+  ImportHooks hooks;
+  hooks.diskIdentity = [](QChar) { return std::optional<TVolumeInfo>(); };
+  ImportSession import(*m_catalogue.table(), m_volumes, hooks);
+  import.importFolder(root, QStringLiteral(".mp3"));
+  import.finish();
+  EXPECT_TRUE(import.stopped());
+  EXPECT_TRUE(import.identityRefused());
+  EXPECT_EQ(import.ImportCount(), 0);
+}
+
+}  // namespace
