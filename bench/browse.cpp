@@ -166,6 +166,7 @@ void rawUnicodeUpper(sqlite3_context* context, int argc, sqlite3_value** argv) {
 sqlite3* rawDatabase() {
   static sqlite3* db = [] {
     sqlite3* d = nullptr;
+    // Opened as Qt opens its connections: SQLite's default (serialized) threading mode.
     sqlite3_open_v2(QFile::encodeName(databasePath()).constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_create_function_v2(d, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, rawUnicodeUpper, nullptr,
                                nullptr, nullptr);

@@ -6,9 +6,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-#include <functional>
 #include <limits>
 
+#include "browse/sqlite_rows.h"
 #include "browse/statement.h"
 #include "core/seconds_to_text.h"
 #include "core/song_table.h"
@@ -51,19 +51,6 @@ QString levelColumn(NodeKind kind) {
   }
 }
 
-bool run(const Statement& statement, QSqlQuery& query, QString* error) {
-  query.setForwardOnly(true);
-  if (statement.exec(query)) return true;
-  if (error) *error = query.lastError().text();
-  return false;
-}
-
-// Everything up to and including the first backslash goes; a text without one stays.
-void dropFirstPart(QString& path) {
-  const int slash = int(path.indexOf(QLatin1Char('\\')));
-  if (slash >= 0) path.remove(0, slash + 1);
-}
-
 }  // namespace
 
 bool FillLevel(SongTable& table, const NodePath& node, const FilterOptions& options, NodeKind kind,
@@ -81,68 +68,113 @@ bool FillLevel(SongTable& table, const NodePath& node, const FilterOptions& opti
   statement.addLine(column);
   statement.addLine(QStringLiteral(" asc "));
 
-  QSqlQuery query(table.database());
-  if (!run(statement, query, error)) return false;
-  values.clear();
-  while (query.next()) values << query.value(0).toString();
+  SqliteRows rows(table.database(), statement);
+  QStringList read;
+  while (rows.next()) read << rows.text(0);
+  if (!rows.ok()) {
+    if (error) *error = rows.error();
+    return false;
+  }
+  values = read;
   return true;
 }
 
-FolderNode BuildFolderTree(const QStringList& paths, int depth) {
+namespace {
+
+// Builds a folder tree one stored path after another.
+class FolderTreeBuilder {
+ public:
+  explicit FolderTreeBuilder(int depth) : m_depth(depth), m_nodes(1) {}
+
+  // A stored path as UTF-8. The backslash is one byte that never occurs inside another
+  // character, so the parts are cut in bytes and only a new folder becomes a QString.
+  void add(QByteArrayView stored) {
+    if (stored.size() > 255) {
+      const QByteArray cut = QString::fromUtf8(stored).left(255).toUtf8();
+      if (cut.size() < stored.size()) return add(QByteArrayView(cut));
+    }
+    QByteArrayView p = stored;
+    dropFirstPart(p);
+    for (int i = 0; i < m_depth; ++i) dropFirstPart(p);
+    const qsizetype last = p.size() >= 2 ? p.lastIndexOf('\\', p.size() - 2) : -1;
+    if (last < 0) return;
+    p = p.first(last);
+    // Songs of one folder mostly follow one another: the same folder again is seen.
+    if (m_hasPrevious && p == QByteArrayView(m_previousUtf8)) return;
+    m_previousUtf8 = p.toByteArray();
+    m_hasPrevious = true;
+    m_previous = QString::fromUtf8(p);
+    const QString folded = m_previous.toCaseFolded();
+    if (m_seen.contains(folded)) return;
+    m_seen.insert(folded);
+
+    int current = 0;
+    for (const QStringView part : QStringView(m_previous).split(QLatin1Char('\\'))) {
+      const QString text = part.toString();
+      const auto found = m_nodes[current].byText.constFind(text);
+      if (found != m_nodes[current].byText.cend()) {
+        current = found.value();
+        continue;
+      }
+      const int child = int(m_nodes.size());
+      m_nodes.push_back({text, {}, {}});
+      m_nodes[current].children.push_back(child);
+      m_nodes[current].byText.insert(text, child);
+      current = child;
+    }
+  }
+
+  FolderNode tree() const { return convert(0); }
+
+ private:
+  // Everything up to and including the first backslash goes; a text without one stays.
+  static void dropFirstPart(QByteArrayView& path) {
+    const qsizetype slash = path.indexOf('\\');
+    if (slash >= 0) path = path.sliced(slash + 1);
+  }
+
+  FolderNode convert(int index) const {
+    FolderNode node;
+    node.text = m_nodes[index].text;
+    node.children.reserve(m_nodes[index].children.size());
+    for (const int child : m_nodes[index].children) node.children.push_back(convert(child));
+    return node;
+  }
+
   // Children are found by their exact text through one index per folder node.
   struct Building {
     QString text;
     std::vector<int> children;
     QHash<QString, int> byText;
   };
-  std::vector<Building> nodes(1);
-  QSet<QString> seen;
+  int m_depth;
+  std::vector<Building> m_nodes;
+  QSet<QString> m_seen;
+  QString m_previous;
+  QByteArray m_previousUtf8;
+  bool m_hasPrevious = false;
+};
 
-  for (const QString& stored : paths) {
-    QString p = stored.left(255);
-    dropFirstPart(p);
-    for (int i = 0; i < depth; ++i) dropFirstPart(p);
-    const int last = p.size() >= 2 ? int(p.lastIndexOf(QLatin1Char('\\'), p.size() - 2)) : -1;
-    if (last < 0) continue;
-    p.truncate(last);
-    const QString folded = p.toCaseFolded();
-    if (seen.contains(folded)) continue;
-    seen.insert(folded);
+}  // namespace
 
-    int current = 0;
-    for (const QString& part : p.split(QLatin1Char('\\'))) {
-      const auto found = nodes[current].byText.constFind(part);
-      if (found != nodes[current].byText.cend()) {
-        current = found.value();
-        continue;
-      }
-      const int child = int(nodes.size());
-      nodes.push_back({part, {}, {}});
-      nodes[current].children.push_back(child);
-      nodes[current].byText.insert(part, child);
-      current = child;
-    }
-  }
-
-  std::function<FolderNode(int)> convert = [&](int index) {
-    FolderNode node;
-    node.text = nodes[index].text;
-    node.children.reserve(nodes[index].children.size());
-    for (const int child : nodes[index].children) node.children.push_back(convert(child));
-    return node;
-  };
-  return convert(0);
+FolderNode BuildFolderTree(const QStringList& paths, int depth) {
+  FolderTreeBuilder builder(depth);
+  for (const QString& path : paths) builder.add(QByteArrayView(path.toUtf8()));
+  return builder.tree();
 }
 
 bool FillFolders(SongTable& table, const NodePath& node, const FilterOptions& options, FolderNode& tree,
                  QString* error) {
   Statement statement(QStringLiteral("select subor from songs"));
   AddNodeFilter(node, options, statement);
-  QSqlQuery query(table.database());
-  if (!run(statement, query, error)) return false;
-  QStringList paths;
-  while (query.next()) paths << query.value(0).toString();
-  tree = BuildFolderTree(paths, folderDepth(node));
+  SqliteRows rows(table.database(), statement);
+  FolderTreeBuilder builder(folderDepth(node));
+  while (rows.next()) builder.add(rows.utf8(0));
+  if (!rows.ok()) {
+    if (error) *error = rows.error();
+    return false;
+  }
+  tree = builder.tree();
   return true;
 }
 
@@ -164,17 +196,9 @@ NodeTotals ShowNodeTotals(SongTable& table, const NodePath& node, const FilterOp
     for (int i = int(node.size()) - 1; i >= 1; --i) {
       const TreeNodeRef& n = node.at(i);
       const QString value = i == node.size() - 1 ? pendingNodeName : n.text;
-      QString line;
-      switch (n.kind) {
-        case NodeKind::Album: line = QStringLiteral(" album = ") + statement.bind(QStringLiteral("alb"), value); break;
-        case NodeKind::Artist:
-          line = QStringLiteral(" interpret = ") + statement.bind(QStringLiteral("int"), value);
-          break;
-        case NodeKind::Disk: line = QStringLiteral(" disklab = ") + statement.bind(QStringLiteral("lab"), value); break;
-        default: continue;
-      }
+      if (n.kind != NodeKind::Album && n.kind != NodeKind::Artist && n.kind != NodeKind::Disk) continue;
       statement.addWhereOrAnd();
-      statement.addLine(line);
+      statement.addLine(levelCondition({n.kind, value}, statement));
     }
   }
 

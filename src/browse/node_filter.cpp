@@ -10,6 +10,22 @@ QString folderPrefix(const NodePath& path) {
   return prefix.isEmpty() ? prefix : QStringLiteral(":\\") + prefix;
 }
 
+QString levelCondition(const TreeNodeRef& node, Statement& statement) {
+  QString column;
+  QString name;
+  switch (node.kind) {
+    case NodeKind::Album: column = QStringLiteral("album"), name = QStringLiteral("alb"); break;
+    case NodeKind::Artist: column = QStringLiteral("interpret"), name = QStringLiteral("int"); break;
+    case NodeKind::Disk: column = QStringLiteral("disklab"), name = QStringLiteral("lab"); break;
+    default: return {};
+  }
+  const QString placeholder = statement.bind(name, node.text.isNull() ? QString(QLatin1String("")) : node.text);
+  // The level shows a song without a value as a node with an empty text; that node
+  // stands for those songs, whether the table holds NULL or an empty text.
+  if (node.text.isEmpty()) return QStringLiteral(" coalesce(%1, '') = %2").arg(column, placeholder);
+  return QStringLiteral(" %1 = %2").arg(column, placeholder);
+}
+
 QList<qint32> driveListSerials(const QStringList& driveList) {
   QList<qint32> serials;
   for (const QString& line : driveList) {
@@ -31,13 +47,9 @@ void AddNodeFilter(const NodePath& path, const FilterOptions& options, Statement
       if (i < path.size() - 1) statement.addLine(QStringLiteral(" and "));
       switch (node.kind) {
         case NodeKind::Album:
-          statement.addLine(QStringLiteral(" album = ") + statement.bind(QStringLiteral("alb"), node.text));
-          break;
         case NodeKind::Artist:
-          statement.addLine(QStringLiteral(" interpret = ") + statement.bind(QStringLiteral("int"), node.text));
-          break;
         case NodeKind::Disk:
-          statement.addLine(QStringLiteral(" disklab = ") + statement.bind(QStringLiteral("lab"), node.text));
+          statement.addLine(levelCondition(node, statement));
           break;
         case NodeKind::Folder: {
           // Compared as plain text from the second character on: the drive letter is a

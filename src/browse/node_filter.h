@@ -31,6 +31,10 @@ struct FilterOptions {
 // plain characters). Serial numbers go into the text only as parsed integers.
 void AddNodeFilter(const NodePath& path, const FilterOptions& options, Statement& statement);
 
+// The condition line of an artist, album or disk node, binding its text: " interpret =
+// :int"; a node with an empty text matches the songs without a value (NULL or empty).
+QString levelCondition(const TreeNodeRef& node, Statement& statement);
+
 // The value of :subor for the folder nodes on path (":\Rock\Old\"); empty when the path
 // holds no folder node.
 QString folderPrefix(const NodePath& path);

@@ -1,8 +1,8 @@
 #include "browse/song_list_model.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
+#include "browse/sqlite_rows.h"
 #include "core/catalogue.h"
 #include "core/seconds_to_text.h"
 #include "core/song_table.h"
@@ -13,11 +13,15 @@ namespace {
 const char* const kFields[] = {"skladba_id", "serial", "disklab", "skladba", "interpret",
                                "album",      "sekundy", "velkost", "track",  "time"};
 
+// Where a column's value lies in a Row: a number slot or a text slot; -1 for neither.
+constexpr int kNumberSlot[] = {0, 1, -1, -1, -1, -1, 2, 3, 4, -1};
+constexpr int kTextSlot[] = {-1, -1, 0, 1, 2, 3, -1, -1, -1, -1};
+
 }  // namespace
 
-SongListModel::SongListModel(QObject* parent) : QSqlQueryModel(parent) {}
+SongListModel::SongListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-SongListModel::~SongListModel() { forgetQuery(); }
+SongListModel::~SongListModel() = default;
 
 void SongListModel::followCatalogue(Catalogue& catalogue) {
   connect(&catalogue, &Catalogue::tableClosing, this, &SongListModel::close);
@@ -54,70 +58,139 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
     return false;
   }
 
+  beginResetModel();
   m_path = selected;
   m_options = options;
   m_statement = filtered(SongTable::songListSelect());
   m_statement.addLine(sortClause);
-
-  QSqlQuery query(table.database());
-  if (!m_statement.exec(query)) {
-    if (error) *error = query.lastError().text();
+  m_reader = std::make_unique<SqliteRows>(table.database(), m_statement);
+  const bool read = m_reader->ok() && readPage(m_rows, m_texts, 0);
+  if (!read) {
+    if (error) *error = m_reader ? m_reader->error() : m_error;
+    forgetRows();
     m_statement = Statement();
-    return false;
-  }
-  setQuery(std::move(query));
-  if (lastError().isValid()) {
-    if (error) *error = lastError().text();
-    close();
+    m_path.clear();
+    m_options = FilterOptions();
+    endResetModel();
     return false;
   }
   m_table = &table;
   m_textWidth = table.textWidth();
   m_count = -1;
+  endResetModel();
   emit opened();
   return true;
 }
 
+bool SongListModel::readPage(std::vector<Row>& rows, std::vector<char>& texts, qint64 textBase) {
+  const size_t first = rows.size();
+  while (rows.size() - first < size_t(kPageSize) && m_reader->next()) {
+    Row row{};
+    row.textStart = textBase + qint64(texts.size());
+    for (int column = 0; column < Time; ++column) {
+      if (m_reader->isNull(column)) row.nulls |= quint16(1u << column);
+      if (kNumberSlot[column] >= 0) {
+        row.numbers[kNumberSlot[column]] = qint32(m_reader->integer(column));
+      } else {
+        const QByteArrayView bytes = m_reader->utf8(column);
+        row.textLength[kTextSlot[column]] = quint32(bytes.size());
+        texts.insert(texts.end(), bytes.begin(), bytes.end());
+      }
+    }
+    rows.push_back(row);
+  }
+  if (!m_reader->ok()) {
+    m_error = m_reader->error();
+    m_reader.reset();
+    return false;
+  }
+  // A short page is the last one: the statement lets go of the table at once.
+  if (rows.size() - first < size_t(kPageSize)) m_reader.reset();
+  return true;
+}
+
+void SongListModel::forgetRows() {
+  m_reader.reset();
+  std::vector<Row>().swap(m_rows);
+  std::vector<char>().swap(m_texts);
+  m_marked.clear();
+  m_markedOrder.clear();
+}
+
 void SongListModel::close() {
   const bool wasOpen = isOpen();
-  forgetQuery();
-  m_table = nullptr;
-  m_statement = Statement();
-  m_path.clear();
-  m_options = FilterOptions();
-  m_count = -1;
-  clearMarks();
+  const bool hadMarks = !m_markedOrder.isEmpty();
+  if (wasOpen || !m_rows.empty() || m_reader) {
+    beginResetModel();
+    forgetRows();
+    m_table = nullptr;
+    m_statement = Statement();
+    m_path.clear();
+    m_options = FilterOptions();
+    m_count = -1;
+    endResetModel();
+  }
+  if (hadMarks) emit marksChanged();
   if (wasOpen) emit closed();
 }
 
-// QSqlQueryModel::clear() leaves a result bound to the connection's driver behind, and a
-// later clear() after the connection has gone dereferences it; the default query is the
-// shared null result, which outlives every connection.
-void SongListModel::forgetQuery() { setQuery(QSqlQuery()); }
+int SongListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int SongListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() || !m_table ? 0 : ColumnCount;
+}
+
+bool SongListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && m_reader; }
+
+void SongListModel::fetchMore(const QModelIndex& parent) {
+  if (parent.isValid() || !m_reader) return;
+  std::vector<Row> rows;
+  std::vector<char> texts;
+  rows.reserve(kPageSize);
+  readPage(rows, texts, qint64(m_texts.size()));
+  if (rows.empty()) return;
+  beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size()) - 1);
+  m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+  m_texts.insert(m_texts.end(), texts.begin(), texts.end());
+  endInsertRows();
+}
 
 int SongListModel::songCount() {
   if (!m_table) return 0;
   if (m_count >= 0) return m_count;
-  QSqlQuery query(m_table->database());
-  query.setForwardOnly(true);
-  if (!filtered(QStringLiteral("select count(*) from songs d")).exec(query) || !query.next()) return 0;
-  m_count = query.value(0).toInt();
+  SqliteRows rows(m_table->database(), filtered(QStringLiteral("select count(*) from songs d")));
+  if (!rows.next()) return 0;
+  m_count = int(rows.integer(0));
   return m_count;
 }
 
-int SongListModel::songId(int row) const {
-  return QSqlQueryModel::data(index(row, SkladbaId)).toInt();
+QString SongListModel::textAt(int row, int column) const {
+  if (row < 0 || row >= rowCount() || kTextSlot[column] < 0) return {};
+  const Row& r = m_rows[size_t(row)];
+  if (r.nulls & (1u << column)) return {};
+  qint64 start = r.textStart;
+  for (int slot = 0; slot < kTextSlot[column]; ++slot) start += r.textLength[slot];
+  return QString::fromUtf8(m_texts.data() + start, qsizetype(r.textLength[kTextSlot[column]]));
 }
 
-qint32 SongListModel::serialAt(int row) const { return QSqlQueryModel::data(index(row, Serial)).toInt(); }
-
-QString SongListModel::diskLabelAt(int row) const {
-  return QSqlQueryModel::data(index(row, Disklab)).toString();
+QVariant SongListModel::value(int row, int column) const {
+  if (row < 0 || row >= rowCount() || column < 0 || column >= Time) return {};
+  const Row& r = m_rows[size_t(row)];
+  if (kNumberSlot[column] >= 0) {
+    if (r.nulls & (1u << column)) return QVariant();
+    return r.numbers[kNumberSlot[column]];
+  }
+  return textAt(row, column);
 }
+
+int SongListModel::songId(int row) const { return value(row, SkladbaId).toInt(); }
+
+qint32 SongListModel::serialAt(int row) const { return value(row, Serial).toInt(); }
+
+QString SongListModel::diskLabelAt(int row) const { return textAt(row, Disklab); }
 
 QString SongListModel::titleAt(int row) const {
-  return QSqlQueryModel::data(index(row, Interpret)).toString() + QStringLiteral(" - ") +
-         QSqlQueryModel::data(index(row, Skladba)).toString();
+  return textAt(row, Interpret) + QStringLiteral(" - ") + textAt(row, Skladba);
 }
 
 bool SongListModel::isMarked(int row) const {
@@ -141,12 +214,11 @@ void SongListModel::setMarked(int row, bool marked) {
 
 bool SongListModel::markAll() {
   if (!m_table) return false;
-  QSqlQuery query(m_table->database());
-  query.setForwardOnly(true);
-  if (!filtered(QStringLiteral("select skladba_id from songs d")).exec(query)) return false;
+  SqliteRows rows(m_table->database(), filtered(QStringLiteral("select skladba_id from songs d")));
+  if (!rows.ok()) return false;
   const bool none = m_marked.isEmpty();
-  while (query.next()) {
-    const int id = query.value(0).toInt();
+  while (rows.next()) {
+    const int id = int(rows.integer(0));
     if (none) {
       m_markedOrder.append(id);
     } else if (!m_marked.contains(id)) {
@@ -160,7 +232,7 @@ bool SongListModel::markAll() {
   }
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {MarkedRole});
   emit marksChanged();
-  return true;
+  return rows.ok();
 }
 
 void SongListModel::clearMarks() {
@@ -171,28 +243,24 @@ void SongListModel::clearMarks() {
   emit marksChanged();
 }
 
-int SongListModel::columnCount(const QModelIndex& parent) const {
-  if (parent.isValid()) return 0;
-  return QSqlQueryModel::columnCount() > 0 ? ColumnCount : 0;
-}
-
 QVariant SongListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
+  if (!index.isValid() || index.row() >= rowCount()) return {};
   if (role == MarkedRole) return isMarked(index.row());
   if (index.column() == Time) {
     if (role == Qt::DisplayRole) {
-      const QVariant seconds = QSqlQueryModel::data(this->index(index.row(), Sekundy));
+      const QVariant seconds = value(index.row(), Sekundy);
       return seconds.isNull() ? QString() : SecondsToText(seconds.toInt(), false);
     }
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
   }
-  return QSqlQueryModel::data(index, role);
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return value(index.row(), index.column());
+  return {};
 }
 
 QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
-    return QSqlQueryModel::headerData(section, orientation, role);
+    return QAbstractTableModel::headerData(section, orientation, role);
   }
   const TInterfaceWords& words = InterfaceWords();
   switch (section) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QList>
 #include <QSet>
-#include <QSqlQueryModel>
 #include <QString>
+#include <memory>
+#include <vector>
 
 #include "browse/node_filter.h"
 #include "browse/node_path.h"
@@ -11,23 +13,29 @@
 
 class Catalogue;
 class SongTable;
+class SqliteRows;
 
 // The song list (mainQ): the songs of the selected node with the node's filter and the
-// grid's ordering, read lazily in pages of 256 rows so that a list of a million songs
-// opens at once. Read-only. Columns are the song list's fields in select order plus the
-// computed, right-aligned `time` (SecondsToText short form of sekundy).
+// grid's ordering, read lazily in pages of 256 rows (canFetchMore/fetchMore) so that a
+// list of a million songs opens at once. Read-only. Columns are the song list's fields
+// in select order plus the computed, right-aligned `time` (SecondsToText short form of
+// sekundy). rowCount() is the rows read so far; songCount() the whole list.
 //
-// The model runs its queries on the SongTable's connection; close() (or the catalogue's
-// tableClosing, after followCatalogue) lets go of them before the connection closes.
-// The marks (the grid's marked rows) are song ids kept by the model, so that marking all
-// songs of a long list does not read every row into the grid.
-class SongListModel : public QSqlQueryModel {
+// Rows are kept compactly (numbers and UTF-8 texts) and turn into QVariants only when a
+// view asks for a cell: Qt SQL's row cache would hold nine QVariants per song read.
+// The model reads on the SongTable's connection; close() (or the catalogue's
+// tableClosing, after followCatalogue) lets go of the statement before the connection
+// closes. The marks (the grid's marked rows) are song ids kept by the model, so that
+// marking all songs of a long list does not read every row into the grid.
+class SongListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
   enum Column { SkladbaId, Serial, Disklab, Skladba, Interpret, Album, Sekundy, Velkost, Track, Time, ColumnCount };
   // Custom roles: the song's mark (bool) on every column.
   static constexpr int MarkedRole = Qt::UserRole + 1;
+  // Rows read by one fetchMore().
+  static constexpr int kPageSize = 256;
 
   explicit SongListModel(QObject* parent = nullptr);
   ~SongListModel() override;
@@ -72,7 +80,10 @@ class SongListModel : public QSqlQueryModel {
   // In the order marked.
   QList<int> markedIds() const { return m_markedOrder; }
 
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
+  void fetchMore(const QModelIndex& parent = QModelIndex()) override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -83,12 +94,28 @@ class SongListModel : public QSqlQueryModel {
   void marksChanged();
 
  private:
-  void forgetQuery();
+  // One song as read: the numbers, and where its texts lie in m_texts.
+  struct Row {
+    qint32 numbers[5];      // skladba_id, serial, sekundy, velkost, track
+    quint32 textLength[4];  // disklab, skladba, interpret, album, in m_texts from textStart
+    qint64 textStart;
+    quint16 nulls;          // bit per Column whose value is NULL
+  };
+  // Reads up to a page of rows from the open statement into rows and texts (whose
+  // offsets start at textBase); false on a failed step.
+  bool readPage(std::vector<Row>& rows, std::vector<char>& texts, qint64 textBase);
+  void forgetRows();
+  QVariant value(int row, int column) const;
+  QString textAt(int row, int column) const;
 
   // A statement of this head followed by the current opening's filter.
   Statement filtered(const QString& head) const;
 
   SongTable* m_table = nullptr;
+  std::unique_ptr<SqliteRows> m_reader;  // null once every row is read
+  std::vector<Row> m_rows;
+  std::vector<char> m_texts;
+  QString m_error;
   int m_textWidth = 128;
   Statement m_statement;
   NodePath m_path;

@@ -90,6 +90,11 @@ TEST(AddNodeFilter, LevelNodesAndTheirValuesAreBound) {
   EXPECT_EQ(titles(*db.table, BrowseFixture::node({{'I', "O'Brien \\ \"x\""}})), QStringList{"odd"});
   EXPECT_EQ(titles(*db.table, BrowseFixture::node()), (QStringList{"q1", "q2", "odd", "lower-queen"}));
 
+  // The level shows songs without an artist as a node with an empty text; it selects them.
+  db.add(QString(), "no-artist", "Best", "CD1", 1, "E:\\e.mp3");
+  db.add(QStringLiteral(""), "empty-artist", "Best", "CD1", 1, "E:\\f.mp3");
+  EXPECT_EQ(titles(*db.table, BrowseFixture::node({{'I', ""}})), (QStringList{"no-artist", "empty-artist"}));
+
   // Two nodes of one kind on a path keep their own values.
   Statement statement(QStringLiteral("select 1 from songs"));
   AddNodeFilter(BrowseFixture::node({{'I', "Queen"}, {'I', "Abba"}}), {}, statement);

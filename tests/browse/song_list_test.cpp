@@ -63,7 +63,7 @@ TEST(SongListModel, OpensSortsCountsAndShowsTime) {
   db.add("Queen", "B", "X", "CD1", 1, "E:\\a.mp3", 225);
   db.add("Abba", "A", "X", "CD1", 1, "E:\\b.mp3", 3723);
   db.add("Queen", "C", "X", "CD2", 1, "E:\\c.mp3", 59);
-  db.add("Queen", "D", "X", "CD2", 1, "E:\\d.mp3", 600);
+  db.add("Čierna Ľalia", "D", "Ťažký album", "CD2", 1, "E:\\d.mp3", 600);
 
   SongListModel model;
   GridSortState sort;
@@ -77,9 +77,13 @@ TEST(SongListModel, OpensSortsCountsAndShowsTime) {
   EXPECT_EQ(model.headerData(SongListModel::Interpret, Qt::Horizontal).toString(), QStringLiteral("Interpret"));
   EXPECT_EQ(model.titleAt(0), QStringLiteral("Queen - C"));
 
+  EXPECT_EQ(model.titleAt(2), QStringLiteral("Čierna Ľalia - D"));
+  EXPECT_EQ(model.data(model.index(2, SongListModel::Album)).toString(), QStringLiteral("Ťažký album"));
+  EXPECT_EQ(model.data(model.index(2, SongListModel::Sekundy)).toInt(), 600);
+
   ASSERT_TRUE(model.open(*db.table, BrowseFixture::node({{'I', "Queen"}}), {}, QString()));
   const SongListCounts counts = mainQAfterOpen(model, *db.table);
-  EXPECT_EQ(counts.listed, 3);
+  EXPECT_EQ(counts.listed, 2);
   EXPECT_EQ(counts.total, 4);
 }
 
@@ -99,6 +103,11 @@ TEST(SongListModel, ReadsALongListPageByPage) {
   EXPECT_EQ(model.markedCount(), 1000);
   EXPECT_TRUE(model.isMarked(0));
   EXPECT_TRUE(model.data(model.index(3, 0), SongListModel::MarkedRole).toBool());
+
+  const QStringList ids = column(model, SongListModel::SkladbaId);
+  EXPECT_EQ(ids.size(), 1000);
+  EXPECT_EQ(ids.last(), QStringLiteral("1000"));
+  EXPECT_FALSE(model.canFetchMore());
 }
 
 TEST(SongListModel, OlderTableForms) {
@@ -136,7 +145,7 @@ TEST(SongListModel, OlderTableForms) {
   EXPECT_EQ(column(model, SongListModel::Track), QStringList{""});
   EXPECT_TRUE(catalogue.table()->hasTrack());
   ASSERT_TRUE(OpenSongList(model, catalogue, node, {}, QString()));  // adds nothing the second time
-  EXPECT_EQ(model.record().count(), 9);
+  EXPECT_EQ(model.columnCount(), int(SongListModel::ColumnCount));
 
   // No database selected: the list stays as it is.
   catalogue.setCurrentTable(QString());

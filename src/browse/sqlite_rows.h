@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QtGlobal>
+
+class QSqlDatabase;
+class Statement;
+struct sqlite3_stmt;
+
+// Steps through the rows of a select on the SQLite connection underneath a Qt SQL
+// connection, reading values straight from SQLite. For loops over many rows (marking a
+// whole list, reading the paths below a node, the values of a level), where Qt SQL's
+// conversion of every value into a QVariant would cost more than the statement itself.
+// The statement is finalized when the object goes, so it must not outlive the
+// connection.
+class SqliteRows {
+ public:
+  SqliteRows(const QSqlDatabase& db, const Statement& statement);
+  ~SqliteRows();
+  SqliteRows(const SqliteRows&) = delete;
+  SqliteRows& operator=(const SqliteRows&) = delete;
+
+  // False when the statement did not prepare or a step failed; error() says why.
+  bool ok() const { return m_error.isEmpty(); }
+  const QString& error() const { return m_error; }
+
+  // The next row; false at the end or on failure.
+  bool next();
+  int columnCount() const;
+  bool isNull(int column) const;
+  qint64 integer(int column) const;
+  // NULL gives a null text.
+  QString text(int column) const;
+  // The value's UTF-8 bytes, valid until the next step.
+  QByteArrayView utf8(int column) const;
+
+ private:
+  sqlite3_stmt* m_statement = nullptr;
+  void* m_db = nullptr;
+  QString m_error;
+};
