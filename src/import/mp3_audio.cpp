@@ -12,39 +12,21 @@
 namespace {
 
 constexpr qint64 kJunkLimit = 1 << 20;
+constexpr qint64 kHead = 128 * 1024;
+constexpr qint64 kTail = 64 * 1024;
+constexpr qint64 kBlock = 64 * 1024;
 
-// Reads a file through pread in blocks, for the byte-by-byte search of a frame.
-class BlockReader {
- public:
-  BlockReader(int fd, qint64 size) : m_fd(fd), m_size(size), m_block(kBlock) {}
-
-  // [pos, pos + n) in memory, or null when the file ends before it or cannot be read.
-  const unsigned char* at(qint64 pos, int n) {
-    if (pos < 0 || n > kBlock / 2 || pos + n > m_size) return nullptr;
-    if (pos < m_start || pos + n > m_start + m_filled) {
-      const qint64 want = std::min<qint64>(kBlock, m_size - pos);
-      qint64 got = 0;
-      while (got < want) {
-        const ssize_t r = ::pread(m_fd, m_block.data() + got, size_t(want - got), pos + got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += r;
-      }
-      m_start = pos;
-      m_filled = got;
-      if (n > got) return nullptr;
-    }
-    return m_block.data() + (pos - m_start);
+qint64 preadAll(int fd, void* out, qint64 n, qint64 pos) {
+  qint64 got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, static_cast<char*>(out) + got, size_t(n - got), pos + got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return got > 0 ? got : -1;
+    if (r == 0) break;
+    got += r;
   }
-
- private:
-  static constexpr int kBlock = 64 * 1024;
-  int m_fd;
-  qint64 m_size;
-  std::vector<unsigned char> m_block;
-  qint64 m_start = 0;
-  qint64 m_filled = 0;
-};
+  return got;
+}
 
 quint32 synchsafe(const unsigned char* b) {
   return quint32(b[0]) << 21 | quint32(b[1]) << 14 | quint32(b[2]) << 7 | quint32(b[3]);
@@ -62,7 +44,7 @@ quint32 littleEndian32(const unsigned char* b) {
   return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
 }
 
-qint64 audioEndOf(BlockReader& reader, qint64 size) {
+qint64 audioEndOf(FileBytes& reader, qint64 size) {
   qint64 end = size;
   for (int round = 0; round < 8; ++round) {
     const unsigned char* b;
@@ -93,7 +75,7 @@ qint64 audioEndOf(BlockReader& reader, qint64 size) {
 }
 
 struct Region {
-  int fd;
+  FileBytes* file;
   qint64 start;
   qint64 length;
   qint64 pos = 0;
@@ -103,12 +85,9 @@ mpg123_ssize_t readRegion(void* handle, void* buffer, size_t bytes) {
   auto* region = static_cast<Region*>(handle);
   const qint64 want = std::min<qint64>(qint64(bytes), region->length - region->pos);
   if (want <= 0) return 0;
-  ssize_t r;
-  do {
-    r = ::pread(region->fd, buffer, size_t(want), region->start + region->pos);
-  } while (r < 0 && errno == EINTR);
+  const qint64 r = region->file->read(region->start + region->pos, buffer, want);
   if (r > 0) region->pos += r;
-  return r;
+  return mpg123_ssize_t(r);
 }
 
 off_t seekRegion(void* handle, off_t offset, int whence) {
@@ -144,9 +123,69 @@ mpg123_handle* scanningHandle() {
 
 }  // namespace
 
-Mp3Audio locateMp3Audio(int fd, qint64 fileSize) {
+struct FileBytes::Buffers {
+  std::vector<unsigned char> head, tail, block;
+  bool inUse = false;
+};
+
+FileBytes::FileBytes(int fd, qint64 size) : m_fd(fd), m_size(size) {
+  thread_local Buffers shared;
+  if (shared.inUse) {
+    m_buffers = new Buffers;
+    m_ownBuffers = true;
+  } else {
+    m_buffers = &shared;
+  }
+  m_buffers->inUse = true;
+  m_buffers->head.resize(size_t(kHead));
+  m_headFilled = std::max<qint64>(0, preadAll(fd, m_buffers->head.data(), std::min(kHead, size), 0));
+}
+
+FileBytes::~FileBytes() {
+  if (m_ownBuffers)
+    delete m_buffers;
+  else
+    m_buffers->inUse = false;
+}
+
+bool FileBytes::fill(std::vector<unsigned char>& buffer, qint64& start, qint64& filled, qint64 pos,
+                     qint64 length) {
+  buffer.resize(size_t(length));
+  start = pos;
+  filled = std::max<qint64>(0, preadAll(m_fd, buffer.data(), std::min(length, m_size - pos), pos));
+  return filled > 0;
+}
+
+const unsigned char* FileBytes::at(qint64 pos, qint64 n) {
+  if (pos < 0 || n > kBlock / 2 || pos + n > m_size) return nullptr;
+  if (pos + n <= m_headFilled) return m_buffers->head.data() + pos;
+  if (m_tailStart >= 0 && pos >= m_tailStart && pos + n <= m_tailStart + m_tailFilled)
+    return m_buffers->tail.data() + (pos - m_tailStart);
+  if (m_blockStart >= 0 && pos >= m_blockStart && pos + n <= m_blockStart + m_blockFilled)
+    return m_buffers->block.data() + (pos - m_blockStart);
+  if (pos >= m_size - kTail && m_tailStart < 0) {
+    fill(m_buffers->tail, m_tailStart, m_tailFilled, std::max<qint64>(0, m_size - kTail), kTail);
+    if (pos >= m_tailStart && pos + n <= m_tailStart + m_tailFilled)
+      return m_buffers->tail.data() + (pos - m_tailStart);
+  }
+  fill(m_buffers->block, m_blockStart, m_blockFilled, pos, kBlock);
+  return n <= m_blockFilled ? m_buffers->block.data() : nullptr;
+}
+
+qint64 FileBytes::read(qint64 pos, void* out, qint64 n) {
+  if (pos < 0) return -1;
+  n = std::min(n, m_size - pos);
+  if (n <= 0) return 0;
+  if (n > kBlock / 2) return preadAll(m_fd, out, n, pos);
+  const unsigned char* bytes = at(pos, n);
+  if (!bytes) return preadAll(m_fd, out, n, pos);
+  std::memcpy(out, bytes, size_t(n));
+  return n;
+}
+
+Mp3Audio locateMp3Audio(FileBytes& reader) {
   Mp3Audio audio;
-  BlockReader reader(fd, fileSize);
+  const qint64 fileSize = reader.size();
   audio.audioEnd = audioEndOf(reader, fileSize);
   qint64 pos = 0;
   qint64 searchEnd = kJunkLimit;
@@ -184,7 +223,7 @@ Mp3Audio locateMp3Audio(int fd, qint64 fileSize) {
   return audio;
 }
 
-qint64 mp3LengthMs(int fd, const Mp3Audio& audio) {
+qint64 mp3LengthMs(FileBytes& file, const Mp3Audio& audio) {
   if (!audio.found()) return 0;
   if (audio.encoder && audio.encoder->frames > 0 && audio.encoder->bytes > 0) {
     const double size = double(audio.audioEnd - audio.firstFrame);
@@ -196,14 +235,14 @@ qint64 mp3LengthMs(int fd, const Mp3Audio& audio) {
     if (sizeAgrees && averagePlausible)
       return qint64(audio.encoder->frames) * audio.first.samplesPerFrame * 1000 / audio.first.sampleRate;
   }
-  return countMp3LengthMs(fd, audio);
+  return countMp3LengthMs(file, audio);
 }
 
-qint64 countMp3LengthMs(int fd, const Mp3Audio& audio) {
+qint64 countMp3LengthMs(FileBytes& file, const Mp3Audio& audio) {
   if (!audio.found()) return 0;
   mpg123_handle* handle = scanningHandle();
   if (!handle) return 0;
-  Region region{fd, audio.firstFrame, audio.audioEnd - audio.firstFrame};
+  Region region{&file, audio.firstFrame, audio.audioEnd - audio.firstFrame};
   if (mpg123_replace_reader_handle(handle, readRegion, seekRegion, nullptr) != MPG123_OK ||
       mpg123_open_handle(handle, &region) != MPG123_OK)
     return 0;

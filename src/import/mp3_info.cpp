@@ -61,24 +61,17 @@ void installStringHandlers() {
   });
 }
 
-// An already open file as a read-only TagLib stream (pread, so the descriptor's own
-// offset does not matter).
+// An already open file as a read-only TagLib stream, sharing the reads of the audio search.
 class DescriptorStream : public TagLib::IOStream {
  public:
-  DescriptorStream(int fd, qint64 size, QByteArray name) : m_fd(fd), m_size(size), m_name(std::move(name)) {}
+  DescriptorStream(FileBytes& file, QByteArray name) : m_file(file), m_name(std::move(name)) {}
 
   TagLib::FileName name() const override { return m_name.constData(); }
   TagLib::ByteVector readBlock(unsigned long length) override {
-    const qint64 want = std::min<qint64>(qint64(length), std::max<qint64>(0, m_size - m_pos));
+    const qint64 want = std::min<qint64>(qint64(length), std::max<qint64>(0, m_file.size() - m_pos));
     if (want <= 0) return TagLib::ByteVector();
     TagLib::ByteVector data(static_cast<unsigned int>(want), '\0');
-    qint64 got = 0;
-    while (got < want) {
-      const ssize_t r = ::pread(m_fd, data.data() + got, size_t(want - got), m_pos + got);
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      got += r;
-    }
+    const qint64 got = std::max<qint64>(0, m_file.read(m_pos, data.data(), want));
     data.resize(static_cast<unsigned int>(got));
     m_pos += got;
     return data;
@@ -93,16 +86,15 @@ class DescriptorStream : public TagLib::IOStream {
     if (p == Current)
       target += m_pos;
     else if (p == End)
-      target += m_size;
+      target += m_file.size();
     m_pos = std::max<qint64>(0, target);
   }
   long tell() const override { return long(m_pos); }
-  long length() override { return long(m_size); }
+  long length() override { return long(m_file.size()); }
   void truncate(long) override {}
 
  private:
-  int m_fd;
-  qint64 m_size;
+  FileBytes& m_file;
   qint64 m_pos = 0;
   QByteArray m_name;
 };
@@ -173,12 +165,13 @@ int GetMP3Info(const QString& nativePath, TMP3TagInfo& info) {
   installStringHandlers();
   const OpenFile file(nativePath);
   if (!file.ok()) return kMp3Unreadable;
-  const Mp3Audio audio = locateMp3Audio(file.fd(), file.size());
+  FileBytes bytes(file.fd(), file.size());
+  const Mp3Audio audio = locateMp3Audio(bytes);
   if (!audio.found()) return kMp3Unreadable;
   info.size = file.size();
-  info.length = qint32(std::min<qint64>(mp3LengthMs(file.fd(), audio) / 1000, INT_MAX));
+  info.length = qint32(std::min<qint64>(mp3LengthMs(bytes, audio) / 1000, INT_MAX));
 
-  DescriptorStream stream(file.fd(), file.size(), QFile::encodeName(nativePath));
+  DescriptorStream stream(bytes, QFile::encodeName(nativePath));
   TagLib::MPEG::File mpeg(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
   if (!mpeg.isValid()) return kMp3NoTag;
   const bool hasId3v2 = mpeg.hasID3v2Tag();
@@ -212,5 +205,6 @@ int GetMP3Info(const QString& nativePath, TMP3TagInfo& info) {
 qint64 MeasureStreamLength(const QString& nativePath) {
   const OpenFile file(nativePath);
   if (!file.ok()) return 0;
-  return countMp3LengthMs(file.fd(), locateMp3Audio(file.fd(), file.size()));
+  FileBytes bytes(file.fd(), file.size());
+  return countMp3LengthMs(bytes, locateMp3Audio(bytes));
 }

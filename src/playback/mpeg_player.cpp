@@ -287,7 +287,8 @@ void TMPEGPlayer::Open() {
     if (fd >= 0) ::close(fd);
     throw inputError();
   }
-  const Mp3Audio audio = locateMp3Audio(fd, st.st_size);
+  FileBytes bytes(fd, st.st_size);
+  const Mp3Audio audio = locateMp3Audio(bytes);
   e.region = Region{fd, audio.firstFrame, audio.audioEnd - audio.firstFrame, 0};
   int encoding = 0;
   if (!audio.found() ||
