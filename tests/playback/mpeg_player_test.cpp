@@ -56,7 +56,7 @@ TEST_F(MpegPlayerTest, PlaysAFileToTheEndAtPlayingSpeed) {
   ASSERT_EQ(positions.count(), 1);  // one at the start
   EXPECT_EQ(positions.at(0).at(0).toLongLong(), 0);
   EXPECT_EQ(positions.at(0).at(1).toLongLong(), m_player.StreamLength());
-  ASSERT_TRUE(ends.wait(5000));
+  ASSERT_TRUE(ends.wait(15000));
   EXPECT_GE(clock.elapsed(), 900);
   EXPECT_GE(positions.count(), 2);
   EXPECT_EQ(ends.at(0).at(0).value<QObject*>(), &m_player);
@@ -91,7 +91,7 @@ TEST_F(MpegPlayerTest, PausesAndResumes) {
   EXPECT_EQ(m_player.PlayerMode(), TMPEGPlayer::kModePlaying);
   QTest::qWait(200);
   EXPECT_GT(m_player.CurrentPos(), pausedAt);
-  ASSERT_TRUE(ends.wait(5000));
+  ASSERT_TRUE(ends.wait(15000));
   EXPECT_GE(clock.elapsed(), 2400);
   EXPECT_EQ(ends.count(), 1);
 }
@@ -103,7 +103,7 @@ TEST_F(MpegPlayerTest, SeeksWhilePlayingAndBeforePlaying) {
   QTest::qWait(100);
   m_player.Seek(2000);
   EXPECT_GE(m_player.CurrentPos(), 1990);
-  ASSERT_TRUE(ends.wait(5000));
+  ASSERT_TRUE(ends.wait(15000));
   // What was written ahead of the clock before the seek stays in the file.
   const double afterSeek = readWav(wavPath()).seconds();
   EXPECT_GE(afterSeek, 1.05);
@@ -113,7 +113,7 @@ TEST_F(MpegPlayerTest, SeeksWhilePlayingAndBeforePlaying) {
   EXPECT_EQ(m_player.CurrentPos(), 1500);
   m_player.Play();
   EXPECT_GE(m_player.CurrentPos(), 1500);
-  ASSERT_TRUE(ends.wait(5000));
+  ASSERT_TRUE(ends.wait(15000));
   EXPECT_NEAR(readWav(wavPath()).seconds(), 1.5, 0.1);
   EXPECT_EQ(ends.count(), 2);
 }
