@@ -36,22 +36,25 @@ constexpr qint32 kSerialBase = 0x1A2B0000;
 constexpr int kFirstScreen = 256;
 
 const char* const kFirstWords[] = {
-    "Beat",   "The",    "Black",  "Silver", "Red",    "Blue",   "Golden", "Iron",   "Crystal", "Midnight",
-    "Electric", "Velvet", "Stone", "Wild",  "Lonely", "Happy",  "Dark",   "Bright", "Sonic",   "Cosmic",
-    "Čierna", "Biela",  "Zlatá",  "Modrá",  "Tichá",  "Veľká",  "Malá",   "Stará",  "Nová",    "Ľadová",
-    "Neon",   "Paper",  "Glass",  "Steel",  "Rolling", "Flying", "Broken", "Secret", "Royal",  "Urban",
-    "Northern", "Southern", "Eastern", "Western", "Little", "Big", "Young", "Old", "Lost", "Final"};
+    "Beat",     "The",      "Black",  "Silver", "Red",      "Blue",     "Golden",  "Iron",    "Crystal",
+    "Midnight", "Electric", "Velvet", "Stone",  "Wild",     "Lonely",   "Happy",   "Dark",    "Bright",
+    "Sonic",    "Cosmic",   "Čierna", "Biela",  "Zlatá",    "Modrá",    "Tichá",   "Veľká",   "Malá",
+    "Stará",    "Nová",     "Ľadová", "Neon",   "Paper",    "Glass",    "Steel",   "Rolling", "Flying",
+    "Broken",   "Secret",   "Royal",  "Urban",  "Northern", "Southern", "Eastern", "Western", "Little",
+    "Big",      "Young",    "Old",    "Lost",   "Final"};
 const char* const kSecondWords[] = {
-    "Beatles", "Beats",   "Hearts",  "Riders",  "Kings",   "Queens",  "Dogs",    "Cats",    "Birds",   "Wolves",
-    "Stones",  "Roses",   "Angels",  "Devils",  "Ghosts",  "Lights",  "Shadows", "Rivers",  "Mountains", "Waves",
-    "Band",    "Orchestra", "Trio",  "Quartet", "Brothers", "Sisters", "Boys",   "Girls",   "Men",     "Women",
-    "Machines", "Robots", "Pilots",  "Sailors", "Drivers", "Dancers", "Singers", "Players", "Makers",  "Breakers",
-    "Skupina", "Kapela",  "Pesničky", "Ľudia",  "Deti",    "Vtáky",   "Hviezdy", "Mestá",   "Lesy",    "Rieky",
-    "Echoes",  "Voices",  "Dreams",  "Storms",  "Flames",  "Sparks",  "Clouds",  "Tides",   "Winds",   "Seeds",
-    "Hammers", "Arrows",  "Crowns",  "Swords",  "Shields", "Towers",  "Bridges", "Gates",   "Roads",   "Trains",
-    "Engines", "Wheels",  "Signals", "Circles", "Squares", "Lines",   "Points",  "Colors",  "Sounds",  "Tones",
-    "Nights",  "Days",    "Years",   "Hours",   "Minutes", "Seconds", "Moments", "Ages",    "Eras",    "Times",
-    "Club",    "Society", "Union",   "Company", "Project", "Collective", "Crew", "Gang",    "Family",  "Choir"};
+    "Beatles",   "Beats",   "Hearts",  "Riders",    "Kings",   "Queens",     "Dogs",     "Cats",    "Birds",
+    "Wolves",    "Stones",  "Roses",   "Angels",    "Devils",  "Ghosts",     "Lights",   "Shadows", "Rivers",
+    "Mountains", "Waves",   "Band",    "Orchestra", "Trio",    "Quartet",    "Brothers", "Sisters", "Boys",
+    "Girls",     "Men",     "Women",   "Machines",  "Robots",  "Pilots",     "Sailors",  "Drivers", "Dancers",
+    "Singers",   "Players", "Makers",  "Breakers",  "Skupina", "Kapela",     "Pesničky", "Ľudia",   "Deti",
+    "Vtáky",     "Hviezdy", "Mestá",   "Lesy",      "Rieky",   "Echoes",     "Voices",   "Dreams",  "Storms",
+    "Flames",    "Sparks",  "Clouds",  "Tides",     "Winds",   "Seeds",      "Hammers",  "Arrows",  "Crowns",
+    "Swords",    "Shields", "Towers",  "Bridges",   "Gates",   "Roads",      "Trains",   "Engines", "Wheels",
+    "Signals",   "Circles", "Squares", "Lines",     "Points",  "Colors",     "Sounds",   "Tones",   "Nights",
+    "Days",      "Years",   "Hours",   "Minutes",   "Seconds", "Moments",    "Ages",     "Eras",    "Times",
+    "Club",      "Society", "Union",   "Company",   "Project", "Collective", "Crew",     "Gang",    "Family",
+    "Choir"};
 
 QString artistName(int artist) {
   return QString::fromUtf8(kFirstWords[artist % 50]) + QLatin1Char(' ') +
@@ -88,10 +91,11 @@ bool generate(const QString& path) {
                " DROP INDEX songs_disklab; DROP INDEX songs_serial; BEGIN",
                nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db,
-                     "insert into songs( serial, disklab, skladba, interpret, album, velkost, sekundy, track, subor)"
-                     " values(?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     -1, &insert, nullptr);
+  sqlite3_prepare_v2(
+      db,
+      "insert into songs( serial, disklab, skladba, interpret, album, velkost, sekundy, track, subor)"
+      " values(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      -1, &insert, nullptr);
   for (int song = 0; song < kSongs; ++song) {
     const int album = song / kSongsPerAlbum;
     const int artist = album / kAlbumsPerArtist;
@@ -168,8 +172,8 @@ sqlite3* rawDatabase() {
     sqlite3* d = nullptr;
     // Opened as Qt opens its connections: SQLite's default (serialized) threading mode.
     sqlite3_open_v2(QFile::encodeName(databasePath()).constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_create_function_v2(d, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, rawUnicodeUpper, nullptr,
-                               nullptr, nullptr);
+    sqlite3_create_function_v2(d, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, rawUnicodeUpper,
+                               nullptr, nullptr, nullptr);
     return d;
   }();
   return db;
@@ -179,7 +183,8 @@ sqlite3* rawDatabase() {
 sqlite3_stmt* rawPrepare(const Statement& statement) {
   sqlite3_stmt* prepared = nullptr;
   const QByteArray text = statement.text().toUtf8();
-  if (sqlite3_prepare_v2(rawDatabase(), text.constData(), int(text.size()), &prepared, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(rawDatabase(), text.constData(), int(text.size()), &prepared, nullptr) !=
+      SQLITE_OK) {
     std::fprintf(stderr, "raw prepare: %s\n", sqlite3_errmsg(rawDatabase()));
     return nullptr;
   }
@@ -278,12 +283,18 @@ struct ListCase {
 
 ListCase listCase(int which) {
   switch (which) {
-    case 0: return {databaseNode(), {}, {}};
-    case 1: return {diskNode(), {}, {}};
-    case 2: return {databaseNode(), {}, artistSort()};
-    case 3: return {databaseNode(), searchOptions("beat"), {}};
-    case 4: return {databaseNode(), searchOptions("%beat"), {}};
-    default: return {};
+    case 0:
+      return {databaseNode(), {}, {}};
+    case 1:
+      return {diskNode(), {}, {}};
+    case 2:
+      return {databaseNode(), {}, artistSort()};
+    case 3:
+      return {databaseNode(), searchOptions("beat"), {}};
+    case 4:
+      return {databaseNode(), searchOptions("%beat"), {}};
+    default:
+      return {};
   }
 }
 
@@ -448,7 +459,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        m_times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), run.report_label};
+        m_times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(),
+                                         run.report_label};
       }
     }
   }
@@ -462,8 +474,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto raw = m_times.find("BM_Raw" + name.substr(3));
       if (raw == m_times.end()) continue;
       const std::string step = name.substr(3) + (time.label.empty() ? "" : " (" + time.label + ")");
-      std::printf("%-52s %10.3f %10.3f %6.2f %10.3f %10.3f %6.2f\n", step.c_str(), time.wall, raw->second.wall,
-                  time.wall / raw->second.wall, time.cpu, raw->second.cpu, time.cpu / raw->second.cpu);
+      std::printf("%-52s %10.3f %10.3f %6.2f %10.3f %10.3f %6.2f\n", step.c_str(), time.wall,
+                  raw->second.wall, time.wall / raw->second.wall, time.cpu, raw->second.cpu,
+                  time.cpu / raw->second.cpu);
     }
   }
 

@@ -1,8 +1,8 @@
 #include "browse/filter_tree.h"
 
 #include <QHash>
-#include <QSet>
 #include <QLocale>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -35,8 +35,10 @@ NodeKind ExpandNodeKind(const NodePath& node, NodeKind requested, const NodePath
     case NodeKind::Folder:
     case NodeKind::Artist:
     case NodeKind::Album:
-    case NodeKind::Disk: return kind;
-    default: return NodeKind::None;
+    case NodeKind::Disk:
+      return kind;
+    default:
+      return NodeKind::None;
   }
 }
 
@@ -44,10 +46,14 @@ namespace {
 
 QString levelColumn(NodeKind kind) {
   switch (kind) {
-    case NodeKind::Artist: return QStringLiteral(" interpret ");
-    case NodeKind::Album: return QStringLiteral(" album ");
-    case NodeKind::Disk: return QStringLiteral(" disklab ");
-    default: return {};
+    case NodeKind::Artist:
+      return QStringLiteral(" interpret ");
+    case NodeKind::Album:
+      return QStringLiteral(" album ");
+    case NodeKind::Disk:
+      return QStringLiteral(" disklab ");
+    default:
+      return {};
   }
 }
 

@@ -74,17 +74,17 @@ QString megabytesText(qint64 kilobytes);
 // ---- The tree's pop-up menu ----------------------------------------------------------
 
 struct TreeMenuStates {
-  bool artists = false;    // tmiInterpreti
-  bool albums = false;     // tmiAlbumy
-  bool disks = false;      // tmiMP3disky
-  bool folders = false;    // tmiAdresare
-  bool newArtist = false;  // tmiNovyInt
-  bool newAlbum = false;   // tmiNovyAlb
-  bool deleteMarked = false;  // tmiVymaz
-  bool refreshBranch = false; // tmiObnovVetvu
-  bool playSongs = false;     // tmiHrajSkl
-  bool addToPlaylist = false; // tmiPridDoPl
-  bool clearPlaylist = false; // tmiVymazPl
+  bool artists = false;        // tmiInterpreti
+  bool albums = false;         // tmiAlbumy
+  bool disks = false;          // tmiMP3disky
+  bool folders = false;        // tmiAdresare
+  bool newArtist = false;      // tmiNovyInt
+  bool newAlbum = false;       // tmiNovyAlb
+  bool deleteMarked = false;   // tmiVymaz
+  bool refreshBranch = false;  // tmiObnovVetvu
+  bool playSongs = false;      // tmiHrajSkl
+  bool addToPlaylist = false;  // tmiPridDoPl
+  bool clearPlaylist = false;  // tmiVymazPl
 };
 
 // selected: the selected node's path (empty: none or the tree is empty); songCount: the

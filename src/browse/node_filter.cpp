@@ -14,12 +14,20 @@ QString levelCondition(const TreeNodeRef& node, Statement& statement) {
   QString column;
   QString name;
   switch (node.kind) {
-    case NodeKind::Album: column = QStringLiteral("album"), name = QStringLiteral("alb"); break;
-    case NodeKind::Artist: column = QStringLiteral("interpret"), name = QStringLiteral("int"); break;
-    case NodeKind::Disk: column = QStringLiteral("disklab"), name = QStringLiteral("lab"); break;
-    default: return {};
+    case NodeKind::Album:
+      column = QStringLiteral("album"), name = QStringLiteral("alb");
+      break;
+    case NodeKind::Artist:
+      column = QStringLiteral("interpret"), name = QStringLiteral("int");
+      break;
+    case NodeKind::Disk:
+      column = QStringLiteral("disklab"), name = QStringLiteral("lab");
+      break;
+    default:
+      return {};
   }
-  const QString placeholder = statement.bind(name, node.text.isNull() ? QString(QLatin1String("")) : node.text);
+  const QString placeholder =
+      statement.bind(name, node.text.isNull() ? QString(QLatin1String("")) : node.text);
   // The level shows a song without a value as a node with an empty text; that node
   // stands for those songs, whether the table holds NULL or an empty text.
   if (node.text.isEmpty()) return QStringLiteral(" coalesce(%1, '') = %2").arg(column, placeholder);

@@ -4,12 +4,18 @@
 
 NodeKind nodeKindFromChar(QChar c) {
   switch (c.unicode()) {
-    case 'B': return NodeKind::Database;
-    case 'I': return NodeKind::Artist;
-    case 'A': return NodeKind::Album;
-    case 'L': return NodeKind::Disk;
-    case 'D': return NodeKind::Folder;
-    default: return NodeKind::None;
+    case 'B':
+      return NodeKind::Database;
+    case 'I':
+      return NodeKind::Artist;
+    case 'A':
+      return NodeKind::Album;
+    case 'L':
+      return NodeKind::Disk;
+    case 'D':
+      return NodeKind::Folder;
+    default:
+      return NodeKind::None;
   }
 }
 
@@ -31,5 +37,6 @@ int folderDepth(const NodePath& path) {
 }
 
 bool pathHolds(const NodePath& path, NodeKind kind) {
-  return std::any_of(path.cbegin(), path.cend(), [kind](const TreeNodeRef& node) { return node.kind == kind; });
+  return std::any_of(path.cbegin(), path.cend(),
+                     [kind](const TreeNodeRef& node) { return node.kind == kind; });
 }

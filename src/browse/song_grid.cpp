@@ -41,7 +41,8 @@ QString ResolveDrive(const QString& path, const QString& serial, const DriveCont
 QString ReadSongPath(SongTable& table, int id) {
   QSqlQuery& query = table.Query1();
   query.finish();
-  if (!query.prepare(QStringLiteral("select skladba_id, subor from songs where skladba_id = :c_id"))) return {};
+  if (!query.prepare(QStringLiteral("select skladba_id, subor from songs where skladba_id = :c_id")))
+    return {};
   query.bindValue(QStringLiteral(":c_id"), id);
   if (!query.exec() || !query.next()) return {};
   const QString path = query.value(1).toString();

@@ -15,8 +15,8 @@ using CatalogueFileExists = std::function<bool(const QString& cataloguePath)>;
 
 // The drive state that resolving a stored path needs.
 struct DriveContext {
-  QChar cdDriveLetter;     // Catalogue::CDDriveLetter
-  QStringList driveList;   // Catalogue::DriveList
+  QChar cdDriveLetter;    // Catalogue::CDDriveLetter
+  QStringList driveList;  // Catalogue::DriveList
   CatalogueFileExists exists;
 };
 
@@ -42,32 +42,32 @@ int DeleteMarkedSongs(SongTable& table, const QList<int>& ids);
 // The grid's current song and its texts.
 struct CurrentSong {
   int id = 0;
-  QString title;      // CurrentSongTitle: interpret " - " skladba
-  QString path;       // CurrentSongPath
-  QString diskPath;   // LabDiskPath: disklab " -> " path
+  QString title;     // CurrentSongTitle: interpret " - " skladba
+  QString path;      // CurrentSongPath
+  QString diskPath;  // LabDiskPath: disklab " -> " path
 };
 
 // Command states of UpdateCommands.
 struct ListState {
-  bool open = false;         // the song list is open
-  int songCount = 0;         // songs in the list
-  int markedCount = 0;       // marked rows
+  bool open = false;    // the song list is open
+  int songCount = 0;    // songs in the list
+  int markedCount = 0;  // marked rows
   bool nodeSelected = false;
   int playlistEntries = 0;
   bool treeEmpty = false;
 };
 
 struct CommandStates {
-  bool importSongs = false;      // "Načítaj skladby", bbOpenMp3Btn
-  bool scanFolder = false;       // "Prehľadaj adresár", bbPrehlAdrBtn
-  bool listing = false;          // "Vegeneruj výpis skladieb", bbVypisBtn
-  bool edit = false;             // "Editovanie...", bbEditBtn
-  bool search = false;           // "Vyhľadávanie ( filter ) ...", bbSearchBtn
-  bool deleteMarked = false;     // "Vymaž označené skladby", bbVymazOznBtn
-  bool emptyDatabase = false;    // "Vyprázdni databázu", bbVyprDbBtn
-  bool sendPlaylist = false;     // "Odovzdaj playlist do Winamp-u"
-  bool clearPlaylist = false;    // "Vymaž playlist"
-  bool resetCaption = false;     // the tree is empty: caption "Sonarch", current song cleared
+  bool importSongs = false;    // "Načítaj skladby", bbOpenMp3Btn
+  bool scanFolder = false;     // "Prehľadaj adresár", bbPrehlAdrBtn
+  bool listing = false;        // "Vegeneruj výpis skladieb", bbVypisBtn
+  bool edit = false;           // "Editovanie...", bbEditBtn
+  bool search = false;         // "Vyhľadávanie ( filter ) ...", bbSearchBtn
+  bool deleteMarked = false;   // "Vymaž označené skladby", bbVymazOznBtn
+  bool emptyDatabase = false;  // "Vyprázdni databázu", bbVyprDbBtn
+  bool sendPlaylist = false;   // "Odovzdaj playlist do Winamp-u"
+  bool clearPlaylist = false;  // "Vymaž playlist"
+  bool resetCaption = false;   // the tree is empty: caption "Sonarch", current song cleared
 };
 CommandStates UpdateCommands(const ListState& state);
 

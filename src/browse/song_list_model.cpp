@@ -10,8 +10,8 @@
 
 namespace {
 
-const char* const kFields[] = {"skladba_id", "serial", "disklab", "skladba", "interpret",
-                               "album",      "sekundy", "velkost", "track",  "time"};
+const char* const kFields[] = {"skladba_id", "serial",  "disklab", "skladba", "interpret",
+                               "album",      "sekundy", "velkost", "track",   "time"};
 
 // Where a column's value lies in a Row: a number slot or a text slot; -1 for neither.
 constexpr int kNumberSlot[] = {0, 1, -1, -1, -1, -1, 2, 3, 4, -1};
@@ -134,7 +134,9 @@ void SongListModel::close() {
   if (wasOpen) emit closed();
 }
 
-int SongListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int SongListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(m_rows.size());
+}
 
 int SongListModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() || !m_table ? 0 : ColumnCount;
@@ -264,17 +266,24 @@ QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int
   }
   const TInterfaceWords& words = InterfaceWords();
   switch (section) {
-    case Skladba: return words.sSong;
-    case Interpret: return words.sArtist;
-    case Album: return words.sAlbum;
-    case Track: return words.sTrack;
-    case Time: return words.sTime;
-    default: return fieldName(section);
+    case Skladba:
+      return words.sSong;
+    case Interpret:
+      return words.sArtist;
+    case Album:
+      return words.sAlbum;
+    case Track:
+      return words.sTrack;
+    case Time:
+      return words.sTime;
+    default:
+      return fieldName(section);
   }
 }
 
 Qt::ItemFlags SongListModel::flags(const QModelIndex& index) const {
-  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                         : Qt::NoItemFlags;
 }
 
 bool OpenSongList(SongListModel& model, Catalogue& catalogue, const NodePath& selected,

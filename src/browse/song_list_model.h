@@ -31,7 +31,19 @@ class SongListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum Column { SkladbaId, Serial, Disklab, Skladba, Interpret, Album, Sekundy, Velkost, Track, Time, ColumnCount };
+  enum Column {
+    SkladbaId,
+    Serial,
+    Disklab,
+    Skladba,
+    Interpret,
+    Album,
+    Sekundy,
+    Velkost,
+    Track,
+    Time,
+    ColumnCount
+  };
   // Custom roles: the song's mark (bool) on every column.
   static constexpr int MarkedRole = Qt::UserRole + 1;
   // Rows read by one fetchMore().
@@ -99,7 +111,7 @@ class SongListModel : public QAbstractTableModel {
     qint32 numbers[5];      // skladba_id, serial, sekundy, velkost, track
     quint32 textLength[4];  // disklab, skladba, interpret, album, in m_texts from textStart
     qint64 textStart;
-    quint16 nulls;          // bit per Column whose value is NULL
+    quint16 nulls;  // bit per Column whose value is NULL
   };
   // Reads up to a page of rows from the open statement into rows and texts (whose
   // offsets start at textBase); false on a failed step.

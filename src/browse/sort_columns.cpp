@@ -4,11 +4,10 @@ namespace {
 
 // The column's field in the ordering; empty for a field the song list does not have.
 QString orderField(const QString& field) {
-  static const QStringList sortable = {QStringLiteral("skladba_id"), QStringLiteral("serial"),
-                                       QStringLiteral("disklab"),    QStringLiteral("skladba"),
-                                       QStringLiteral("interpret"),  QStringLiteral("album"),
-                                       QStringLiteral("sekundy"),    QStringLiteral("velkost"),
-                                       QStringLiteral("track")};
+  static const QStringList sortable = {
+      QStringLiteral("skladba_id"), QStringLiteral("serial"),    QStringLiteral("disklab"),
+      QStringLiteral("skladba"),    QStringLiteral("interpret"), QStringLiteral("album"),
+      QStringLiteral("sekundy"),    QStringLiteral("velkost"),   QStringLiteral("track")};
   if (field == QLatin1String("time")) return QStringLiteral("sekundy");
   return sortable.contains(field) ? field : QString();
 }
@@ -30,9 +29,12 @@ QString SortClause(const QList<GridColumn>& columns) {
 
 SortMarker nextSortMarker(SortMarker marker) {
   switch (marker) {
-    case SortMarker::None: return SortMarker::Down;
-    case SortMarker::Down: return SortMarker::Up;
-    case SortMarker::Up: return SortMarker::None;
+    case SortMarker::None:
+      return SortMarker::Down;
+    case SortMarker::Down:
+      return SortMarker::Up;
+    case SortMarker::Up:
+      return SortMarker::None;
   }
   return SortMarker::None;
 }
@@ -42,8 +44,8 @@ GridSortState::GridSortState() {
 }
 
 QStringList GridSortState::designFields() {
-  return {QStringLiteral("track"), QStringLiteral("skladba"), QStringLiteral("interpret"), QStringLiteral("album"),
-          QStringLiteral("time")};
+  return {QStringLiteral("track"), QStringLiteral("skladba"), QStringLiteral("interpret"),
+          QStringLiteral("album"), QStringLiteral("time")};
 }
 
 int GridSortState::indexOf(const QString& field) const {

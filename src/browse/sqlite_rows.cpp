@@ -1,9 +1,10 @@
 #include "browse/sqlite_rows.h"
 
+#include <sqlite3.h>
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
-#include <sqlite3.h>
 
 #include "browse/statement.h"
 
@@ -16,7 +17,9 @@ sqlite3* handleOf(const QSqlDatabase& db) {
   return *static_cast<sqlite3* const*>(handle.data());
 }
 
-QString errorOf(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection"); }
+QString errorOf(sqlite3* db) {
+  return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection");
+}
 
 }  // namespace
 
@@ -36,7 +39,9 @@ SqliteRows::SqliteRows(const QSqlDatabase& database, const Statement& statement)
       case QMetaType::Int:
       case QMetaType::LongLong:
       case QMetaType::UInt:
-      case QMetaType::Bool: bound = sqlite3_bind_int64(m_statement, index, value.toLongLong()); break;
+      case QMetaType::Bool:
+        bound = sqlite3_bind_int64(m_statement, index, value.toLongLong());
+        break;
       default: {
         if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull())) {
           bound = sqlite3_bind_null(m_statement, index);

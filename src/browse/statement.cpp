@@ -6,7 +6,8 @@
 void Statement::addWhereOrAnd() { addLine(hasWhere() ? QStringLiteral(" and ") : QStringLiteral(" where ")); }
 
 bool Statement::hasWhere() const {
-  static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression where(QStringLiteral("\\bwhere\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
   for (const QString& line : m_lines) {
     if (line.contains(where)) return true;
   }

@@ -40,8 +40,9 @@ int listSongs(CliContext& context, const QStringList& arguments) {
     if (option == QLatin1String("--database")) {
       database = value;
     } else if (option == QLatin1String("--node")) {
-      const NodeKind kind = value.size() >= 2 && value.at(1) == QLatin1Char('=') ? nodeKindFromChar(value.at(0))
-                                                                                   : NodeKind::None;
+      const NodeKind kind = value.size() >= 2 && value.at(1) == QLatin1Char('=')
+                                ? nodeKindFromChar(value.at(0))
+                                : NodeKind::None;
       if (kind == NodeKind::None || kind == NodeKind::Database) {
         context.err << "sonarch-cli list: --node takes KIND=TEXT with KIND one of I, A, L, D\n";
         return 2;
@@ -81,8 +82,9 @@ int listSongs(CliContext& context, const QStringList& arguments) {
   path += below;
   const QString track = table.hasTrack() ? QStringLiteral("track") : QStringLiteral("NULL");
   Statement statement(
-      QStringLiteral("select skladba_id, serial, disklab, interpret, skladba, album, sekundy, velkost, %1, subor"
-                     " from songs d")
+      QStringLiteral(
+          "select skladba_id, serial, disklab, interpret, skladba, album, sekundy, velkost, %1, subor"
+          " from songs d")
           .arg(track));
   AddNodeFilter(path, options, statement);
   statement.addLine(QStringLiteral(" order by skladba_id"));
@@ -101,8 +103,9 @@ int listSongs(CliContext& context, const QStringList& arguments) {
   return 0;
 }
 
-const CliCommand command("list", "list --database NAME [--node KIND=TEXT]... [--artist P] [--title P] [--album P]"
-                                 "   the songs of a node, one tab-separated line each",
+const CliCommand command("list",
+                         "list --database NAME [--node KIND=TEXT]... [--artist P] [--title P] [--album P]"
+                         "   the songs of a node, one tab-separated line each",
                          listSongs);
 
 }  // namespace

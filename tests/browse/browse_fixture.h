@@ -36,7 +36,8 @@ class BrowseFixture {
   // The database node followed by (kind, text) pairs: node({{'L', "CD07"}, {'D', "Rock"}}).
   static NodePath node(std::initializer_list<std::pair<char, const char*>> below = {}) {
     NodePath path{{NodeKind::Database, QStringLiteral("rock")}};
-    for (const auto& [kind, text] : below) path.append({nodeKindFromChar(QLatin1Char(kind)), QString::fromUtf8(text)});
+    for (const auto& [kind, text] : below)
+      path.append({nodeKindFromChar(QLatin1Char(kind)), QString::fromUtf8(text)});
     return path;
   }
 

@@ -1,6 +1,7 @@
+#include "browse/filter_tree.h"
+
 #include <gtest/gtest.h>
 
-#include "browse/filter_tree.h"
 #include "browse_fixture.h"
 
 namespace {
@@ -9,7 +10,8 @@ namespace {
 QString shape(const FolderNode& node) {
   QStringList parts;
   for (const FolderNode& child : node.children) {
-    parts << child.text + (child.children.empty() ? QString() : QLatin1Char('(') + shape(child) + QLatin1Char(')'));
+    parts << child.text +
+                 (child.children.empty() ? QString() : QLatin1Char('(') + shape(child) + QLatin1Char(')'));
   }
   return parts.join(QLatin1Char(' '));
 }
@@ -22,7 +24,9 @@ TEST(FolderTree, FoldersFromStoredPaths) {
     int depth;
     const char* expected;
   } cases[] = {
-      {{"E:\\Rock\\Old\\a.mp3", "F:\\rock\\New\\b.mp3", "E:\\ROCK\\OLD\\c.mp3", "E:\\d.mp3"}, 0, "Rock(Old) rock(New)"},
+      {{"E:\\Rock\\Old\\a.mp3", "F:\\rock\\New\\b.mp3", "E:\\ROCK\\OLD\\c.mp3", "E:\\d.mp3"},
+       0,
+       "Rock(Old) rock(New)"},
       {{"E:\\Rock\\Old\\Live\\a.mp3"}, 1, "Old(Live)"},
       {{"E:\\Rock\\a.mp3"}, 1, ""},
       {{"E:\\Rock\\Old\\a.mp3", "E:\\Rock\\b.mp3", "E:\\Rock\\New\\c.mp3"}, 0, "Rock(Old New)"},
@@ -124,7 +128,8 @@ TEST(NextLevelKind, ChoosesTheFirstKindThePathLacks) {
       {BrowseFixture::node({{'L', "CD"}, {'I', "Q"}}), K::None, K::Album},
       {BrowseFixture::node({{'I', "Q"}, {'L', "CD"}, {'A', "B"}}), K::None, K::None},
   };
-  for (const auto& c : cases) EXPECT_EQ(NextLevelKind(c.path, c.firstChild), c.expected) << treeCaption(c.path).toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(NextLevelKind(c.path, c.firstChild), c.expected) << treeCaption(c.path).toStdString();
 }
 
 TEST(ExpandNodeKind, AutomaticAndRequestedChoices) {

@@ -1,9 +1,10 @@
+#include "browse/node_filter.h"
+
 #include <gtest/gtest.h>
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "browse/node_filter.h"
 #include "browse/statement.h"
 #include "browse_fixture.h"
 
@@ -41,9 +42,9 @@ TEST(AddNodeFilter, DiskFolderFolderWithTwoDrivesBuildsTheLinesAndSelectsTheSong
   Statement statement(QStringLiteral("select skladba from songs d"));
   AddNodeFilter(path, options, statement);
   const QString folder = QStringLiteral(" substr(subor, 2, length(:subor)) = :subor");
-  EXPECT_EQ(statement.lines(), (QStringList{QStringLiteral("select skladba from songs d"), " where ", folder, " and ",
-                                            folder, " and ", " disklab = :lab", " and ", " serial in (", "111", ", ",
-                                            "222", ")"}));
+  EXPECT_EQ(statement.lines(),
+            (QStringList{QStringLiteral("select skladba from songs d"), " where ", folder, " and ", folder,
+                         " and ", " disklab = :lab", " and ", " serial in (", "111", ", ", "222", ")"}));
   ASSERT_EQ(statement.params().size(), 2);
   EXPECT_EQ(statement.param(QStringLiteral("subor")).toString(), QStringLiteral(":\\Rock\\Old\\"));
   EXPECT_EQ(statement.param(QStringLiteral("lab")).toString(), QStringLiteral("CD07"));
@@ -67,12 +68,8 @@ TEST(AddNodeFilter, FolderNamesMatchLiterallyAndWithTheirCase) {
     const char* folder;
     QStringList expected;
   } cases[] = {
-      {"100%", {"percent"}},
-      {"a_b", {"underscore"}},
-      {"Rock", {"upper"}},
-      {"rock", {"lower"}},
-      {"it's", {"quote"}},
-      {"%", {}},
+      {"100%", {"percent"}}, {"a_b", {"underscore"}}, {"Rock", {"upper"}},
+      {"rock", {"lower"}},   {"it's", {"quote"}},     {"%", {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(titles(*db.table, BrowseFixture::node({{'L', "CD"}, {'D', c.folder}})), c.expected) << c.folder;

@@ -9,7 +9,8 @@
 
 namespace {
 
-QStringList artists(SongTable& table, const SearchPatterns& search, const NodePath& path = BrowseFixture::node()) {
+QStringList artists(SongTable& table, const SearchPatterns& search,
+                    const NodePath& path = BrowseFixture::node()) {
   FilterOptions options;
   options.searchActive = true;
   options.search = search;
@@ -29,8 +30,8 @@ SearchPatterns artist(const char* pattern) { return {QString::fromUtf8(pattern),
 
 TEST(AddSearchConditions, PatternsMatchAsTheSearchWindowPromises) {
   BrowseFixture db;
-  for (const char* name : {"Beatles", "BEATS", "The Beatles", "beat_box", "beatXbox", "O'Neil", "AC\\DC", "ACDC",
-                           "50% off", "50 off", "Čierna Ľalia", "čierna ľalia", "Árvores"}) {
+  for (const char* name : {"Beatles", "BEATS", "The Beatles", "beat_box", "beatXbox", "O'Neil", "AC\\DC",
+                           "ACDC", "50% off", "50 off", "Čierna Ľalia", "čierna ľalia", "Árvores"}) {
     db.add(QString::fromUtf8(name), "t", "a", "CD", 1, "E:\\x.mp3");
   }
   const struct {
@@ -61,15 +62,16 @@ TEST(AddSearchConditions, FieldsCombineWithTheNodeAndEmptyFieldsKeepEverySong) {
   db.add(QString(), QString(), QString(), "CD1", 1, "E:\\d.mp3");
 
   EXPECT_EQ(artists(*db.table, {{}, QStringLiteral("bo"), QStringLiteral("op")}).size(), 2);
-  EXPECT_EQ(artists(*db.table, {{}, QStringLiteral("bo"), QStringLiteral("op")}, BrowseFixture::node({{'L', "CD2"}})),
+  EXPECT_EQ(artists(*db.table, {{}, QStringLiteral("bo"), QStringLiteral("op")},
+                    BrowseFixture::node({{'L', "CD2"}})),
             QStringList{"Queen"});
   EXPECT_EQ(artists(*db.table, {}).size(), 4);
   EXPECT_EQ(artists(*db.table, artist("%")).size(), 4);
 
   Statement statement(QStringLiteral("select 1 from songs"));
   AddSearchConditions({QStringLiteral("a"), QStringLiteral("b"), {}}, statement);
-  EXPECT_EQ(statement.lines(), (QStringList{"select 1 from songs", " where ",
-                                            " upper(interpret) like upper(:s_int) escape '\\'", " and ",
-                                            " upper(skladba) like upper(:s_skl) escape '\\'"}));
+  EXPECT_EQ(statement.lines(),
+            (QStringList{"select 1 from songs", " where ", " upper(interpret) like upper(:s_int) escape '\\'",
+                         " and ", " upper(skladba) like upper(:s_skl) escape '\\'"}));
   EXPECT_EQ(statement.param(QStringLiteral("s_int")).toString(), QStringLiteral("a%"));
 }

@@ -1,9 +1,10 @@
+#include "browse/song_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
 #include <QSqlQuery>
 
-#include "browse/song_grid.h"
 #include "browse/song_list_model.h"
 #include "browse_fixture.h"
 
@@ -30,7 +31,8 @@ TEST(ResolveDrive, CdDriveThenTheDiskSerialThenUnknown) {
     EXPECT_EQ(ResolveDrive(stored, QStringLiteral("1234"), drives(QLatin1Char('E'), driveList, c.files)),
               QString::fromLatin1(c.expected));
   }
-  EXPECT_EQ(ResolveDrive(QString(), QStringLiteral("1"), drives(QLatin1Char('?'), {}, {})), QStringLiteral("?"));
+  EXPECT_EQ(ResolveDrive(QString(), QStringLiteral("1"), drives(QLatin1Char('?'), {}, {})),
+            QStringLiteral("?"));
   EXPECT_EQ(ResolveDrive(stored, QStringLiteral("999"), drives(QChar(), driveList, {"F:\\hudba\\a.mp3"})),
             QStringLiteral("?:\\hudba\\a.mp3"));
 }
@@ -41,8 +43,9 @@ TEST(SongGrid, SongPathAndDeletingMarkedSongs) {
   const int b = db.add("B", "b", "X", "CD", 77, "D:\\x\\b.mp3");
   const int c = db.add("C", "c", "X", "CD", 77, "D:\\x\\c.mp3");
 
-  EXPECT_EQ(GetSongPath(*db.table, b, 77, drives(QLatin1Char('?'), {QStringLiteral("77=G")}, {"G:\\x\\b.mp3"})),
-            QStringLiteral("G:\\x\\b.mp3"));
+  EXPECT_EQ(
+      GetSongPath(*db.table, b, 77, drives(QLatin1Char('?'), {QStringLiteral("77=G")}, {"G:\\x\\b.mp3"})),
+      QStringLiteral("G:\\x\\b.mp3"));
   EXPECT_EQ(GetSongPath(*db.table, 999, 77, drives(QLatin1Char('?'), {}, {})), QString());
 
   SongListModel model;
@@ -57,9 +60,10 @@ TEST(SongGrid, SongPathAndDeletingMarkedSongs) {
   EXPECT_EQ(model.markedCount(), 0);
 
   // A song that the table refuses to delete stays; the others still go.
-  ASSERT_TRUE(QSqlQuery(db.table->database())
-                  .exec(QStringLiteral("create trigger refuse before delete on songs when old.skladba = 'keep'"
-                                       " begin select raise(abort, 'kept'); end")));
+  ASSERT_TRUE(
+      QSqlQuery(db.table->database())
+          .exec(QStringLiteral("create trigger refuse before delete on songs when old.skladba = 'keep'"
+                               " begin select raise(abort, 'kept'); end")));
   const int kept = db.add("K", "keep", "X", "CD", 77, "D:\\x\\k.mp3");
   EXPECT_EQ(DeleteMarkedSongs(*db.table, {kept, b}), 1);
   EXPECT_EQ(db.table->CountSongs(), 1);

@@ -54,7 +54,8 @@ TEST(SortClause, MarkersAndColumnOrder) {
   EXPECT_FALSE(state.ToggleSortColumn(QStringLiteral("nonsense")));
 
   // Columns restored from a damaged settings file never reach the statement.
-  EXPECT_EQ(SortClause({{QStringLiteral("x; drop table songs"), SortMarker::Up}, {QStringLiteral("album"), SortMarker::Up}}),
+  EXPECT_EQ(SortClause({{QStringLiteral("x; drop table songs"), SortMarker::Up},
+                        {QStringLiteral("album"), SortMarker::Up}}),
             QStringLiteral(" order by album ASC"));
 }
 
@@ -74,7 +75,8 @@ TEST(SongListModel, OpensSortsCountsAndShowsTime) {
   EXPECT_EQ(column(model, SongListModel::Time), (QStringList{"00:59", "03:45", "10:00", "01:02:03"}));
   EXPECT_EQ(model.data(model.index(0, SongListModel::Time), Qt::TextAlignmentRole).toInt(),
             int(Qt::AlignRight | Qt::AlignVCenter));
-  EXPECT_EQ(model.headerData(SongListModel::Interpret, Qt::Horizontal).toString(), QStringLiteral("Interpret"));
+  EXPECT_EQ(model.headerData(SongListModel::Interpret, Qt::Horizontal).toString(),
+            QStringLiteral("Interpret"));
   EXPECT_EQ(model.titleAt(0), QStringLiteral("Queen - C"));
 
   EXPECT_EQ(model.titleAt(2), QStringLiteral("Čierna Ľalia - D"));
@@ -113,17 +115,19 @@ TEST(SongListModel, ReadsALongListPageByPage) {
 TEST(SongListModel, OlderTableForms) {
   TempDataFolder folder;
   const QString narrow = folder.dataFolder() + QStringLiteral("/narrow.db");
-  makeRawTable(narrow, {"CREATE TABLE songs( skladba_id INTEGER PRIMARY KEY AUTOINCREMENT, serial INTEGER,"
-                        " disklab CHAR(15), interpret CHAR(50), skladba CHAR(50), album CHAR(50), velkost INTEGER,"
-                        " sekundy INTEGER, track INTEGER, subor TEXT)",
-                        "insert into songs(serial, disklab, interpret, skladba, album, velkost, sekundy, track, subor)"
-                        " values(1, 'CD', 'Queen', 'Old song', 'X', 10, 61, 4, 'E:\\a.mp3')"});
+  makeRawTable(
+      narrow, {"CREATE TABLE songs( skladba_id INTEGER PRIMARY KEY AUTOINCREMENT, serial INTEGER,"
+               " disklab CHAR(15), interpret CHAR(50), skladba CHAR(50), album CHAR(50), velkost INTEGER,"
+               " sekundy INTEGER, track INTEGER, subor TEXT)",
+               "insert into songs(serial, disklab, interpret, skladba, album, velkost, sekundy, track, subor)"
+               " values(1, 'CD', 'Queen', 'Old song', 'X', 10, 61, 4, 'E:\\a.mp3')"});
   const QString trackless = folder.dataFolder() + QStringLiteral("/trackless.db");
-  makeRawTable(trackless, {"CREATE TABLE songs( skladba_id INTEGER PRIMARY KEY AUTOINCREMENT, serial INTEGER,"
-                           " disklab CHAR(15), interpret CHAR(128), skladba CHAR(128), album CHAR(128),"
-                           " velkost INTEGER, sekundy INTEGER, subor TEXT)",
-                           "insert into songs(serial, disklab, interpret, skladba, album, velkost, sekundy, subor)"
-                           " values(1, 'CD', 'Abba', 'No track', 'X', 10, 61, 'E:\\a.mp3')"});
+  makeRawTable(trackless,
+               {"CREATE TABLE songs( skladba_id INTEGER PRIMARY KEY AUTOINCREMENT, serial INTEGER,"
+                " disklab CHAR(15), interpret CHAR(128), skladba CHAR(128), album CHAR(128),"
+                " velkost INTEGER, sekundy INTEGER, subor TEXT)",
+                "insert into songs(serial, disklab, interpret, skladba, album, velkost, sekundy, subor)"
+                " values(1, 'CD', 'Abba', 'No track', 'X', 10, 61, 'E:\\a.mp3')"});
 
   ScriptedDialogs dialogs;
   Catalogue catalogue(dialogs);
@@ -132,7 +136,8 @@ TEST(SongListModel, OlderTableForms) {
   model.followCatalogue(catalogue);
 
   catalogue.setCurrentTable(QStringLiteral("narrow.db"));
-  ASSERT_TRUE(OpenSongList(model, catalogue, {{NodeKind::Database, QStringLiteral("narrow")}}, {}, QString()));
+  ASSERT_TRUE(
+      OpenSongList(model, catalogue, {{NodeKind::Database, QStringLiteral("narrow")}}, {}, QString()));
   EXPECT_EQ(model.textWidth(), 50);
   EXPECT_EQ(column(model, SongListModel::Skladba), QStringList{"Old song"});
 

@@ -15,8 +15,9 @@ struct ListRun {
 
 ListRun runList(const TempDataFolder& folder, const QStringList& arguments) {
   QProcess process;
-  process.start(QStringLiteral(SONARCH_CLI),
-                QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("list")} + arguments);
+  process.start(
+      QStringLiteral(SONARCH_CLI),
+      QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("list")} + arguments);
   ListRun run;
   if (!process.waitForFinished(60000)) return run;
   run.status = process.exitCode();
@@ -72,7 +73,9 @@ TEST_F(ListCommand, PrintsEverySongOfTheDatabaseEscaped) {
   const ListRun run = runList(folder, {QStringLiteral("--database"), QStringLiteral("rock")});
   EXPECT_EQ(run.status, 0) << run.err.toStdString();
   ASSERT_EQ(run.lines.size(), 4);
-  EXPECT_EQ(run.lines.at(0), QStringLiteral("1\t111\tCD07\tQueen\tOne Vision\tBest\t200\t4000\t3\tE:\\\\Rock\\\\Old\\\\01.mp3"));
+  EXPECT_EQ(
+      run.lines.at(0),
+      QStringLiteral("1\t111\tCD07\tQueen\tOne Vision\tBest\t200\t4000\t3\tE:\\\\Rock\\\\Old\\\\01.mp3"));
   EXPECT_EQ(titles(run).at(2), QStringLiteral("Tab\\there"));
 }
 
