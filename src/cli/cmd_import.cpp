@@ -1,0 +1,173 @@
+#include <QDir>
+#include <QFileInfo>
+#include <csignal>
+
+#include "cli/cli_command.h"
+#include "core/catalogue.h"
+#include "core/database_set.h"
+#include "core/dialogs.h"
+#include "core/song_table.h"
+#include "import/disk_identity.h"
+#include "import/import_session.h"
+#include "import/volumes.h"
+
+namespace {
+
+constexpr const char* kUsage = "import --database NAME [--disk-name NAME] [--type mp3|m3u] PATH...";
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void interrupt(int) { interrupted = 1; }
+
+// Nothing here ever shows a window; the disk identity below answers the one question
+// an import asks.
+class NoDialogs : public Dialogs {
+ public:
+  void showMessage(const QString&, const QString&, Icon) override {}
+  bool askYesNo(const QString&, const QString&) override { return false; }
+  bool promptName(const QString&, const QString&, int, QString&) override { return false; }
+  QStringList chooseOpenFiles(const QString&, const QString&, const QString&) override { return {}; }
+  QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+int usage(CliContext& context) {
+  context.err << "usage: sonarch-cli " << kUsage << "\n";
+  return 2;
+}
+
+// The table file of the database whose name equals `name` in any letter case, creating
+// the database when there is none; empty on failure (said on err).
+QString openOrCreateDatabase(CliContext& context, const QString& name) {
+  for (const QString& existing : DatabaseNames(context.dataFolder)) {
+    if (existing.compare(name, Qt::CaseInsensitive) == 0) return existing + QStringLiteral(".db");
+  }
+  QDir().mkpath(context.dataFolder);
+  if (!CreateDatabase(context.dataFolder, name)) {
+    context.err << "sonarch-cli import: cannot create the database " << name << " in " << context.dataFolder
+                << "\n";
+    return {};
+  }
+  return name + QStringLiteral(".db");
+}
+
+// Imports files, playlists and folders into one database, as "Načítaj skladby" does for
+// marked files and "Prehľadaj adresár" for a folder. The disk-name prompt is answered by
+// --disk-name; a prompt without it stops the import (exit status 2).
+int importSongs(CliContext& context, const QStringList& arguments) {
+  QString database;
+  QString diskName;
+  QString extension = QStringLiteral(".mp3");
+  QStringList paths;
+  bool optionsEnded = false;
+  for (qsizetype at = 0; at < arguments.size(); ++at) {
+    const QString& argument = arguments.at(at);
+    if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
+      paths << argument;
+      continue;
+    }
+    if (argument == QLatin1String("--")) {
+      optionsEnded = true;
+      continue;
+    }
+    if (at + 1 >= arguments.size()) return usage(context);
+    const QString value = arguments.at(++at);
+    if (argument == QLatin1String("--database")) {
+      database = value;
+    } else if (argument == QLatin1String("--disk-name")) {
+      diskName = value;
+    } else if (argument == QLatin1String("--type")) {
+      if (value.compare(QLatin1String("m3u"), Qt::CaseInsensitive) == 0) {
+        extension = QStringLiteral(".m3u");
+      } else if (value.compare(QLatin1String("mp3"), Qt::CaseInsensitive) != 0) {
+        return usage(context);
+      }
+    } else {
+      return usage(context);
+    }
+  }
+  if (database.isEmpty() || paths.isEmpty()) return usage(context);
+  if (!IsSafeDatabaseName(database)) {
+    context.err << "sonarch-cli import: " << database << " cannot be a database name\n";
+    return 2;
+  }
+  for (const QString& path : paths) {
+    if (!QFileInfo::exists(path)) {
+      context.err << "sonarch-cli import: no such file or folder: " << path << "\n";
+      return 2;
+    }
+  }
+
+  const QString tableFile = openOrCreateDatabase(context, database);
+  if (tableFile.isEmpty()) return 1;
+  NoDialogs dialogs;
+  Catalogue catalogue(dialogs);
+  catalogue.DataFolder = context.dataFolder;
+  catalogue.setCurrentTable(tableFile);
+  SongTable* table = catalogue.table();
+  if (!table) {
+    context.err << "sonarch-cli import: " << catalogue.currentTablePath() << " holds no song table\n";
+    return 1;
+  }
+  const Volumes volumes = Volumes::load(context.settingsFile);
+
+  ImportHooks hooks;
+  hooks.diskIdentity = [&](QChar letter) -> std::optional<TVolumeInfo> {
+    TVolumeInfo disk = ReadVolumeInfo(volumes, letter);
+    const QString label = disk.VolLabel;
+    disk.VolLabel = FindDiskName(catalogue, disk.VolSerial, label);
+    if (disk.VolLabel.isEmpty() && !diskName.isEmpty()) disk.VolLabel = FindDiskName(catalogue, disk.VolSerial, diskName);
+    if (!disk.VolLabel.isEmpty()) return disk;
+    if (diskName.isEmpty()) {
+      context.err << "sonarch-cli import: the disk in drive " << letter << ": needs a disk name ("
+                  << (disk.VolSerial == -1 ? QStringLiteral("the drive cannot be read")
+                      : label.isEmpty()    ? QStringLiteral("it has no label")
+                                           : QStringLiteral("its label %1 is another disk's").arg(label))
+                  << "): give --disk-name NAME\n";
+    } else {
+      context.err << "sonarch-cli import: the disk name " << diskName
+                  << " is another disk's in this database: give another --disk-name\n";
+    }
+    return std::nullopt;
+  };
+  hooks.aborted = [] { return interrupted != 0; };
+  hooks.notice = [&context](const QString& text) {
+    context.err << text << "\n";
+    context.err.flush();
+  };
+  std::signal(SIGINT, interrupt);
+  std::signal(SIGTERM, interrupt);
+
+  ImportSession session(*table, volumes, hooks);
+  // Files given one after another form one marking, as in the open dialog.
+  QStringList marked;
+  for (const QString& path : paths) {
+    if (QFileInfo(path).isDir()) {
+      session.importMarkedFiles(marked);
+      marked.clear();
+      session.importFolder(path, extension);
+    } else {
+      marked << path;
+    }
+    if (session.stopped()) break;
+  }
+  session.importMarkedFiles(marked);
+  const bool committed = session.finish();
+  context.out << "imported " << session.ImportCount() << "\n";
+  if (session.identityRefused()) return 2;
+  if (!committed) {
+    context.err << "sonarch-cli import: the last songs could not be written to the database\n";
+    return 1;
+  }
+  if (interrupted) {
+    context.err << "sonarch-cli import: interrupted\n";
+    return 1;
+  }
+  return 0;
+}
+
+const CliCommand command("import",
+                         "import --database NAME [--disk-name NAME] [--type mp3|m3u] PATH...   import MP3 files, "
+                         "M3U playlists and folders (scanned for MP3 files, or playlists with --type m3u)",
+                         importSongs);
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
+#include <QVariant>
+
+#include "core/song_table.h"
+#include "support/drive_mappings.h"
+#include "support/qstring_printer.h"
+#include "support/song_files.h"
+#include "support/temp_data_folder.h"
+
+namespace {
+
+struct CliRun {
+  int status = -1;
+  QStringList lines;
+  QString err;
+};
+
+class ImportCommand : public ::testing::Test {
+ protected:
+  QProcess* start(const QString& command, const QStringList& arguments) {
+    m_process = std::make_unique<QProcess>();
+    m_process->start(QStringLiteral(SONARCH_CLI), QStringList{QStringLiteral("--data"), folder.dataFolder(),
+                                                              QStringLiteral("--settings"), drives.settingsFile(),
+                                                              command} +
+                                                      arguments);
+    return m_process.get();
+  }
+
+  CliRun run(const QString& command, const QStringList& arguments) {
+    QProcess* process = start(command, arguments);
+    CliRun result;
+    if (!process->waitForFinished(300000)) return result;
+    result.status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    result.lines = QString::fromUtf8(process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    result.err = QString::fromUtf8(process->readAllStandardError());
+    return result;
+  }
+
+  CliRun import(const QStringList& arguments) { return run(QStringLiteral("import"), arguments); }
+
+  // Field `field` (0 id, 2 disklab, 9 subor) of every song of the database.
+  QStringList listed(const QString& database, int field) {
+    const CliRun list = run(QStringLiteral("list"), {QStringLiteral("--database"), database});
+    EXPECT_EQ(list.status, 0) << list.err.toStdString();
+    QStringList values;
+    for (const QString& line : list.lines) values << line.section(QLatin1Char('\t'), field, field);
+    return values;
+  }
+
+  QString mp3(QChar drive, const QString& relative) {
+    const QString path = drives.folder(drive) + QLatin1Char('/') + relative;
+    EXPECT_TRUE(writeBytes(path, smallMp3()));
+    return path;
+  }
+
+  TempDataFolder folder;
+  DriveMappings drives;
+  std::unique_ptr<QProcess> m_process;
+};
+
+TEST_F(ImportCommand, FilesFoldersAndPlaylistsGoIntoTheNamedDatabase) {
+  const QString e = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  const QString a = mp3(QLatin1Char('E'), QStringLiteral("a.mp3"));
+  const QString b = mp3(QLatin1Char('E'), QStringLiteral("b.mp3"));
+  mp3(QLatin1Char('E'), QStringLiteral("album/1.mp3"));
+  mp3(QLatin1Char('E'), QStringLiteral("album/sub/2.mp3"));
+  ASSERT_TRUE(writeBytes(e + QStringLiteral("/lists/best.m3u"), "#EXTM3U\r\n..\\a.mp3\r\n../album/1.mp3\r\n"));
+
+  CliRun result = import({QStringLiteral("--database"), QStringLiteral("Rock"), a, b, e + QStringLiteral("/album")});
+  EXPECT_EQ(result.status, 0) << result.err.toStdString();
+  EXPECT_EQ(result.lines, QStringList{QStringLiteral("imported 4")});
+  EXPECT_TRUE(QFileInfo::exists(folder.dataFolder() + QStringLiteral("/Rock.db")));
+  QStringList paths = listed(QStringLiteral("Rock"), 9);
+  ASSERT_EQ(paths.size(), 4);
+  EXPECT_EQ(paths.mid(0, 2), (QStringList{QStringLiteral("E:\\\\a.mp3"), QStringLiteral("E:\\\\b.mp3")}));
+  EXPECT_EQ(QSet<QString>(paths.begin() + 2, paths.end()),
+            (QSet<QString>{QStringLiteral("E:\\\\album\\\\1.mp3"), QStringLiteral("E:\\\\album\\\\sub\\\\2.mp3")}));
+
+  // The database is found in any letter case; a folder scan for playlists.
+  result = import({QStringLiteral("--database"), QStringLiteral("ROCK"), QStringLiteral("--type"), QStringLiteral("m3u"), e});
+  EXPECT_EQ(result.status, 0) << result.err.toStdString();
+  EXPECT_EQ(result.lines, QStringList{QStringLiteral("imported 2")});
+  EXPECT_EQ(listed(QStringLiteral("rock"), 9).mid(4),
+            (QStringList{QStringLiteral("E:\\\\a.mp3"), QStringLiteral("E:\\\\album\\\\1.mp3")}));
+  EXPECT_FALSE(QFileInfo::exists(folder.dataFolder() + QStringLiteral("/ROCK.db")));
+}
+
+TEST_F(ImportCommand, DiskNameOptionAnswersThePrompt) {
+  drives.addDisk(QLatin1Char('D'), QString(), QStringLiteral("0000D00D"));
+  drives.addDisk(QLatin1Char('G'), QString(), QStringLiteral("0000000B"));
+  const QString d = mp3(QLatin1Char('D'), QStringLiteral("x.mp3"));
+  const QString g = mp3(QLatin1Char('G'), QStringLiteral("y.mp3"));
+  const QStringList database{QStringLiteral("--database"), QStringLiteral("Pop")};
+
+  CliRun result = import(database + QStringList{d});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(result.err.contains(QStringLiteral("--disk-name"))) << result.err.toStdString();
+  EXPECT_EQ(result.lines, QStringList{QStringLiteral("imported 0")});
+
+  result = import(database + QStringList{QStringLiteral("--disk-name"), QStringLiteral("Moje"), d});
+  EXPECT_EQ(result.status, 0) << result.err.toStdString();
+  EXPECT_EQ(listed(QStringLiteral("Pop"), 2), QStringList{QStringLiteral("Moje")});
+
+  // Known by its serial now: no name needed. Another disk cannot take the same name.
+  EXPECT_EQ(import(database + QStringList{d}).status, 0);
+  result = import(database + QStringList{QStringLiteral("--disk-name"), QStringLiteral("moje"), g});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(result.err.contains(QStringLiteral("another disk"))) << result.err.toStdString();
+  EXPECT_EQ(listed(QStringLiteral("Pop"), 2), (QStringList{QStringLiteral("Moje"), QStringLiteral("Moje")}));
+}
+
+TEST_F(ImportCommand, WrongUse) {
+  drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  const QString a = mp3(QLatin1Char('E'), QStringLiteral("a.mp3"));
+  const QStringList cases[] = {
+      {a},
+      {QStringLiteral("--database"), QStringLiteral("Rock")},
+      {QStringLiteral("--database"), QStringLiteral("Rock"), QStringLiteral("--type"), QStringLiteral("wav"), a},
+      {QStringLiteral("--database"), QStringLiteral("Rock"), a + QStringLiteral(".missing")},
+      {QStringLiteral("--database"), QStringLiteral("Rock"), QStringLiteral("--bogus"), QStringLiteral("x"), a},
+  };
+  for (const QStringList& arguments : cases) {
+    SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+    const CliRun result = import(arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_FALSE(result.err.isEmpty());
+  }
+  EXPECT_EQ(import({QStringLiteral("--database"), QStringLiteral("../out"), a}).status, 2);
+  EXPECT_FALSE(QFileInfo::exists(folder.dataFolder() + QStringLiteral("/Rock.db")));
+}
+
+TEST_F(ImportCommand, KilledImportKeepsEveryCommittedBatchAndCanRunAgain) {
+  constexpr int kFiles = 3000;
+  const QString e = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  ASSERT_EQ(makeMp3Tree(e, kFiles).size(), kFiles);
+  const QString file = folder.dataFolder() + QStringLiteral("/Big.db");
+  const QStringList arguments{QStringLiteral("--database"), QStringLiteral("Big"), e};
+
+  QProcess* child = start(QStringLiteral("import"), arguments);
+  ASSERT_TRUE(child->waitForStarted());
+  // Kill as soon as a batch shows from outside.
+  int seen = 0;
+  QElapsedTimer waited;
+  waited.start();
+  while (seen == 0 && waited.elapsed() < 120000 && child->state() == QProcess::Running) {
+    SongTable table(file);
+    if (table.open()) seen = table.CountSongs();
+    if (seen == 0) QThread::msleep(5);
+  }
+  child->kill();
+  ASSERT_TRUE(child->waitForFinished(30000));
+  ASSERT_GT(seen, 0);
+
+  int kept = 0;
+  {
+    SongTable table(file);
+    ASSERT_TRUE(table.open());
+    QSqlQuery query(table.database());
+    ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA integrity_check")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("ok"));
+    kept = table.CountSongs();
+    EXPECT_GE(kept, seen);
+    EXPECT_LT(kept, kFiles) << "the import ended before it was killed";
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "select count(*) from songs where disklab = 'CD07' and subor like 'E:\\%.mp3' and skladba <> ''")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), kept);
+  }
+
+  const CliRun again = import(arguments);
+  EXPECT_EQ(again.status, 0) << again.err.toStdString();
+  EXPECT_EQ(again.lines, QStringList{QStringLiteral("imported %1").arg(kFiles)});
+  SongTable table(file);
+  ASSERT_TRUE(table.open());
+  EXPECT_EQ(table.CountSongs(), kept + kFiles);
+}
+
+}  // namespace
