@@ -457,13 +457,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    // With --benchmark_repetitions the median stands for the step.
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        m_times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(),
-                                         run.report_label};
-      }
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
+      Times& times = m_times[run.run_name.str()];
+      if (times.median && !median) continue;
+      times = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), run.report_label, median};
     }
   }
+
   void Finalize() override {
     ConsoleReporter::Finalize();
     // CPU time is the steadier figure on a machine that other work shares.
@@ -485,6 +489,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     double wall;
     double cpu;
     std::string label;
+    bool median = false;
   };
   std::map<std::string, Times> m_times;
 };

@@ -3,9 +3,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 #include <limits>
 
 #include "browse/sqlite_rows.h"
@@ -208,11 +205,10 @@ NodeTotals ShowNodeTotals(SongTable& table, const NodePath& node, const FilterOp
     }
   }
 
-  QSqlQuery query(table.database());
-  query.setForwardOnly(true);
-  if (!statement.exec(query) || !query.next()) return {};
-  const qint64 seconds = query.value(1).toLongLong();
-  const qint64 kilobytes = query.value(2).toLongLong();
+  SqliteRows rows(table.database(), statement);
+  if (!rows.next()) return {};
+  const qint64 seconds = rows.integer(1);
+  const qint64 kilobytes = rows.integer(2);
   const qint32 clamped = qint32(std::min<qint64>(seconds, std::numeric_limits<qint32>::max()));
   return {SecondsToText(clamped, true), megabytesText(kilobytes)};
 }
