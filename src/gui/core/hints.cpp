@@ -1,6 +1,27 @@
 #include "gui/core/hints.h"
 
+#include <QCoreApplication>
+#include <QStatusTipEvent>
 #include <QWidget>
+
+namespace {
+
+class HintFilter : public QObject {
+ public:
+  HintFilter(QObject* owner, std::function<void(const QString&)> handler)
+      : QObject(owner), m_handler(std::move(handler)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::StatusTip) m_handler(static_cast<QStatusTipEvent*>(event)->tip());
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void(const QString&)> m_handler;
+};
+
+}  // namespace
 
 QString ShortHint(const QString& hint) {
   const qsizetype bar = hint.indexOf(QLatin1Char('|'));
@@ -20,3 +41,7 @@ void SetHint(QWidget* widget, const QString& hint) {
 }
 
 QString Hint(const QWidget* widget) { return widget->statusTip(); }
+
+void SetApplicationHintHandler(QObject* owner, std::function<void(const QString&)> handler) {
+  QCoreApplication::instance()->installEventFilter(new HintFilter(owner, std::move(handler)));
+}

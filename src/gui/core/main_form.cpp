@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
-#include <QStatusTipEvent>
 #include <QToolButton>
 
 #include "core/catalogue.h"
@@ -24,6 +23,8 @@
 #include "gui/listing/save_form.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/settings_form.h"
+#include "import/disk_identity.h"
+#include "import/volumes.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TMainForm::~TMainForm() {
 Dialogs& TMainForm::dialogs() { return m_catalogue->dialogs(); }
 
 void TMainForm::FormCreate() {
-  qApp->installEventFilter(this);  // ApplicationHint: every status tip of the program
+  SetApplicationHintHandler(this, [this](const QString& hint) { ApplicationHint(hint); });
 
   m_catalogue->DataFolder = m_paths.dataFolder;
   QDir().mkpath(m_paths.dataFolder);  // a failure shows later as an empty database list
@@ -68,6 +69,7 @@ void TMainForm::FormCreate() {
   TreeImages = LoadTreeImages();
 
   m_catalogue->DriveList.clear();
+  BuildDriveList(*m_catalogue, Volumes::load(m_paths.settingsFile));
 
   m_catalogue->PlaylistPlaying = false;
   m_catalogue->GridPlaying = false;
@@ -106,16 +108,7 @@ void TMainForm::miKoniecClick() { close(); }
 void TMainForm::ApplicationHint(const QString& hint) { SBar->setPanelText(kHintPanel, LongHint(hint)); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::StatusTip:
-      ApplicationHint(static_cast<QStatusTipEvent*>(event)->tip());
-      break;
-    case QEvent::Resize:
-      if (watched == Panel4 || watched == Panel2) FormResize();
-      break;
-    default:
-      break;
-  }
+  if (event->type() == QEvent::Resize && (watched == Panel4 || watched == Panel2)) FormResize();
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QSlider>
@@ -444,6 +445,19 @@ TEST_F(MainFormTest, StartUpMakesTheDataFolderAndLoadsTheTreeImages) {
     EXPECT_GT(opaque, 8) << i;
   }
   EXPECT_NE(second.TreeImages[0].pixmap(16, 16).toImage(), second.TreeImages[6].pixmap(16, 16).toImage());
+}
+
+TEST_F(MainFormTest, StartUpBuildsTheDriveList) {
+  TempDataFolder program;
+  const QString disk = program.path(QStringLiteral("cd07"));
+  QDir().mkpath(disk);
+  program.writeFile(QStringLiteral("sonarch.ini"),
+                    QStringLiteral("[Drives]\nE=%1;CD07;1A2B3C4D;cdrom\n").arg(disk).toUtf8());
+  TMainForm second(ProgramPaths::forProgramFolder(program.root()), &dialogs);
+  EXPECT_TRUE(second.catalogue().DriveList.contains(QStringLiteral("439041101=E")))
+      << second.catalogue().DriveList.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(second.catalogue().DriveList.filter(QRegularExpression(QStringLiteral("=C$"))).size(), 1);
+  EXPECT_EQ(second.catalogue().CDDriveLetter, QLatin1Char('E'));
 }
 
 TEST_F(MainFormTest, EveryWayOfClosingSavesAndEnds) {
