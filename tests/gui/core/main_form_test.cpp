@@ -35,11 +35,11 @@
 
 namespace {
 
-class MainFormTest : public ::testing::Test {
+// The frame as it is before any part wires its commands: keys and clicks reach the
+// actions without running a command.
+class FrameTest : public ::testing::Test {
  protected:
-  MainFormTest() : form(ProgramPaths::forProgramFolder(folder.root()), &dialogs) {
-    form.CreateOtherWindows();
-  }
+  FrameTest() : form(ProgramPaths::forProgramFolder(folder.root()), &dialogs) {}
 
   template <typename T>
   T* find(const char* name) {
@@ -57,6 +57,13 @@ class MainFormTest : public ::testing::Test {
   TempDataFolder folder;
   ScriptedDialogs dialogs;
   TMainForm form;
+};
+
+// The whole program as the entry makes it: the other windows exist, the commands are
+// wired.
+class MainFormTest : public FrameTest {
+ protected:
+  MainFormTest() { form.CreateOtherWindows(); }
 };
 
 struct Item {
@@ -248,19 +255,25 @@ TEST_F(MainFormTest, ToolbarButtonsCarryTheirHints) {
     EXPECT_EQ(find<QToolButton>(c.button)->toolTip(), QString::fromUtf8(c.tooltip)) << c.button;
 }
 
-TEST_F(MainFormTest, CommandsNotBuiltYetAreDisabledAndExitIsNot) {
-  QStringList enabled;
-  for (QAction* action : form.findChildren<QAction*>()) {
-    if (action->isSeparator() || action->menu() || action->objectName().isEmpty()) continue;
-    if (action->isEnabled()) enabled << action->objectName();
-  }
-  for (QToolButton* button : form.Panel1->findChildren<QToolButton*>())
-    if (button->isEnabled()) enabled << button->objectName();
-  enabled.sort();
-  EXPECT_EQ(enabled, (QStringList{QStringLiteral("bbExitBtn"), QStringLiteral("miKoniec")}));
+// Each part enables the commands it wires; the frame alone offers none of them.
+TEST_F(FrameTest, CommandsStartDisabledUntilTheirPartWiresThem) {
+  auto enabledCommands = [this] {
+    QStringList enabled;
+    for (QAction* action : form.findChildren<QAction*>()) {
+      if (action->isSeparator() || action->menu() || action->objectName().isEmpty()) continue;
+      if (action->isEnabled()) enabled << action->objectName();
+    }
+    for (QToolButton* button : form.Panel1->findChildren<QToolButton*>())
+      if (button->isEnabled()) enabled << button->objectName();
+    return enabled;
+  };
+  EXPECT_EQ(enabledCommands(), QStringList());
+  form.CreateOtherWindows();
+  EXPECT_TRUE(enabledCommands().contains(QStringLiteral("miKoniec")));
+  EXPECT_TRUE(enabledCommands().contains(QStringLiteral("bbExitBtn")));
 }
 
-TEST_F(MainFormTest, ToolbarButtonFollowsAndRunsItsMenuCommand) {
+TEST_F(FrameTest, ToolbarButtonFollowsAndRunsItsMenuCommand) {
   QSignalSpy triggered(form.miIbaExiDisky, &QAction::triggered);
   form.miIbaExiDisky->setEnabled(true);
   EXPECT_TRUE(form.bbOnlyExistDisks->isEnabled());
@@ -294,7 +307,7 @@ TEST_F(MainFormTest, FrameHoldsItsControlsTopToBottom) {
   EXPECT_FALSE(form.VolPanel->isVisible());
 }
 
-TEST_F(MainFormTest, GridShowsItsDesignColumns) {
+TEST_F(FrameTest, GridShowsItsDesignColumns) {
   const QAbstractItemModel* model = form.DBGridEh->model();
   ASSERT_NE(model, nullptr);
   const QStringList titles = {QStringLiteral("stopa"), QStringLiteral("Skladba"), QStringLiteral("Interpret"),
@@ -492,7 +505,7 @@ TEST_F(MainFormTest, SwitchingToOrFromTheProgramAsksForTheDatabaseList) {
 }
 
 // Shortcuts that the main menu shares with the pop-up menus act on the focused widget.
-class ShortcutDispatchTest : public MainFormTest {
+class ShortcutDispatchTest : public FrameTest {
  protected:
   static void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtWarningMsg) warnings << message;
