@@ -15,6 +15,20 @@ void unicodeUpper(sqlite3_context* context, int argc, sqlite3_value** argv) {
   }
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
   const int bytes = sqlite3_value_bytes(argv[0]);
+  // Most catalogue texts are plain ASCII: fold those without a round trip through UTF-16.
+  bool ascii = true;
+  for (int i = 0; i < bytes && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+  if (ascii) {
+    char* upper = static_cast<char*>(sqlite3_malloc(bytes + 1));
+    if (!upper) {
+      sqlite3_result_error_nomem(context);
+      return;
+    }
+    for (int i = 0; i < bytes; ++i) upper[i] = (text[i] >= 'a' && text[i] <= 'z') ? char(text[i] - 32) : text[i];
+    upper[bytes] = '\0';
+    sqlite3_result_text(context, upper, bytes, sqlite3_free);
+    return;
+  }
   const QByteArray upper = QString::fromUtf8(text, bytes).toUpper().toUtf8();
   sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
 }

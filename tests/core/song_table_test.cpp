@@ -203,4 +203,9 @@ TEST(SongTable, UpperFoldsEveryLetter) {
   QSqlQuery q(table.database());
   ASSERT_TRUE(q.exec(QStringLiteral("select upper('čľáôä beatles')")) && q.next());
   EXPECT_EQ(q.value(0).toString(), QStringLiteral("ČĽÁÔÄ BEATLES"));
+  ASSERT_TRUE(q.exec(QStringLiteral("select upper('The Beatles {1965}'), upper(''), upper(NULL) is null")) &&
+              q.next());
+  EXPECT_EQ(q.value(0).toString(), QStringLiteral("THE BEATLES {1965}"));
+  EXPECT_EQ(q.value(1).toString(), QString());
+  EXPECT_TRUE(q.value(2).toBool());
 }
