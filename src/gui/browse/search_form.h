@@ -2,9 +2,17 @@
 
 #include <QWidget>
 
+#include "browse/search_conditions.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class TMainForm;
 
-// The search window. Created hidden at start-up by the main window, which owns it.
+// The search window: artist, title and album patterns that narrow every filter of the
+// tree while the window is visible and "Aktívne" is checked. A tool window over the
+// main window, created hidden at start-up; the main window owns it.
 class TSearchForm : public QWidget {
   Q_OBJECT
 
@@ -13,6 +21,28 @@ class TSearchForm : public QWidget {
 
   TMainForm& mainForm() const { return *m_main; }
 
+  // The window is visible and "Aktívne" is checked.
+  bool searchActive() const;
+  SearchPatterns patterns() const;
+
+  QLabel* LabInter = nullptr;
+  QLineEdit* ebInter = nullptr;
+  QLabel* LabSkl = nullptr;
+  QLineEdit* ebSkl = nullptr;
+  QLabel* LabAlb = nullptr;
+  QLineEdit* ebAlb = nullptr;
+  QLabel* LabHint = nullptr;
+  QCheckBox* cbAktiv = nullptr;
+  QPushButton* ZatvorBtn = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  void cbAktivClick();
+  void ebInterEnter();
+
   TMainForm* m_main;
 };

@@ -96,7 +96,10 @@ void TMainForm::CreateOtherWindows() {
   setupCommands();
 }
 
-void TMainForm::setupCommands() { setupFrameCommands(); }
+void TMainForm::setupCommands() {
+  setupFrameCommands();
+  setupBrowseCommands();
+}
 
 void TMainForm::setupFrameCommands() {
   connect(miKoniec, &QAction::triggered, this, &TMainForm::miKoniecClick);

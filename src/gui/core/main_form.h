@@ -3,8 +3,10 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 
+#include "browse/node_path.h"
 #include "core/program_paths.h"
 
 class Catalogue;
@@ -22,6 +24,12 @@ class QToolButton;
 class QTreeWidget;
 class TStatusBar;
 class TTrackBarNew;
+class QTreeWidgetItem;
+class SongListModel;
+class Statement;
+class TGridColumns;
+class Volumes;
+struct FilterOptions;
 
 class TNewDbForm;
 class TWaitForm;
@@ -208,6 +216,44 @@ class TMainForm : public QMainWindow {
   TWaitProgrForm* WaitProgrForm = nullptr;
   TcielAdrForm* cielAdrForm = nullptr;
 
+  // ---- Browsing: the filter tree, the song grid and the search (gui/browse/) ----
+  // The song list (owned by this window) and the grid's columns over it.
+  SongListModel* mainQ = nullptr;
+  TGridColumns* GridColumns = nullptr;
+  // The grid's current song; 0 and empty texts while the list has no row.
+  int CurrentSongId = 0;
+  QString CurrentSongTitle;
+  QString CurrentSongPath;
+  // The new text of a level node while it is being renamed; emptied by TreeChange.
+  QString PendingNodeName;
+
+  // A new node of the filter tree below parent (a database node when parent is null).
+  QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& text, NodeKind kind);
+  // The selected node's path; empty when none is selected.
+  NodePath SelectedNodePath() const;
+  // What besides the node path narrows the songs: the active search and the option
+  // "Iba existujúce disky".
+  FilterOptions CurrentFilterOptions() const;
+  // Appends the filter of node with the current options; nothing for no node.
+  void AddNodeFilter(const QTreeWidgetItem* node, Statement& statement) const;
+
+  void TreeChange(QTreeWidgetItem* node);
+  void ExpandNode(QTreeWidgetItem* node, NodeKind kind);
+  NodeKind NextLevelKind() const;
+  bool FillLevel(QTreeWidgetItem* node, NodeKind kind);
+  bool FillFolders(QTreeWidgetItem* node);
+  void ShowNodeTotals(QTreeWidgetItem* node);
+
+  void OpenSongList();
+  QString SortClause() const;
+  void ShowCurrentSong();
+  QString GetSongPath(int id);
+  QString ResolveDrive(const QString& path, const QString& serial);
+  void DeleteMarkedSongs();
+  void ToggleSortColumn(const QString& field);
+  void SetGridIndicator(bool show);
+  void UpdateCommands();
+
  signals:
   // The application was switched to or from (also at the first show): the database
   // list is to be read again.
@@ -244,6 +290,34 @@ class TMainForm : public QMainWindow {
 
   void setupCommands();
   void setupFrameCommands();
+
+  // gui/browse/tree_commands.cpp, grid_commands.cpp
+  friend class TBrowseEvents;
+  void setupBrowseCommands();
+  void setupTreeCommands();
+  void setupGridCommands();
+  void TreeDblClick();
+  void TreeExpanding(QTreeWidgetItem* node);
+  void TreePMPopup();
+  void tmiObnovVetvuClick();
+  void mainQOpened();
+  void mainQAfterClose();
+  void DBGridEhTitleBtnClick(int column);
+  void DBGridEhColumnMoved();
+  void DBGridEhCellClick();
+  void GridPMPopup();
+  void miVymOznClick();
+  void gmiVsetkoClick();
+  void bbNetriedBtnClick();
+  void SBarMouseMove(int x);
+  void FormActivate();
+  void updateMarkCommands();
+  const Volumes& driveTable();
+  std::shared_ptr<Volumes> m_driveTable;
+  QStringList m_driveTableFor;
+  // The browsing commands' connections and event filters live with this member, so they
+  // end before the window's widgets send their last signals.
+  QObject m_browseContext;
 
   ProgramPaths m_paths;
   std::unique_ptr<QtDialogs> m_ownDialogs;

@@ -1,0 +1,183 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include "browse_window_fixture.h"
+#include "settings/message_texts.h"
+
+namespace {
+
+const std::vector<SongRow> kRock = {
+    {"Queen", "Bohemian Rhapsody", "Best", "CD07", "E:\\Rock\\Old\\a.mp3", 355, 5000},
+    {"Queen", "We Will Rock You", "Best", "CD07", "E:\\Rock\\Old\\b.mp3", 122, 2000},
+    {"Queen", "Innuendo", "Innuendo", "CD08", "F:\\Queen\\c.mp3", 390, 6000},
+    {"Abba", "Waterloo", "Gold", "CD07", "E:\\Pop\\d.mp3", 165, 2500},
+    {"Beatles", "Help", "Help!", "CD08", "F:\\e.mp3", 140, 2200},
+};
+
+TEST_F(BrowseWindowTest, GrowingLevelsAndSelectingNodesShowsTheirSongs) {
+  QTreeWidgetItem* rock = addDatabase(QStringLiteral("rock"), kRock);
+  select(rock);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch -> rock"));
+  EXPECT_EQ(form.catalogue().CurrentTable(), QStringLiteral("rock.db"));
+  EXPECT_EQ(form.GridColumns->rowCount(), 5);
+  EXPECT_EQ(panel(0), QStringLiteral("5"));
+  EXPECT_EQ(panel(2), QStringLiteral("5"));
+  EXPECT_EQ(panel(3), QStringLiteral("00:19:32"));
+  EXPECT_EQ(panel(4), QStringLiteral("17.29 MB"));
+  // No drive holds the disk of the first song.
+  EXPECT_EQ(form.LabDiskPath->text(), QStringLiteral("CD07 -> ?:\\Rock\\Old\\a.mp3"));
+  EXPECT_EQ(form.CurrentSongTitle, QStringLiteral("Queen - Bohemian Rhapsody"));
+
+  // A database grows its disks, a disk on level 1 its folders.
+  doubleClick(rock);
+  EXPECT_EQ(texts(rock), QStringList({"CD07", "CD08"}));
+  EXPECT_TRUE(rock->isExpanded());
+  EXPECT_EQ(panel(6), QString());
+  QTreeWidgetItem* cd07 = child(rock, "CD07");
+  EXPECT_EQ(NodeKindOf(cd07), NodeKind::Disk);
+  doubleClick(cd07);
+  EXPECT_EQ(texts(cd07), QStringList({"Pop", "Rock"}));
+  EXPECT_EQ(texts(child(cd07, "Rock")), QStringList({"Old"}));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch -> rock / CD07"));
+
+  // Ctrl+1 grows artists in place of the folders; an artist then grows its albums.
+  form.Tree->setFocus();
+  QTest::keyClick(form.Tree, Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(texts(cd07), QStringList({"Abba", "Queen"}));
+  QTreeWidgetItem* queen = child(cd07, "Queen");
+  doubleClick(queen);
+  EXPECT_EQ(texts(queen), QStringList({"Best"}));
+  EXPECT_EQ(NodeKindOf(queen->child(0)), NodeKind::Album);
+
+  QTreeWidgetItem* best = child(queen, "Best");
+  select(best);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch -> rock / CD07 / Queen / Best"));
+  EXPECT_EQ(gridColumn("skladba"), QStringList({"Bohemian Rhapsody", "We Will Rock You"}));
+  EXPECT_EQ(panel(2), QStringLiteral("2"));
+  EXPECT_EQ(panel(0), QStringLiteral("5"));
+  EXPECT_EQ(panel(3), QStringLiteral("00:07:57"));
+  EXPECT_EQ(panel(4), QStringLiteral("6.84 MB"));
+
+  // A path that holds all three kinds offers no level and a double-click changes nothing.
+  emit form.TreePM->aboutToShow();
+  for (QAction* item : {form.tmiInterpreti, form.tmiAlbumy, form.tmiMP3disky, form.tmiAdresare})
+    EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+  EXPECT_TRUE(form.tmiNovyAlb->isEnabled());
+  EXPECT_FALSE(form.tmiNovyInt->isEnabled());
+  EXPECT_TRUE(form.tmiObnovVetvu->isEnabled());
+  EXPECT_TRUE(form.tmiHrajSkl->isEnabled());
+  doubleClick(best);
+  EXPECT_EQ(best->childCount(), 0);
+  EXPECT_EQ(form.Tree->currentItem(), best);
+  EXPECT_EQ(form.GridColumns->rowCount(), 2);
+  EXPECT_EQ(panel(6), QString());
+
+  select(cd07);
+  emit form.TreePM->aboutToShow();
+  EXPECT_TRUE(form.tmiInterpreti->isEnabled());
+  EXPECT_TRUE(form.tmiAlbumy->isEnabled());
+  EXPECT_FALSE(form.tmiMP3disky->isEnabled());
+  EXPECT_TRUE(form.tmiAdresare->isEnabled());
+}
+
+TEST_F(BrowseWindowTest, NodesShowTheirKindsPictureOpenOrClosed) {
+  QTreeWidgetItem* rock = addDatabase(QStringLiteral("rock"), kRock);
+  ASSERT_EQ(form.TreeImages.size(), 12);
+  auto shows = [this](QTreeWidgetItem* node, int image) {
+    return node->icon(0).pixmap(16, 16).toImage() == form.TreeImages[image].pixmap(16, 16).toImage();
+  };
+  EXPECT_TRUE(shows(rock, 0));
+  select(rock);
+  treeCommand(form.tmiInterpreti);
+  EXPECT_TRUE(shows(rock, 6));
+  EXPECT_TRUE(shows(child(rock, "Queen"), 3));
+  rock->setExpanded(false);
+  EXPECT_TRUE(shows(rock, 0));
+}
+
+TEST_F(BrowseWindowTest, ANodeWithoutSongsAndAnEmptyTree) {
+  QTreeWidgetItem* rock = addDatabase(QStringLiteral("rock"), kRock);
+  select(rock);
+  EXPECT_TRUE(form.miVyprDb->isEnabled());
+  EXPECT_TRUE(form.miVyhlSkl->isEnabled());
+
+  select(form.AddTreeNode(rock, QStringLiteral("Nobody"), NodeKind::Artist));
+  EXPECT_EQ(form.GridColumns->rowCount(), 0);
+  EXPECT_EQ(panel(2), QStringLiteral("0"));
+  EXPECT_EQ(panel(3), QStringLiteral("00:00:00"));
+  EXPECT_EQ(panel(4), QStringLiteral("0.00 MB"));
+  EXPECT_EQ(form.CurrentSongId, 0);
+  EXPECT_EQ(form.LabDiskPath->text(), QString());
+  EXPECT_TRUE(form.miNacSkl->isEnabled());
+  for (QAction* item : {form.miEditSkl, form.miVyhlSkl, form.miVyprDb, form.gmiVymaz})
+    EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+  EXPECT_FALSE(form.bbSearchBtn->isEnabled());
+
+  form.Tree->clear();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch"));
+  EXPECT_EQ(form.CurrentSongTitle, QString());
+}
+
+TEST_F(BrowseWindowTest, RefreshingABranch) {
+  QTreeWidgetItem* rock = addDatabase(QStringLiteral("rock"), kRock);
+  select(rock);
+  treeCommand(form.tmiInterpreti);
+  EXPECT_EQ(texts(rock), QStringList({"Abba", "Beatles", "Queen"}));
+
+  // Below a database the selected artist's own kind is taken: the level comes back as
+  // disks, and the selection moves up to the database.
+  select(child(rock, "Abba"));
+  treeCommand(form.tmiObnovVetvu);
+  EXPECT_EQ(texts(rock), QStringList({"CD07", "CD08"}));
+  EXPECT_EQ(form.Tree->currentItem(), rock);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch -> rock"));
+  EXPECT_EQ(form.GridColumns->rowCount(), 5);
+
+  // On a database node only the database list is read again; its levels stay.
+  QSignalSpy reread(&form, &TMainForm::applicationActivationChanged);
+  treeCommand(form.tmiObnovVetvu);
+  EXPECT_EQ(reread.count(), 1);
+  EXPECT_EQ(texts(rock), QStringList({"CD07", "CD08"}));
+}
+
+TEST_F(BrowseWindowTest, EnterGrowsAndTheRightButtonSelects) {
+  QTreeWidgetItem* rock = addDatabase(QStringLiteral("rock"), kRock);
+  select(rock);
+  form.Tree->setFocus();
+  QTest::keyClick(form.Tree, Qt::Key_Return);
+  EXPECT_EQ(texts(rock), QStringList({"CD07", "CD08"}));
+
+  QTreeWidgetItem* cd08 = child(rock, "CD08");
+  QTest::mouseClick(form.Tree->viewport(), Qt::RightButton, {}, form.Tree->visualItemRect(cd08).center());
+  EXPECT_EQ(form.Tree->currentItem(), cd08);
+  EXPECT_EQ(gridColumn("skladba"), QStringList({"Innuendo", "Help"}));
+}
+
+TEST_F(BrowseWindowTest, FoldersGrowAllDepthsInCollationOrder) {
+  struct LocaleGuard {
+    LocaleGuard() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
+  } english;
+  QTreeWidgetItem* db =
+      addDatabase(QStringLiteral("mix"), {{"a", "1", "x", "D1", "E:\\Zeta\\In\\a.mp3"},
+                                          {"a", "2", "x", "D1", "E:\\Alpha\\b.mp3"},
+                                          {"a", "3", "x", "D1", "E:\\beta\\Deep\\Er\\c.mp3"},
+                                          {"a", "4", "x", "D1", "E:\\ALPHA\\d.mp3"}});
+  select(db);
+  treeCommand(form.tmiMP3disky);
+  QTreeWidgetItem* disk = child(db, "D1");
+  select(disk);
+  treeCommand(form.tmiAdresare);
+  // The collation of the locale, not code points (which put "Zeta" before "beta").
+  EXPECT_EQ(texts(disk), QStringList({"Alpha", "beta", "Zeta"}));
+  QTreeWidgetItem* deep = child(child(disk, "beta"), "Deep");
+  EXPECT_EQ(texts(deep), QStringList({"Er"}));
+  select(child(deep, "Er"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch -> mix / D1 / beta / Deep / Er"));
+  EXPECT_EQ(gridColumn("skladba"), QStringList({"3"}));
+}
+
+}  // namespace

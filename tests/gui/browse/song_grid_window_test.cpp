@@ -1,0 +1,156 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "browse_window_fixture.h"
+#include "settings/message_texts.h"
+
+namespace {
+
+const std::vector<SongRow> kSongs = {
+    {"B", "one", "x", "D1", "E:\\a.mp3", 600, 100, 3},
+    {"A", "two", "x", "D1", "E:\\b.mp3", 3600, 100, 1},
+    {"A", "three", "x", "D1", "E:\\c.mp3", 59, 100, 2},
+    {"C", "four", "x", "D1", "E:\\d.mp3", 61, 100, 4},
+};
+
+class SongGridTest : public BrowseWindowTest {
+ protected:
+  void SetUp() override {
+    BrowseWindowTest::SetUp();
+    select(addDatabase(QStringLiteral("rock"), kSongs));
+  }
+
+  void clickTitle(const char* field) {
+    QHeaderView* header = form.DBGridEh->horizontalHeader();
+    const int column = form.GridColumns->columnOfField(QLatin1String(field));
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+  }
+
+  SortMarker marker(const char* field) {
+    return form.GridColumns->markerOf(form.GridColumns->columnOfField(QLatin1String(field)));
+  }
+};
+
+TEST_F(SongGridTest, ShowsItsDesignColumnsWithTheComputedTime) {
+  const QStringList titles = {"stopa", "Skladba", "Interpret", "Album", "čas"};
+  for (int i = 0; i < titles.size(); ++i)
+    EXPECT_EQ(form.GridColumns->headerData(i, Qt::Horizontal).toString(), titles[i]);
+  EXPECT_EQ(gridColumn("time"), QStringList({"10:00", "01:00:00", "00:59", "01:01"}));
+  EXPECT_EQ(gridColumn("track"), QStringList({"3", "1", "2", "4"}));
+}
+
+TEST_F(SongGridTest, TitleClicksSortDownUpAndNot) {
+  clickTitle("track");
+  EXPECT_EQ(marker("track"), SortMarker::Down);
+  EXPECT_EQ(gridColumn("track"), QStringList({"4", "3", "2", "1"}));
+  clickTitle("track");
+  EXPECT_EQ(marker("track"), SortMarker::Up);
+  EXPECT_EQ(gridColumn("track"), QStringList({"1", "2", "3", "4"}));
+  clickTitle("track");
+  EXPECT_EQ(marker("track"), SortMarker::None);
+  EXPECT_EQ(gridColumn("track"), QStringList({"3", "1", "2", "4"}));
+  EXPECT_EQ(form.SortClause(), QString());
+
+  // The time sorts by its seconds, not by its text; the menu steps the same way.
+  clickTitle("time");
+  EXPECT_EQ(gridColumn("time"), QStringList({"01:00:00", "10:00", "01:01", "00:59"}));
+  form.miTriedCas->trigger();
+  EXPECT_EQ(gridColumn("time"), QStringList({"00:59", "01:01", "10:00", "01:00:00"}));
+  form.miTriedSto->trigger();
+  EXPECT_EQ(form.SortClause(), QStringLiteral(" order by track DESC, sekundy ASC"));
+
+  QTest::mouseClick(form.bbNetriedBtn, Qt::LeftButton);
+  EXPECT_EQ(marker("time"), SortMarker::None);
+  EXPECT_EQ(marker("track"), SortMarker::None);
+  EXPECT_EQ(gridColumn("track"), QStringList({"3", "1", "2", "4"}));
+}
+
+TEST_F(SongGridTest, MovingASortedColumnLeftMakesItThePrimaryKey) {
+  form.ToggleSortColumn(QStringLiteral("track"));
+  form.ToggleSortColumn(QStringLiteral("interpret"));
+  form.ToggleSortColumn(QStringLiteral("interpret"));
+  EXPECT_EQ(form.SortClause(), QStringLiteral(" order by track DESC, interpret ASC"));
+  EXPECT_EQ(gridColumn("skladba"), QStringList({"four", "one", "three", "two"}));
+
+  QHeaderView* header = form.DBGridEh->horizontalHeader();
+  header->moveSection(header->visualIndex(form.GridColumns->columnOfField(QStringLiteral("interpret"))), 0);
+  EXPECT_EQ(form.SortClause(), QStringLiteral(" order by interpret ASC, track DESC"));
+  EXPECT_EQ(gridColumn("skladba"), QStringList({"three", "two", "one", "four"}));
+}
+
+TEST_F(SongGridTest, DeletingMarkedSongsAsksFirst) {
+  clickRow(0, Qt::ControlModifier);
+  clickRow(2, Qt::ControlModifier);
+  EXPECT_EQ(form.mainQ->markedCount(), 2);
+  EXPECT_TRUE(form.gmiVymaz->isEnabled());
+  EXPECT_TRUE(form.bbVymazOznBtn->isEnabled());
+
+  dialogs.answerYesNo(false);
+  QTest::mouseClick(form.bbVymazOznBtn, Qt::LeftButton);
+  ASSERT_EQ(dialogs.count(QStringLiteral("question")), 1);
+  EXPECT_EQ(dialogs.shown().back().text, MessageText(10));
+  EXPECT_EQ(dialogs.shown().back().caption, QStringLiteral("Potvrdenie"));
+  EXPECT_EQ(form.GridColumns->rowCount(), 4);
+  EXPECT_EQ(form.mainQ->markedCount(), 2);
+
+  dialogs.answerYesNo(true);
+  form.DBGridEh->setFocus();
+  QTest::keyClick(form.DBGridEh, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.count(QStringLiteral("question")), 2);
+  EXPECT_EQ(gridColumn("skladba"), QStringList({"two", "four"}));
+  EXPECT_EQ(panel(0), QStringLiteral("2"));
+  EXPECT_EQ(panel(2), QStringLiteral("2"));
+  EXPECT_EQ(form.mainQ->markedCount(), 0);
+  EXPECT_FALSE(form.bbVymazOznBtn->isEnabled());
+}
+
+TEST_F(SongGridTest, MarkAllIsOfferedOnlyWhileARowIsMarked) {
+  emit form.GridPM->aboutToShow();
+  EXPECT_FALSE(form.gmiVsetko->isEnabled());
+  EXPECT_FALSE(form.gmiVymaz->isEnabled());
+  EXPECT_TRUE(form.gmiEdit->isEnabled());
+
+  clickRow(1, Qt::ControlModifier);
+  emit form.GridPM->aboutToShow();
+  EXPECT_TRUE(form.gmiVsetko->isEnabled());
+  form.gmiVsetko->trigger();
+  EXPECT_EQ(form.mainQ->markedCount(), 4);
+  EXPECT_EQ(form.DBGridEh->currentIndex().row(), 1);
+
+  // A plain click moves the current row and takes the marks away.
+  clickRow(3);
+  EXPECT_EQ(form.mainQ->markedCount(), 0);
+  EXPECT_EQ(form.CurrentSongTitle, QStringLiteral("C - four"));
+  EXPECT_EQ(form.LabDiskPath->text(), QStringLiteral("D1 -> ?:\\d.mp3"));
+}
+
+TEST_F(SongGridTest, StatusBarHintsFollowThePointer) {
+  struct Case {
+    int x;
+    QString hint;
+  };
+  const Case cases[] = {{30, MessageText(25)},
+                        {65, QString()},
+                        {100, MessageText(26)},
+                        {150, QStringLiteral("Celkový čas")},
+                        {250, QStringLiteral("Celková kapacita")},
+                        {305, QString()},
+                        {400, MessageText(27)}};
+  for (const Case& c : cases) {
+    form.SBar->setPanelText(6, QStringLiteral("before"));
+    const QPointF at(c.x, form.SBar->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, at, form.SBar->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(form.SBar, &move);
+    EXPECT_EQ(form.SBar->toolTip(), c.hint) << c.x;
+    EXPECT_EQ(panel(6), c.hint.isEmpty() ? QStringLiteral("before") : c.hint) << c.x;
+  }
+}
+
+}  // namespace
