@@ -99,6 +99,7 @@ void TMainForm::CreateOtherWindows() {
 void TMainForm::setupCommands() {
   setupFrameCommands();
   setupBrowseCommands();
+  setupDatabaseCommands();
 }
 
 void TMainForm::setupFrameCommands() {

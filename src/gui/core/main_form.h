@@ -254,6 +254,15 @@ class TMainForm : public QMainWindow {
   void SetGridIndicator(bool show);
   void UpdateCommands();
 
+  // ---- Databases and disks (gui/core/database_commands.cpp) ----
+  // Brings the tree's database nodes into line with the data folder.
+  void RefreshDatabaseList();
+  void miNovaDBClick();
+  void miVyprDbClick();
+  void miAktCDClick();
+  // Runs when miIbaExiDisky has been triggered, which has inverted its check mark.
+  void miIbaExiDiskyClick();
+
  signals:
   // The application was switched to or from (also at the first show): the database
   // list is to be read again.
@@ -290,6 +299,9 @@ class TMainForm : public QMainWindow {
 
   void setupCommands();
   void setupFrameCommands();
+  void setupDatabaseCommands();
+  // BuildDriveList over the drives as they are now.
+  void rebuildDriveList();
 
   // gui/browse/tree_commands.cpp, grid_commands.cpp
   friend class TBrowseEvents;
