@@ -115,7 +115,8 @@ int importSongs(CliContext& context, const QStringList& arguments) {
     TVolumeInfo disk = ReadVolumeInfo(volumes, letter);
     const QString label = disk.VolLabel;
     disk.VolLabel = FindDiskName(catalogue, disk.VolSerial, label);
-    if (disk.VolLabel.isEmpty() && !diskName.isEmpty()) disk.VolLabel = FindDiskName(catalogue, disk.VolSerial, diskName);
+    if (disk.VolLabel.isEmpty() && !diskName.isEmpty())
+      disk.VolLabel = FindDiskName(catalogue, disk.VolSerial, diskName);
     if (!disk.VolLabel.isEmpty()) return disk;
     if (diskName.isEmpty()) {
       context.err << "sonarch-cli import: the disk in drive " << letter << ": needs a disk name ("
@@ -165,9 +166,10 @@ int importSongs(CliContext& context, const QStringList& arguments) {
   return 0;
 }
 
-const CliCommand command("import",
-                         "import --database NAME [--disk-name NAME] [--type mp3|m3u] PATH...   import MP3 files, "
-                         "M3U playlists and folders (scanned for MP3 files, or playlists with --type m3u)",
-                         importSongs);
+const CliCommand command(
+    "import",
+    "import --database NAME [--disk-name NAME] [--type mp3|m3u] PATH...   import MP3 files, "
+    "M3U playlists and folders (scanned for MP3 files, or playlists with --type m3u)",
+    importSongs);
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "import/import_session.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/song_table.h"
 #include "import/playlist_entry.h"
@@ -24,12 +24,14 @@ QString withBackslash(const QString& catalogueFolder) {
 
 }  // namespace
 
-ImportSession::ImportSession(SongTable& table, const Volumes& volumes, ImportHooks hooks, ImportOptions options)
+ImportSession::ImportSession(SongTable& table, const Volumes& volumes, ImportHooks hooks,
+                             ImportOptions options)
     : m_table(table),
       m_volumes(volumes),
       m_hooks(std::move(hooks)),
       m_options(std::move(options)),
-      m_reader(m_options.readerThreads, m_options.readWindow, m_options.reader) {
+      m_reader(m_options.readerThreads, m_options.readWindow, m_options.reader, m_options.readBatch,
+               m_options.callerReads) {
   m_sinceKeepAlive.start();
   m_batchAge.start();
 }
@@ -64,8 +66,8 @@ void ImportSession::importMarkedFiles(const QStringList& nativePaths) {
     if (disk) disks.insert(letter, *disk);
     return disk;
   };
-  const bool anyMp3 =
-      std::any_of(files.begin(), files.end(), [](const Marked& file) { return hasExtension(file.nativePath, kMp3); });
+  const bool anyMp3 = std::any_of(files.begin(), files.end(),
+                                  [](const Marked& file) { return hasExtension(file.nativePath, kMp3); });
   if (anyMp3 && !diskOf(files.first().cataloguePath.at(0))) return;
 
   for (const Marked& file : files) {
@@ -104,8 +106,10 @@ void ImportSession::ScanFolder(const QString& nativeFolder, const QString& catal
   const QString folder = withBackslash(catalogueFolder);
   // Listed before anything below is scanned, so that no folder stays open while deeper
   // ones are read.
-  const QFileInfoList entries = QDir(nativeFolder).entryInfoList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  const QFileInfoList entries =
+      QDir(nativeFolder)
+          .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDir::Unsorted);
   for (const QFileInfo& entry : entries) {
     if (checkStop()) return;
     tick();
@@ -126,7 +130,8 @@ void ImportSession::ScanFolder(const QString& nativeFolder, const QString& catal
   }
 }
 
-void ImportSession::ImportFile(const QString& nativePath, const QString& cataloguePath, const TVolumeInfo& disk) {
+void ImportSession::ImportFile(const QString& nativePath, const QString& cataloguePath,
+                               const TVolumeInfo& disk) {
   if (hasExtension(nativePath, kMp3)) {
     readSong(nativePath, cataloguePath, disk);
   } else if (hasExtension(nativePath, kM3u)) {
@@ -164,7 +169,8 @@ void ImportSession::importPlaylist(const QString& nativePath, const QString& cat
   }
 }
 
-void ImportSession::readSong(const QString& nativePath, const QString& cataloguePath, const TVolumeInfo& disk) {
+void ImportSession::readSong(const QString& nativePath, const QString& cataloguePath,
+                             const TVolumeInfo& disk) {
   m_reader.submit(SongSource{nativePath, cataloguePath, disk.VolSerial, disk.VolLabel});
   insertReady();
   while (m_reader.isFull() && !m_stopped) insert(m_reader.takeFront(m_hooks.keepAlive));

@@ -35,10 +35,12 @@ struct ImportHooks {
 };
 
 struct ImportOptions {
-  int readerThreads = 0;  // 0: one per core
-  int readWindow = 64;    // files read ahead of the inserts
-  int commitEvery = 250;  // songs per transaction
-  int commitAfterMs = 2000;  // a transaction older than this commits at the next song
+  int readerThreads = 0;             // 0: one per core
+  int readWindow = 128;              // files read ahead of the inserts
+  int readBatch = 16;                // files a worker takes at once
+  bool callerReads = true;           // the calling thread reads too rather than wait (not for windows)
+  int commitEvery = 500;             // songs per transaction
+  int commitAfterMs = 2000;          // a transaction older than this commits at the next song
   OrderedSongReader::Reader reader;  // empty: ReadSongInfo
 };
 

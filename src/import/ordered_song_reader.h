@@ -3,21 +3,29 @@
 #include <QThreadPool>
 #include <deque>
 #include <functional>
-#include <future>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "import/song_reader.h"
 
 // Reads MP3 files on worker threads and hands the song records back in the order the
 // files were submitted, so that the thread that inserts them keeps the order in which
-// the files were found. At most `window` reads are in flight; the caller takes results
-// from the front before submitting more.
+// the files were found. Files go to the workers in batches (waking a worker costs more
+// than reading a small file); a batch that is not full yet goes as soon as one of its
+// results is asked for. A caller that would wait may read a batch that no worker has
+// started yet itself, so that a busy machine does not leave it idle. At most `window`
+// files wait; the caller takes results from the front before submitting more.
 class OrderedSongReader {
  public:
   using Reader = std::function<std::optional<TSongInfo>(const SongSource&)>;
+  using Result = std::optional<TSongInfo>;
 
   // `threads` < 1 takes the number of cores. `reader` defaults to ReadSongInfo.
-  explicit OrderedSongReader(int threads = 0, int window = 64, Reader reader = {});
+  // `callerReads`: takeFront reads waiting batches itself instead of only waiting (a
+  // window thread had better only wait: a batch from a slow disk takes long).
+  explicit OrderedSongReader(int threads = 0, int window = 128, Reader reader = {}, int batchSize = 16,
+                             bool callerReads = true);
   // Waits for the reads in flight; their results are dropped.
   ~OrderedSongReader();
   OrderedSongReader(const OrderedSongReader&) = delete;
@@ -25,20 +33,31 @@ class OrderedSongReader {
 
   void submit(const SongSource& source);
 
-  bool isEmpty() const { return m_pending.empty(); }
-  bool isFull() const { return int(m_pending.size()) >= m_window; }
+  bool isEmpty() const { return m_waiting == 0; }
+  bool isFull() const { return m_waiting >= m_window; }
+  // The oldest file's result is there without waiting.
   bool frontReady() const;
 
-  // The oldest read's result. Waits for it when it is not ready, calling keepAlive
-  // (when set) about every 50 ms meanwhile. Not to be called when isEmpty().
-  std::optional<TSongInfo> takeFront(const std::function<void()>& keepAlive = {});
+  // The oldest file's result. Reads or waits for it when it is not ready, calling
+  // keepAlive (when set) about every 50 ms meanwhile. Not to be called when isEmpty().
+  Result takeFront(const std::function<void()>& keepAlive = {});
 
-  // Waits for every read in flight and drops the results.
+  // Waits for every read in flight and drops every result.
   void discardAll();
 
  private:
+  class Batch;
+
+  void dispatch(const std::shared_ptr<Batch>& batch);
+  // Reads one batch that no worker has started; false when there is none.
+  bool readOneBatch();
+
   QThreadPool m_pool;
   int m_window;
+  int m_batchSize;
+  bool m_callerReads;
   Reader m_reader;
-  std::deque<std::future<std::optional<TSongInfo>>> m_pending;
+  std::deque<std::shared_ptr<Batch>> m_batches;
+  size_t m_nextInFront = 0;
+  int m_waiting = 0;
 };

@@ -14,9 +14,9 @@ struct PlaylistPlace {
 // Where one playlist line points.
 struct PlaylistEntryPath {
   enum class Kind {
-    Found,           // both paths are set
-    Unresolvable,    // no drive holds it, or it is no path at all
-    NotInNotation,   // on a drive, but its name holds a backslash: nativePath is set
+    Found,          // both paths are set
+    Unresolvable,   // no drive holds it, or it is no path at all
+    NotInNotation,  // on a drive, but its name holds a backslash: nativePath is set
   };
   Kind kind = Kind::Unresolvable;
   QString nativePath;

@@ -24,10 +24,10 @@ class ImportCommand : public ::testing::Test {
  protected:
   QProcess* start(const QString& command, const QStringList& arguments) {
     m_process = std::make_unique<QProcess>();
-    m_process->start(QStringLiteral(SONARCH_CLI), QStringList{QStringLiteral("--data"), folder.dataFolder(),
-                                                              QStringLiteral("--settings"), drives.settingsFile(),
-                                                              command} +
-                                                      arguments);
+    m_process->start(QStringLiteral(SONARCH_CLI),
+                     QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("--settings"),
+                                 drives.settingsFile(), command} +
+                         arguments);
     return m_process.get();
   }
 
@@ -36,7 +36,8 @@ class ImportCommand : public ::testing::Test {
     CliRun result;
     if (!process->waitForFinished(300000)) return result;
     result.status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-    result.lines = QString::fromUtf8(process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    result.lines =
+        QString::fromUtf8(process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     result.err = QString::fromUtf8(process->readAllStandardError());
     return result;
   }
@@ -69,20 +70,24 @@ TEST_F(ImportCommand, FilesFoldersAndPlaylistsGoIntoTheNamedDatabase) {
   const QString b = mp3(QLatin1Char('E'), QStringLiteral("b.mp3"));
   mp3(QLatin1Char('E'), QStringLiteral("album/1.mp3"));
   mp3(QLatin1Char('E'), QStringLiteral("album/sub/2.mp3"));
-  ASSERT_TRUE(writeBytes(e + QStringLiteral("/lists/best.m3u"), "#EXTM3U\r\n..\\a.mp3\r\n../album/1.mp3\r\n"));
+  ASSERT_TRUE(
+      writeBytes(e + QStringLiteral("/lists/best.m3u"), "#EXTM3U\r\n..\\a.mp3\r\n../album/1.mp3\r\n"));
 
-  CliRun result = import({QStringLiteral("--database"), QStringLiteral("Rock"), a, b, e + QStringLiteral("/album")});
+  CliRun result =
+      import({QStringLiteral("--database"), QStringLiteral("Rock"), a, b, e + QStringLiteral("/album")});
   EXPECT_EQ(result.status, 0) << result.err.toStdString();
   EXPECT_EQ(result.lines, QStringList{QStringLiteral("imported 4")});
   EXPECT_TRUE(QFileInfo::exists(folder.dataFolder() + QStringLiteral("/Rock.db")));
   QStringList paths = listed(QStringLiteral("Rock"), 9);
   ASSERT_EQ(paths.size(), 4);
   EXPECT_EQ(paths.mid(0, 2), (QStringList{QStringLiteral("E:\\\\a.mp3"), QStringLiteral("E:\\\\b.mp3")}));
-  EXPECT_EQ(QSet<QString>(paths.begin() + 2, paths.end()),
-            (QSet<QString>{QStringLiteral("E:\\\\album\\\\1.mp3"), QStringLiteral("E:\\\\album\\\\sub\\\\2.mp3")}));
+  EXPECT_EQ(
+      QSet<QString>(paths.begin() + 2, paths.end()),
+      (QSet<QString>{QStringLiteral("E:\\\\album\\\\1.mp3"), QStringLiteral("E:\\\\album\\\\sub\\\\2.mp3")}));
 
   // The database is found in any letter case; a folder scan for playlists.
-  result = import({QStringLiteral("--database"), QStringLiteral("ROCK"), QStringLiteral("--type"), QStringLiteral("m3u"), e});
+  result = import({QStringLiteral("--database"), QStringLiteral("ROCK"), QStringLiteral("--type"),
+                   QStringLiteral("m3u"), e});
   EXPECT_EQ(result.status, 0) << result.err.toStdString();
   EXPECT_EQ(result.lines, QStringList{QStringLiteral("imported 2")});
   EXPECT_EQ(listed(QStringLiteral("rock"), 9).mid(4),
@@ -120,9 +125,11 @@ TEST_F(ImportCommand, WrongUse) {
   const QStringList cases[] = {
       {a},
       {QStringLiteral("--database"), QStringLiteral("Rock")},
-      {QStringLiteral("--database"), QStringLiteral("Rock"), QStringLiteral("--type"), QStringLiteral("wav"), a},
+      {QStringLiteral("--database"), QStringLiteral("Rock"), QStringLiteral("--type"), QStringLiteral("wav"),
+       a},
       {QStringLiteral("--database"), QStringLiteral("Rock"), a + QStringLiteral(".missing")},
-      {QStringLiteral("--database"), QStringLiteral("Rock"), QStringLiteral("--bogus"), QStringLiteral("x"), a},
+      {QStringLiteral("--database"), QStringLiteral("Rock"), QStringLiteral("--bogus"), QStringLiteral("x"),
+       a},
   };
   for (const QStringList& arguments : cases) {
     SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());

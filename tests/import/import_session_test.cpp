@@ -1,3 +1,5 @@
+#include "import/import_session.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,7 +9,6 @@
 
 #include "core/catalogue.h"
 #include "core/song_table.h"
-#include "import/import_session.h"
 #include "support/drive_mappings.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
@@ -89,7 +90,8 @@ class ImportSessionTest : public ::testing::Test {
 };
 
 TEST_F(ImportSessionTest, ThreeFilesOfANewLabelledDiskGoInWithoutAPrompt) {
-  m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"), QStringLiteral("cdrom"));
+  m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"),
+                   QStringLiteral("cdrom"));
   const QStringList files{addMp3(QLatin1Char('E'), QStringLiteral("Rock/a.mp3")),
                           addMp3(QLatin1Char('E'), QStringLiteral("Rock/b.MP3")),
                           addMp3(QLatin1Char('E'), QStringLiteral("Rock/c.mp3"))};
@@ -145,7 +147,8 @@ TEST_F(ImportSessionTest, PlaylistOverSeveralDrivesFindsAnIdentityAtEveryChange)
   EXPECT_EQ(m_dialogs.count(QStringLiteral("name")), 0);
   const auto songs = stored();
   ASSERT_EQ(songs.size(), 4u);
-  const char* expected[][2] = {{"D:\\1.mp3", "DATA"}, {"D:\\2.mp3", "DATA"}, {"E:\\3.mp3", "CD07"}, {"D:\\4.mp3", "DATA"}};
+  const char* expected[][2] = {
+      {"D:\\1.mp3", "DATA"}, {"D:\\2.mp3", "DATA"}, {"E:\\3.mp3", "CD07"}, {"D:\\4.mp3", "DATA"}};
   for (size_t i = 0; i < songs.size(); ++i) {
     EXPECT_EQ(songs[i].subor, QString::fromLatin1(expected[i][0]));
     EXPECT_EQ(songs[i].disklab, QString::fromLatin1(expected[i][1]));
@@ -211,8 +214,8 @@ TEST_F(ImportSessionTest, ScanTakesHiddenFilesAndSkipsWhatCannotBeRead) {
   QStringList paths = storedPaths();
   paths.sort();
   // "up" leads to the drive's root, which holds nothing else but "top" (scanned already).
-  EXPECT_EQ(paths, (QStringList{QStringLiteral("E:\\top\\.dir\\x.mp3"), QStringLiteral("E:\\top\\.hidden.mp3"),
-                                QStringLiteral("E:\\top\\UPPER.MP3"),
+  EXPECT_EQ(paths, (QStringList{QStringLiteral("E:\\top\\.dir\\x.mp3"),
+                                QStringLiteral("E:\\top\\.hidden.mp3"), QStringLiteral("E:\\top\\UPPER.MP3"),
                                 QStringLiteral("E:\\top\\folder.mp3\\inside.mp3")}));
   ASSERT_EQ(m_notices.size(), 1);
   EXPECT_TRUE(m_notices.first().contains(QStringLiteral("we\\ird.mp3")));
@@ -228,18 +231,19 @@ TEST_F(ImportSessionTest, PlaylistImportsWhatExistsAndNothingElse) {
   addMp3(QLatin1Char('E'), QStringLiteral("mp3/a b.mp3"));
   addMp3(QLatin1Char('E'), QStringLiteral("mp3/song.wav"));
   addMp3(QLatin1Char('E'), QStringLiteral("mp3/we\\ird.mp3"));
-  const QByteArray utf8 = "#EXTM3U\r\n"
-                          "#EXTINF:12,Artist - Song.mp3\r\n"
-                          "\xc4\x8d.mp3\r\n"
-                          "\r\n"
-                          "   \r\n"
-                          "sub/rel.mp3\r\n"
-                          "..\\mp3\\up.mp3\r\n"
-                          "../mp3/song.wav\r\n"
-                          "missing.mp3\r\n"
-                          "Q:\\nowhere.mp3\r\n" +
-                          root.toUtf8() + "/mp3/posix.mp3\r\n" + "file://" + root.toUtf8() +
-                          "/mp3/a%20b.mp3\r\n" + root.toUtf8() + "/mp3/we\\ird.mp3\n";
+  const QByteArray utf8 =
+      "#EXTM3U\r\n"
+      "#EXTINF:12,Artist - Song.mp3\r\n"
+      "\xc4\x8d.mp3\r\n"
+      "\r\n"
+      "   \r\n"
+      "sub/rel.mp3\r\n"
+      "..\\mp3\\up.mp3\r\n"
+      "../mp3/song.wav\r\n"
+      "missing.mp3\r\n"
+      "Q:\\nowhere.mp3\r\n" +
+      root.toUtf8() + "/mp3/posix.mp3\r\n" + "file://" + root.toUtf8() + "/mp3/a%20b.mp3\r\n" +
+      root.toUtf8() + "/mp3/we\\ird.mp3\n";
   const QString list = addText(QLatin1Char('E'), QStringLiteral("lists/all.m3u"), utf8);
   const QString legacy = addText(QLatin1Char('E'), QStringLiteral("lists/legacy.m3u"), "\xe8.mp3\n");
 
@@ -247,9 +251,10 @@ TEST_F(ImportSessionTest, PlaylistImportsWhatExistsAndNothingElse) {
   import->importMarkedFiles({list, legacy});
   import->finish();
 
-  EXPECT_EQ(storedPaths(), (QStringList{QStringLiteral("E:\\lists\\č.mp3"), QStringLiteral("E:\\lists\\sub\\rel.mp3"),
-                                        QStringLiteral("E:\\mp3\\up.mp3"), QStringLiteral("E:\\mp3\\posix.mp3"),
-                                        QStringLiteral("E:\\mp3\\a b.mp3"), QStringLiteral("E:\\lists\\č.mp3")}));
+  EXPECT_EQ(storedPaths(),
+            (QStringList{QStringLiteral("E:\\lists\\č.mp3"), QStringLiteral("E:\\lists\\sub\\rel.mp3"),
+                         QStringLiteral("E:\\mp3\\up.mp3"), QStringLiteral("E:\\mp3\\posix.mp3"),
+                         QStringLiteral("E:\\mp3\\a b.mp3"), QStringLiteral("E:\\lists\\č.mp3")}));
   EXPECT_EQ(m_notices.size(), 1);
   EXPECT_EQ(m_lookups, QStringLiteral("EE"));
 }

@@ -1,9 +1,9 @@
+#include "import/ordered_song_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <QThread>
 #include <atomic>
-
-#include "import/ordered_song_reader.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::optional<TSongInfo> slowerForLowNumbers(const SongSource& source) {
 }
 
 TEST(OrderedSongReaderTest, ResultsComeInSubmissionOrder) {
-  OrderedSongReader reader(4, 8, slowerForLowNumbers);
+  OrderedSongReader reader(4, 8, slowerForLowNumbers, 3);
   QStringList taken;
   int keepAliveCalls = 0;
   auto take = [&] {
@@ -38,23 +38,32 @@ TEST(OrderedSongReaderTest, ResultsComeInSubmissionOrder) {
 }
 
 TEST(OrderedSongReaderTest, WaitingKeepsTheCallerAliveAndDiscardWaitsForReads) {
+  std::atomic<int> started{0};
   std::atomic<int> finished{0};
   {
-    OrderedSongReader reader(2, 4, [&](const SongSource&) {
-      QThread::msleep(120);
-      ++finished;
-      return std::optional<TSongInfo>(TSongInfo{});
-    });
-    for (int i = 0; i < 3; ++i) reader.submit(SongSource{});
+    OrderedSongReader reader(
+        1, 8,
+        [&](const SongSource&) {
+          ++started;
+          QThread::msleep(120);
+          ++finished;
+          return std::optional<TSongInfo>(TSongInfo{});
+        },
+        1);
+    for (int i = 0; i < 4; ++i) reader.submit(SongSource{});
     int keepAliveCalls = 0;
     EXPECT_TRUE(reader.takeFront([&] { ++keepAliveCalls; }).has_value());
     EXPECT_GE(keepAliveCalls, 1);
     reader.discardAll();
     EXPECT_TRUE(reader.isEmpty());
-    EXPECT_EQ(finished.load(), 3);
+    // Reads already running have ended; the rest never start.
+    EXPECT_EQ(finished.load(), started.load());
+    const int discarded = started.load();
+    QThread::msleep(300);
+    EXPECT_EQ(started.load(), discarded);
     reader.submit(SongSource{});
-  }  // the destructor waits for the last read
-  EXPECT_EQ(finished.load(), 4);
+  }  // the destructor waits for the last read or drops it unread
+  EXPECT_EQ(finished.load(), started.load());
 }
 
 }  // namespace

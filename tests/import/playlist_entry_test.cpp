@@ -1,8 +1,9 @@
+#include "import/playlist_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include "import/playlist_entry.h"
 #include "import/volumes.h"
 #include "support/qstring_printer.h"
 
@@ -66,7 +67,8 @@ TEST(PlaylistEntryTest, LinesOfEitherEndingAndEncoding) {
 
   QStringList lines;
   ASSERT_TRUE(ReadPlaylistLines(crlf, lines));
-  EXPECT_EQ(lines, (QStringList{QStringLiteral("#EXTM3U"), QStringLiteral("č.mp3"), QString(), QStringLiteral("b.mp3")}));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("#EXTM3U"), QStringLiteral("č.mp3"), QString(),
+                                QStringLiteral("b.mp3")}));
   ASSERT_TRUE(ReadPlaylistLines(legacy, lines));
   EXPECT_EQ(lines, (QStringList{QStringLiteral("č.mp3"), QStringLiteral("b.mp3"), QString()}));
   EXPECT_FALSE(ReadPlaylistLines(dir.filePath(QStringLiteral("missing.m3u")), lines));
