@@ -100,6 +100,7 @@ void TMainForm::setupCommands() {
   setupFrameCommands();
   setupBrowseCommands();
   setupDatabaseCommands();
+  setupImportCommands();
 }
 
 void TMainForm::setupFrameCommands() {

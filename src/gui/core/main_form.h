@@ -70,6 +70,12 @@ class TMainForm : public QMainWindow {
   // Puts the long part of `hint` (after its first "|", or all of it) into panel 6.
   void ApplicationHint(const QString& hint);
 
+  // ---- Import commands (gui/import/import_commands.cpp) ----
+  // "Načítaj skladby": marked MP3 files and M3U playlists.
+  void miNacSklClick();
+  // "Prehľadaj adresár": every MP3 file (or playlist) below a chosen folder.
+  void miPrehlAdrClick();
+
   // The tree's pictures: the strip "STROM", twelve 16x16 images, white transparent.
   QList<QIcon> TreeImages;
 
@@ -299,6 +305,7 @@ class TMainForm : public QMainWindow {
 
   void setupCommands();
   void setupFrameCommands();
+  void setupImportCommands();
   void setupDatabaseCommands();
   // BuildDriveList over the drives as they are now.
   void rebuildDriveList();

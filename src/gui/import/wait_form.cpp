@@ -1,8 +1,60 @@
 #include "gui/import/wait_form.h"
 
-#include "gui/core/main_form.h"
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 
-TWaitForm::TWaitForm(TMainForm& mainForm) : QDialog(nullptr, Qt::Dialog), m_main(&mainForm) {
+#include "gui/core/main_form.h"
+#include "settings/message_texts.h"
+
+namespace {
+
+constexpr int kLabelLeft = 16;
+constexpr int kLabelTop = 12;
+constexpr int kButtonTop = 40;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kInnerHeight = 76;
+
+}  // namespace
+
+TWaitForm::TWaitForm(TMainForm& mainForm)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_main(&mainForm) {
   setObjectName(QStringLiteral("WaitForm"));
   setWindowTitle(QStringLiteral("Prosím čakaj"));
+  setModal(false);
+
+  LabSprava = new QLabel(QStringLiteral("Načítavam údaje z MP3 súborov"), this);
+  LabSprava->setObjectName(QStringLiteral("LabSprava"));
+  LabSprava->setAlignment(Qt::AlignCenter);
+  LabSprava->setTextFormat(Qt::PlainText);
+  LabSprava->move(kLabelLeft, kLabelTop);
+
+  PrerusBtn = new QPushButton(InterfaceWords().sAbort, this);
+  PrerusBtn->setObjectName(QStringLiteral("PrerusBtn"));
+  PrerusBtn->resize(kButtonWidth, kButtonHeight);
+  connect(PrerusBtn, &QPushButton::clicked, this, &TWaitForm::PrerusBtnClick);
+}
+
+void TWaitForm::PrerusBtnClick() { Aborted = true; }
+
+void TWaitForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TWaitForm::FormShow() {
+  Aborted = false;
+  PrerusBtn->setText(InterfaceWords().sAbort);
+  const int labelWidth = fontMetrics().horizontalAdvance(LabSprava->text()) + 5;
+  LabSprava->setGeometry(kLabelLeft, kLabelTop, labelWidth, fontMetrics().height() + 4);
+  const int innerWidth = 2 * LabSprava->x() + labelWidth;
+  setFixedSize(innerWidth, kInnerHeight);
+  PrerusBtn->move((innerWidth - PrerusBtn->width()) / 2, kButtonTop);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
 }

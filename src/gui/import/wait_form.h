@@ -2,9 +2,14 @@
 
 #include <QDialog>
 
+class QLabel;
+class QPushButton;
 class TMainForm;
 
-// The wait window of the import commands. Created hidden at start-up by the main window, which owns it.
+// The wait window of long commands (import, listing, conversion): a small tool window
+// without a close box, shown without blocking while the command runs on. "Preruš" sets
+// the abort flag, which the running command reads between two steps. Created hidden at
+// start-up by the main window, which owns it.
 class TWaitForm : public QDialog {
   Q_OBJECT
 
@@ -13,6 +18,20 @@ class TWaitForm : public QDialog {
 
   TMainForm& mainForm() const { return *m_main; }
 
+  // The abort flag: cleared whenever the window is shown, set by PrerusBtn.
+  bool Aborted = false;
+
+  QLabel* LabSprava = nullptr;
+  QPushButton* PrerusBtn = nullptr;
+
+ public slots:
+  void PrerusBtnClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void FormShow();
+
   TMainForm* m_main;
 };

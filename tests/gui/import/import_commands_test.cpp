@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "browse/song_list_model.h"
+#include "core/catalogue.h"
+#include "core/song_table.h"
+#include "gui/browse/grid_columns.h"
+#include "gui/core/main_form.h"
+#include "gui/core/status_bar.h"
+#include "gui/import/adresar_form.h"
+#include "gui/import/wait_form.h"
+#include "support/drive_mappings.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_dialogs.h"
+#include "support/song_files.h"
+#include "support/temp_data_folder.h"
+
+namespace {
+
+ProgramPaths pathsWithDrives(const TempDataFolder& folder, const DriveMappings& drives) {
+  ProgramPaths paths = ProgramPaths::forProgramFolder(folder.root());
+  paths.settingsFile = drives.settingsFile();
+  return paths;
+}
+
+// The main window over an empty database "rock", with the drives of `drives` (disk E
+// labelled CD07 and an empty drive F).
+class ImportWindowTest : public ::testing::Test {
+ protected:
+  ImportWindowTest() {
+    m_disk = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"),
+                            QStringLiteral("cdrom"));
+    drives.addEmpty(QLatin1Char('F'));
+    form = std::make_unique<TMainForm>(pathsWithDrives(folder, drives), &dialogs);
+    form->CreateOtherWindows();
+  }
+
+  void openDatabase() {
+    ASSERT_TRUE(SongTable::CreateSongTable(folder.dataFolder() + QStringLiteral("/rock.db")));
+    form->Tree->setCurrentItem(form->AddTreeNode(nullptr, QStringLiteral("rock"), NodeKind::Database));
+    ASSERT_TRUE(form->mainQ->isOpen());
+  }
+
+  int storedSongs() {
+    SongTable table(folder.dataFolder() + QStringLiteral("/rock.db"));
+    return table.open() ? table.CountSongs() : -1;
+  }
+
+  QString panel6() const { return form->SBar->panelText(6); }
+
+  TempDataFolder folder;
+  DriveMappings drives;
+  QString m_disk;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(ImportWindowTest, BothCommandsNeedADatabase) {
+  form->miNacSklClick();
+  form->miPrehlAdrClick();
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  for (const ScriptedDialogs::Shown& shown : dialogs.shown()) {
+    EXPECT_EQ(shown.kind, QStringLiteral("message"));
+    EXPECT_EQ(shown.text, QStringLiteral("Musí byť otvorená nejaká databáza!"));
+    EXPECT_EQ(shown.caption, QStringLiteral("Chyba!"));
+    EXPECT_EQ(shown.icon, Dialogs::Icon::Error);
+  }
+  EXPECT_FALSE(form->AdresarForm->isVisible());
+}
+
+TEST_F(ImportWindowTest, MarkedFilesOfALabelledDiskGoInAndShowInTheList) {
+  openDatabase();
+  QStringList files;
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
+    files << m_disk + QStringLiteral("/Rock/") + QLatin1String(name);
+    ASSERT_TRUE(writeBytes(files.last(), smallMp3()));
+  }
+  dialogs.answerOpenFiles(files);
+  form->miNacSkl->setEnabled(true);
+  form->miNacSkl->trigger();
+
+  ASSERT_GE(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown().front().kind, QStringLiteral("open"));
+  EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("Označ MP3 alebo M3U súbory"));
+  EXPECT_EQ(dialogs.shown().front().caption.split(QStringLiteral(";;")).size(), 3);
+  EXPECT_EQ(dialogs.count(QStringLiteral("name")), 0);
+  EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 3"));
+  EXPECT_EQ(form->GridColumns->rowCount(), 3);
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_FALSE(form->WaitForm->isVisible());
+}
+
+TEST_F(ImportWindowTest, FolderChosenInTheChooserIsScanned) {
+  openDatabase();
+  makeMp3Tree(m_disk + QStringLiteral("/music"), 25, 4);
+  ASSERT_TRUE(writeBytes(m_disk + QStringLiteral("/other/x.mp3"), smallMp3()));
+  QTimer::singleShot(0, form.get(), [this] {
+    TAdresarForm* chooser = form->AdresarForm;
+    ASSERT_TRUE(chooser->isVisible());
+    chooser->DriveCb->setCurrentIndex(chooser->DriveCb->findData(QChar(QLatin1Char('E'))));
+    ASSERT_EQ(chooser->shownDrive(), QLatin1Char('E'));
+    QTreeWidgetItem* root = chooser->DirLb->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), QStringLiteral("E:\\"));
+    for (int i = 0; i < root->childCount(); ++i)
+      if (root->child(i)->text(0) == QLatin1String("music")) chooser->DirLb->setCurrentItem(root->child(i));
+    chooser->FilterCb->setCurrentIndex(0);
+    QTest::mouseClick(chooser->OkBtn, Qt::LeftButton);
+  });
+  form->miPrehlAdrClick();
+
+  EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 25"));
+  EXPECT_EQ(form->GridColumns->rowCount(), 25);
+  EXPECT_TRUE(form->mainQ->isOpen());
+  EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(ImportWindowTest, CancelledChooserImportsNothingAndReopensTheList) {
+  openDatabase();
+  QTimer::singleShot(0, form.get(),
+                     [this] { QTest::mouseClick(form->AdresarForm->CancelBtn, Qt::LeftButton); });
+  form->miPrehlAdrClick();
+  EXPECT_TRUE(form->mainQ->isOpen());
+  EXPECT_EQ(storedSongs(), 0);
+}
+
+TEST_F(ImportWindowTest, AbortButtonStopsTheImportAndKeepsWhatWentIn) {
+  openDatabase();
+  const QStringList files = makeMp3Tree(m_disk, 80);
+  dialogs.answerOpenFiles(files);
+  // Presses "Preruš" as soon as the status bar shows the first count.
+  QTimer presser;
+  presser.setInterval(0);
+  QObject::connect(&presser, &QTimer::timeout, form.get(), [this, &presser] {
+    if (!form->WaitForm->isVisible() || !panel6().endsWith(QLatin1String("= 10"))) return;
+    QTest::mouseClick(form->WaitForm->PrerusBtn, Qt::LeftButton);
+    presser.stop();
+  });
+  presser.start();
+  form->miNacSklClick();
+
+  EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 10"));
+  EXPECT_EQ(storedSongs(), 10);
+  EXPECT_EQ(form->GridColumns->rowCount(), 10);
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_FALSE(form->WaitForm->isVisible());
+}
+
+TEST_F(ImportWindowTest, EmptyDriveInTheChooserGoesBackToThePreviousDrive) {
+  TAdresarForm* chooser = form->AdresarForm;
+  drives.addDisk(QLatin1Char('G'), QStringLiteral("DATA"), QStringLiteral("00000001"));
+  chooser->setVolumes(drives.volumes());
+  ASSERT_EQ(chooser->DriveCb->count(), 3);
+  EXPECT_EQ(chooser->DriveCb->currentText(), QStringLiteral("E: [CD07]"));
+  EXPECT_EQ(chooser->shownDrive(), QLatin1Char('E'));
+
+  chooser->DriveCb->setCurrentIndex(chooser->DriveCb->findData(QChar(QLatin1Char('F'))));
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("Disk nie je prístupný"));
+  EXPECT_EQ(dialogs.shown().front().caption, QStringLiteral("Chyba!"));
+  EXPECT_EQ(dialogs.shown().front().icon, Dialogs::Icon::Error);
+  EXPECT_EQ(chooser->DriveCb->currentData().toChar(), QLatin1Char('E'));
+  EXPECT_EQ(chooser->shownDrive(), QLatin1Char('E'));
+  EXPECT_EQ(chooser->chosenFolder(), m_disk);
+
+  chooser->DriveCb->setCurrentIndex(chooser->DriveCb->findData(QChar(QLatin1Char('G'))));
+  EXPECT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(chooser->shownDrive(), QLatin1Char('G'));
+  EXPECT_EQ(chooser->DirLb->topLevelItem(0)->text(0), QStringLiteral("G:\\"));
+  EXPECT_EQ(chooser->chosenFolder(), drives.folder(QLatin1Char('G')));
+  chooser->FilterCb->setCurrentIndex(1);
+  EXPECT_EQ(chooser->chosenExtension(), QStringLiteral(".m3u"));
+}
+
+TEST_F(ImportWindowTest, WaitWindowFitsItsLabelAndClearsTheFlag) {
+  TWaitForm* wait = form->WaitForm;
+  wait->Aborted = true;
+  wait->show();
+  EXPECT_FALSE(wait->Aborted);
+  const int labelWidth = wait->fontMetrics().horizontalAdvance(wait->LabSprava->text()) + 5;
+  EXPECT_EQ(wait->LabSprava->width(), labelWidth);
+  EXPECT_EQ(wait->width(), 2 * wait->LabSprava->x() + labelWidth);
+  EXPECT_EQ(wait->PrerusBtn->x(), (wait->width() - wait->PrerusBtn->width()) / 2);
+  EXPECT_EQ(wait->PrerusBtn->text(), QStringLiteral("Preruš"));
+  QTest::mouseClick(wait->PrerusBtn, Qt::LeftButton);
+  EXPECT_TRUE(wait->Aborted);
+  wait->hide();
+}
+
+}  // namespace
