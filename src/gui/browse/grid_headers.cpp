@@ -57,6 +57,8 @@ void TGridIndicator::paintSection(QPainter* painter, const QRect& rect, int logi
   QHeaderView::paintSection(painter, rect, logicalIndex);
   if (logicalIndex != m_grid->currentIndex().row()) return;
   painter->save();
+  // The style may leave the painter clipped to the section's label, which is empty here.
+  painter->setClipRect(rect);
   painter->setRenderHint(QPainter::Antialiasing);
   const QPointF centre = QRectF(rect).center();
   QPainterPath arrow;

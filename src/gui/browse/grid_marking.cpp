@@ -10,9 +10,9 @@
 
 #include "browse/song_list_model.h"
 
-const char* const TGridMarking::kMimeType = "application/x-sonarch-grid-songs";
-
 namespace {
+
+const char* const kMimeType = "application/x-sonarch-grid-songs";
 
 bool isNavigationKey(int key) {
   switch (key) {
@@ -149,14 +149,29 @@ void TGridMarking::markRange(int from, int to) {
   m_anchor = to;
 }
 
-void TGridMarking::startDrag() {
-  QStringList ids;
-  const QList<int> marked = m_list->markedIds();
-  for (const int id : marked) ids << QString::number(id);
+QMimeData* GridSongsMimeData(const QList<int>& ids) {
+  QStringList texts;
+  for (const int id : ids) texts << QString::number(id);
   auto* data = new QMimeData;
-  data->setData(QLatin1String(kMimeType), ids.join(QLatin1Char(',')).toLatin1());
+  data->setData(QLatin1String(kMimeType), texts.join(QLatin1Char(',')).toLatin1());
+  return data;
+}
+
+QList<int> GridSongIds(const QMimeData* data) {
+  QList<int> ids;
+  if (!data || !data->hasFormat(QLatin1String(kMimeType))) return ids;
+  const QList<QByteArray> parts = data->data(QLatin1String(kMimeType)).split(',');
+  for (const QByteArray& part : parts) {
+    bool ok = false;
+    const int id = part.toInt(&ok);
+    if (ok) ids << id;
+  }
+  return ids;
+}
+
+void TGridMarking::startDrag() {
   auto* drag = new QDrag(m_grid);
-  drag->setMimeData(data);
+  drag->setMimeData(GridSongsMimeData(m_list->markedIds()));
   drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 

@@ -225,7 +225,7 @@ void TMainForm::tmiObnovVetvuClick() {
   QTreeWidgetItem* selected = Tree->currentItem();
   if (!selected) return;
   if (!selected->parent())
-    emit applicationActivationChanged();  // the database list is read again
+    RefreshDatabaseList();
   else
     ExpandNode(selected->parent(), NodeKind::None);
   UpdateCommands();

@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QSignalSpy>
 #include <QToolButton>
 
 #include "browse_window_fixture.h"
@@ -137,10 +136,13 @@ TEST_F(BrowseWindowTest, RefreshingABranch) {
   EXPECT_EQ(form.GridColumns->rowCount(), 5);
 
   // On a database node only the database list is read again; its levels stay.
-  QSignalSpy reread(&form, &TMainForm::applicationActivationChanged);
+  ASSERT_TRUE(SongTable::CreateSongTable(folder.dataFolder() + QStringLiteral("/jazz.db")));
   treeCommand(form.tmiObnovVetvu);
-  EXPECT_EQ(reread.count(), 1);
+  ASSERT_EQ(form.Tree->topLevelItemCount(), 2);
+  EXPECT_EQ(form.Tree->topLevelItem(0)->text(0), QStringLiteral("jazz"));
+  EXPECT_EQ(form.Tree->topLevelItem(1), rock);
   EXPECT_EQ(texts(rock), QStringList({"CD07", "CD08"}));
+  EXPECT_EQ(form.Tree->currentItem(), rock);
 }
 
 TEST_F(BrowseWindowTest, EnterGrowsAndTheRightButtonSelects) {

@@ -1,11 +1,13 @@
 #include <QAction>
 #include <QApplication>
+#include <QDrag>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
 
 #include "browse_window_fixture.h"
+#include "gui/browse/grid_marking.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -128,6 +130,30 @@ TEST_F(SongGridTest, MarkAllIsOfferedOnlyWhileARowIsMarked) {
   EXPECT_EQ(form.mainQ->markedCount(), 0);
   EXPECT_EQ(form.CurrentSongTitle, QStringLiteral("C - four"));
   EXPECT_EQ(form.LabDiskPath->text(), QStringLiteral("D1 -> ?:\\d.mp3"));
+}
+
+TEST_F(SongGridTest, DraggingAMarkedRowCarriesTheMarkedSongs) {
+  clickRow(2, Qt::ControlModifier);
+  clickRow(0, Qt::ControlModifier);
+  const QList<int> marked = form.mainQ->markedIds();
+  ASSERT_EQ(marked.size(), 2);
+
+  // A press on a marked row keeps the marks for the drag that follows.
+  QWidget* viewport = form.DBGridEh->viewport();
+  const QPoint from = form.DBGridEh->visualRect(form.GridColumns->index(2, 1)).center();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, from + QPoint(0, 3 * QApplication::startDragDistance()),
+                   viewport->mapToGlobal(from), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  auto* drag = form.DBGridEh->findChild<QDrag*>();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_EQ(GridSongIds(drag->mimeData()), marked);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, from);
+  EXPECT_EQ(form.mainQ->markedCount(), 2);
+
+  // Without a drag, the release takes the marks away.
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, from);
+  EXPECT_EQ(form.mainQ->markedCount(), 0);
 }
 
 TEST_F(SongGridTest, StatusBarHintsFollowThePointer) {
