@@ -16,6 +16,7 @@
 #include "core/song_table.h"
 #include "import/disk_identity.h"
 #include "import/import_session.h"
+#include "import/ordered_song_reader.h"
 #include "import/song_reader.h"
 #include "import/volumes.h"
 #include "support/mp3_maker.h"
@@ -103,6 +104,25 @@ void BM_ReaderOneThread(benchmark::State& state) {
   g_readerRate = double(read) / secondsSince(start);
 }
 
+// The same files through the import's ordered reader (worker threads, batches), without
+// scan and database: how far reading alone gains from the workers here.
+void BM_OrderedReader(benchmark::State& state) {
+  const Tree& files = tree();
+  int64_t read = 0;
+  for (auto _ : state) {
+    OrderedSongReader reader(int(state.range(0)), 128, {}, 16, state.range(1) != 0);
+    for (int i = 0; i < files.paths.size(); ++i) {
+      reader.submit(
+          SongSource{files.paths.at(i), files.cataloguePaths.at(i), 0x1A2B3C4D, QStringLiteral("CD07")});
+      while (reader.frontReady()) benchmark::DoNotOptimize(reader.takeFront());
+      while (reader.isFull()) benchmark::DoNotOptimize(reader.takeFront());
+    }
+    while (!reader.isEmpty()) benchmark::DoNotOptimize(reader.takeFront());
+    read += files.paths.size();
+  }
+  state.counters["files_per_s"] = benchmark::Counter(double(read), benchmark::Counter::kIsRate);
+}
+
 // "Prehľadaj adresár" into a database made for each run: the disk identity, the scan,
 // reading on worker threads and the batched inserts. With state.range(0) == 0 the files
 // are not read at all (every one gives the same record): what the import adds to reading.
@@ -152,6 +172,13 @@ void BM_ImportFolder(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReaderOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_OrderedReader)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 BENCHMARK(BM_ImportFolder)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
