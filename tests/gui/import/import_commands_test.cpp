@@ -102,14 +102,19 @@ TEST_F(ImportWindowTest, FolderChosenInTheChooserIsScanned) {
   ASSERT_TRUE(writeBytes(m_disk + QStringLiteral("/other/x.mp3"), smallMp3()));
   QTimer::singleShot(0, form.get(), [this] {
     TAdresarForm* chooser = form->AdresarForm;
-    ASSERT_TRUE(chooser->isVisible());
+    EXPECT_TRUE(chooser->isVisible());
     chooser->DriveCb->setCurrentIndex(chooser->DriveCb->findData(QChar(QLatin1Char('E'))));
-    ASSERT_EQ(chooser->shownDrive(), QLatin1Char('E'));
     QTreeWidgetItem* root = chooser->DirLb->topLevelItem(0);
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->text(0), QStringLiteral("E:\\"));
-    for (int i = 0; i < root->childCount(); ++i)
-      if (root->child(i)->text(0) == QLatin1String("music")) chooser->DirLb->setCurrentItem(root->child(i));
+    QTreeWidgetItem* music = nullptr;
+    for (int i = 0; root && i < root->childCount(); ++i)
+      if (root->child(i)->text(0) == QLatin1String("music")) music = root->child(i);
+    // Anything else than E:\music would scan the machine's own drives: cancel then.
+    if (!music || chooser->shownDrive() != QLatin1Char('E') || root->text(0) != QLatin1String("E:\\")) {
+      ADD_FAILURE() << "the chooser does not offer E:\\music";
+      QTest::mouseClick(chooser->CancelBtn, Qt::LeftButton);
+      return;
+    }
+    chooser->DirLb->setCurrentItem(music);
     chooser->FilterCb->setCurrentIndex(0);
     QTest::mouseClick(chooser->OkBtn, Qt::LeftButton);
   });
