@@ -23,6 +23,23 @@ struct StoredSong {
   qint32 serial;
 };
 
+// The disk-name prompt cannot be cancelled, so an unexpected prompt would never end:
+// past the scripted answers it fails the test and answers a name of its own.
+class PromptDialogs : public ScriptedDialogs {
+ public:
+  int scripted = 0;
+
+  bool promptName(const QString& caption, const QString& prompt, int maxLength, QString& name) override {
+    if (m_prompts++ < scripted) return ScriptedDialogs::promptName(caption, prompt, maxLength, name);
+    ADD_FAILURE() << "unexpected disk-name prompt";
+    name = QStringLiteral("unexpected%1").arg(m_prompts);
+    return true;
+  }
+
+ private:
+  int m_prompts = 0;
+};
+
 class ImportSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,7 +96,7 @@ class ImportSessionTest : public ::testing::Test {
 
   TempDataFolder m_data;
   DriveMappings m_drives;
-  ScriptedDialogs m_dialogs;
+  PromptDialogs m_dialogs;
   Catalogue m_catalogue{m_dialogs};
   Volumes m_volumes;
   QString m_lookups;
@@ -165,6 +182,7 @@ TEST_F(ImportSessionTest, ADiskNamedInTheSameCommandIsKnownWhenItsDriveComesBack
   addMp3(QLatin1Char('E'), QStringLiteral("e.mp3"));
   const QString list = addText(QLatin1Char('E'), QStringLiteral("list.m3u"), lines);
   m_dialogs.answerName(QStringLiteral("Moje"));
+  m_dialogs.scripted = 1;
 
   auto import = session();
   import->importMarkedFiles({list});

@@ -23,6 +23,20 @@
 
 namespace {
 
+// No test here expects the disk-name prompt, which cannot be cancelled: an unexpected one
+// fails the test and is answered with a name of its own, so that the test still ends.
+class NoPromptDialogs : public ScriptedDialogs {
+ public:
+  bool promptName(const QString&, const QString&, int, QString& name) override {
+    ADD_FAILURE() << "unexpected disk-name prompt";
+    name = QStringLiteral("unexpected%1").arg(++m_prompts);
+    return true;
+  }
+
+ private:
+  int m_prompts = 0;
+};
+
 ProgramPaths pathsWithDrives(const TempDataFolder& folder, const DriveMappings& drives) {
   ProgramPaths paths = ProgramPaths::forProgramFolder(folder.root());
   paths.settingsFile = drives.settingsFile();
@@ -57,7 +71,7 @@ class ImportWindowTest : public ::testing::Test {
   TempDataFolder folder;
   DriveMappings drives;
   QString m_disk;
-  ScriptedDialogs dialogs;
+  NoPromptDialogs dialogs;
   std::unique_ptr<TMainForm> form;
 };
 
