@@ -23,6 +23,7 @@
 #include "gui/browse/grid_marking.h"
 #include "gui/browse/search_form.h"
 #include "gui/core/main_form.h"
+#include "gui/core/unbuilt_commands.h"
 #include "gui/core/status_bar.h"
 #include "import/volumes.h"
 #include "settings/message_texts.h"
@@ -250,19 +251,21 @@ void TMainForm::gmiVsetkoClick() {
   DBGridEh->setUpdatesEnabled(true);
 }
 
-void TMainForm::updateMarkCommands() { gmiVymaz->setEnabled(mainQ->isOpen() && mainQ->markedCount() > 0); }
+void TMainForm::updateMarkCommands() {
+  setCommandEnabled(gmiVymaz, mainQ->isOpen() && mainQ->markedCount() > 0);
+}
 
 void TMainForm::DBGridEhCellClick() { updateMarkCommands(); }
 
 void TMainForm::GridPMPopup() {
   const bool open = mainQ->isOpen();
   const bool marked = open && mainQ->markedCount() > 0;
-  gmiHrajSkl->setEnabled(open && bbPlayBtn->isEnabled());
-  gmiPridDoPl->setEnabled(open && bbPlayBtn->isEnabled());
-  gmiVymaz->setEnabled(marked);
-  gmiVsetko->setEnabled(marked);
-  gmiEdit->setEnabled(open && mainQ->songCount() > 0);
-  gmiVymazPl->setEnabled(false);  // the playlist holds no entries yet
+  setCommandEnabled(gmiHrajSkl, open && bbPlayBtn->isEnabled());
+  setCommandEnabled(gmiPridDoPl, open && bbPlayBtn->isEnabled());
+  setCommandEnabled(gmiVymaz, marked);
+  setCommandEnabled(gmiVsetko, marked);
+  setCommandEnabled(gmiEdit, open && mainQ->songCount() > 0);
+  setCommandEnabled(gmiVymazPl, false);  // the playlist holds no entries yet
 }
 
 void TMainForm::SetGridIndicator(bool show) { DBGridEh->verticalHeader()->setVisible(show); }
@@ -276,15 +279,15 @@ void TMainForm::UpdateCommands() {
   state.nodeSelected = Tree->currentItem() != nullptr;
   state.treeEmpty = Tree->topLevelItemCount() == 0;
   const CommandStates states = ::UpdateCommands(state);
-  miNacSkl->setEnabled(states.importSongs);
-  miPrehlAdr->setEnabled(states.scanFolder);
-  miVypisSkl->setEnabled(states.listing);
-  miEditSkl->setEnabled(states.edit);
-  miVyhlSkl->setEnabled(states.search);
-  gmiVymaz->setEnabled(states.deleteMarked);
-  miVyprDb->setEnabled(states.emptyDatabase);
-  miOdoPlDoWamp->setEnabled(states.sendPlaylist);
-  miVymazPl->setEnabled(states.clearPlaylist);
+  setCommandEnabled(miNacSkl, states.importSongs);
+  setCommandEnabled(miPrehlAdr, states.scanFolder);
+  setCommandEnabled(miVypisSkl, states.listing);
+  setCommandEnabled(miEditSkl, states.edit);
+  setCommandEnabled(miVyhlSkl, states.search);
+  setCommandEnabled(gmiVymaz, states.deleteMarked);
+  setCommandEnabled(miVyprDb, states.emptyDatabase);
+  setCommandEnabled(miOdoPlDoWamp, states.sendPlaylist);
+  setCommandEnabled(miVymazPl, states.clearPlaylist);
   if (states.resetCaption) {
     setWindowTitle(QStringLiteral("Sonarch"));
     CurrentSongTitle.clear();

@@ -14,6 +14,7 @@
 #include "gui/browse/search_form.h"
 #include "gui/browse/tree_node_item.h"
 #include "gui/core/main_form.h"
+#include "gui/core/unbuilt_commands.h"
 #include "gui/core/status_bar.h"
 #include "settings/message_texts.h"
 
@@ -208,17 +209,17 @@ void TMainForm::TreePMPopup() {
   const NodePath selected = Tree->topLevelItemCount() > 0 ? SelectedNodePath() : NodePath();
   const int songs = mainQ && mainQ->isOpen() ? mainQ->songCount() : 0;
   const TreeMenuStates states = TreePMPopupStates(selected, songs, 0);
-  tmiInterpreti->setEnabled(states.artists);
-  tmiAlbumy->setEnabled(states.albums);
-  tmiMP3disky->setEnabled(states.disks);
-  tmiAdresare->setEnabled(states.folders);
-  tmiNovyInt->setEnabled(states.newArtist);
-  tmiNovyAlb->setEnabled(states.newAlbum);
-  tmiVymaz->setEnabled(states.deleteMarked);
-  tmiObnovVetvu->setEnabled(states.refreshBranch);
-  tmiHrajSkl->setEnabled(states.playSongs);
-  tmiPridDoPl->setEnabled(states.addToPlaylist);
-  tmiVymazPl->setEnabled(states.clearPlaylist);
+  setCommandEnabled(tmiInterpreti, states.artists);
+  setCommandEnabled(tmiAlbumy, states.albums);
+  setCommandEnabled(tmiMP3disky, states.disks);
+  setCommandEnabled(tmiAdresare, states.folders);
+  setCommandEnabled(tmiNovyInt, states.newArtist);
+  setCommandEnabled(tmiNovyAlb, states.newAlbum);
+  setCommandEnabled(tmiVymaz, states.deleteMarked);
+  setCommandEnabled(tmiObnovVetvu, states.refreshBranch);
+  setCommandEnabled(tmiHrajSkl, states.playSongs);
+  setCommandEnabled(tmiPridDoPl, states.addToPlaylist);
+  setCommandEnabled(tmiVymazPl, states.clearPlaylist);
 }
 
 void TMainForm::tmiObnovVetvuClick() {
