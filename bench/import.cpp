@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/dialogs.h"
@@ -80,35 +82,78 @@ class NoDialogs : public Dialogs {
   QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
 };
 
-double g_readerRate = 0;
-double g_importRate = 0;
-
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_ReaderOneThread(benchmark::State& state) {
+bool readAllOnce() {
   const Tree& files = tree();
-  int64_t read = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    for (int i = 0; i < files.paths.size(); ++i) {
-      std::optional<TSongInfo> song = ReadSongInfo(
-          SongSource{files.paths.at(i), files.cataloguePaths.at(i), 0x1A2B3C4D, QStringLiteral("CD07")});
-      if (!song) state.SkipWithError("a file was not read");
-      benchmark::DoNotOptimize(song);
-    }
-    read += files.paths.size();
+  bool all = true;
+  for (int i = 0; i < files.paths.size(); ++i) {
+    std::optional<TSongInfo> song = ReadSongInfo(
+        SongSource{files.paths.at(i), files.cataloguePaths.at(i), 0x1A2B3C4D, QStringLiteral("CD07")});
+    all = all && song.has_value();
+    benchmark::DoNotOptimize(song);
   }
-  state.counters["files_per_s"] = benchmark::Counter(double(read), benchmark::Counter::kIsRate);
-  g_readerRate = double(read) / secondsSince(start);
+  return all;
+}
+
+std::optional<TSongInfo> sameRecord(const SongSource& source) {
+  TSongInfo song;
+  song.subor = source.cataloguePath;
+  song.skladba = QStringLiteral("Song");
+  song.interpret = QStringLiteral("Artist");
+  song.album = QStringLiteral("Album");
+  song.serial = source.serial;
+  song.disklab = source.disklab;
+  return song;
+}
+
+// "Prehľadaj adresár" into the database `tableFile`: opening it, the disk identity, the
+// scan, reading on worker threads and the batched inserts. Without `reading` every file
+// gives the same record unread. Answers ImportCount.
+// A new, empty database in `dataFolder`; answers its table file's name. Made apart from
+// the import, as "Nová databáza" makes it (its creation waits for the disk).
+QString newDatabase(const QString& dataFolder) {
+  static int run = 0;
+  const QString name = QStringLiteral("run%1.db").arg(run++);
+  return SongTable::CreateSongTable(dataFolder + QLatin1Char('/') + name) ? name : QString();
+}
+
+int importOnce(const QString& dataFolder, const QString& tableFile, bool reading) {
+  static NoDialogs dialogs;
+  const Tree& files = tree();
+  const Volumes volumes(
+      {Drive{QLatin1Char('E'), files.root, QStringLiteral("CD07"), 0x1A2B3C4D, DriveType::CdRom, true}});
+  Catalogue catalogue(dialogs);
+  catalogue.DataFolder = dataFolder;
+  catalogue.setCurrentTable(tableFile);
+  SongTable* table = catalogue.table();
+  if (!table) return -1;
+  ImportHooks hooks;
+  hooks.diskIdentity = [&](QChar letter) -> std::optional<TVolumeInfo> {
+    return AskDiskName(catalogue, volumes, letter);
+  };
+  ImportOptions options;
+  if (!reading) options.reader = sameRecord;
+  ImportSession session(*table, volumes, hooks, options);
+  session.importFolder(files.root, QStringLiteral(".mp3"));
+  session.finish();
+  return session.ImportCount();
+}
+
+void BM_ReaderOneThread(benchmark::State& state) {
+  for (auto _ : state) {
+    if (!readAllOnce()) state.SkipWithError("a file was not read");
+  }
+  state.counters["files_per_s"] =
+      benchmark::Counter(double(kFiles), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The same files through the import's ordered reader (worker threads, batches), without
 // scan and database: how far reading alone gains from the workers here.
 void BM_OrderedReader(benchmark::State& state) {
   const Tree& files = tree();
-  int64_t read = 0;
   for (auto _ : state) {
     OrderedSongReader reader(int(state.range(0)), 128, {}, 16, state.range(1) != 0);
     for (int i = 0; i < files.paths.size(); ++i) {
@@ -118,57 +163,58 @@ void BM_OrderedReader(benchmark::State& state) {
       while (reader.isFull()) benchmark::DoNotOptimize(reader.takeFront());
     }
     while (!reader.isEmpty()) benchmark::DoNotOptimize(reader.takeFront());
-    read += files.paths.size();
   }
-  state.counters["files_per_s"] = benchmark::Counter(double(read), benchmark::Counter::kIsRate);
+  state.counters["files_per_s"] =
+      benchmark::Counter(double(kFiles), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// "Prehľadaj adresár" into a database made for each run: the disk identity, the scan,
-// reading on worker threads and the batched inserts. With state.range(0) == 0 the files
-// are not read at all (every one gives the same record): what the import adds to reading.
+// The whole import; with argument 0 the files are not read (what the import adds to
+// reading: scan, database, hand-over between threads).
 void BM_ImportFolder(benchmark::State& state) {
-  const bool reading = state.range(0) != 0;
-  const Tree& files = tree();
   QTemporaryDir data;
-  const Volumes volumes(
-      {Drive{QLatin1Char('E'), files.root, QStringLiteral("CD07"), 0x1A2B3C4D, DriveType::CdRom, true}});
-  NoDialogs dialogs;
-  int64_t imported = 0;
-  int run = 0;
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    const QString name = QStringLiteral("run%1.db").arg(run++);
-    Catalogue catalogue(dialogs);
-    catalogue.DataFolder = data.path();
-    if (!SongTable::CreateSongTable(data.filePath(name))) state.SkipWithError("no database");
-    catalogue.setCurrentTable(name);
-    SongTable* table = catalogue.table();
-    if (!table) state.SkipWithError("no song table");
-    ImportHooks hooks;
-    hooks.diskIdentity = [&](QChar letter) -> std::optional<TVolumeInfo> {
-      return AskDiskName(catalogue, volumes, letter);
-    };
-    ImportOptions options;
-    if (!reading) {
-      options.reader = [](const SongSource& source) {
-        TSongInfo song;
-        song.subor = source.cataloguePath;
-        song.skladba = QStringLiteral("Song");
-        song.interpret = QStringLiteral("Artist");
-        song.album = QStringLiteral("Album");
-        song.serial = source.serial;
-        song.disklab = source.disklab;
-        return std::optional<TSongInfo>(song);
-      };
-    }
-    ImportSession session(*table, volumes, hooks, options);
-    session.importFolder(files.root, QStringLiteral(".mp3"));
-    session.finish();
-    if (session.ImportCount() != kFiles) state.SkipWithError("not every file went in");
-    imported += session.ImportCount();
+    state.PauseTiming();
+    const QString table = newDatabase(data.path());
+    state.ResumeTiming();
+    if (importOnce(data.path(), table, state.range(0) != 0) != kFiles)
+      state.SkipWithError("not every file went in");
   }
-  state.counters["files_per_s"] = benchmark::Counter(double(imported), benchmark::Counter::kIsRate);
-  if (reading) g_importRate = double(imported) / secondsSince(start);
+  state.counters["files_per_s"] =
+      benchmark::Counter(double(kFiles), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The reader alone and the whole import one right after the other, again and again, so
+// that both see the same load on the machine; the median of the ratios of their times.
+double g_readerSeconds = 0;
+double g_importSeconds = 0;
+double g_ratio = 0;
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_ImportAgainstReader(benchmark::State& state) {
+  QTemporaryDir data;
+  std::vector<double> readerTimes;
+  std::vector<double> importTimes;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (!readAllOnce()) state.SkipWithError("a file was not read");
+    readerTimes.push_back(secondsSince(start));
+    const QString table = newDatabase(data.path());
+    start = std::chrono::steady_clock::now();
+    if (importOnce(data.path(), table, true) != kFiles) state.SkipWithError("not every file went in");
+    importTimes.push_back(secondsSince(start));
+    ratios.push_back(readerTimes.back() / importTimes.back());
+  }
+  g_readerSeconds = median(readerTimes);
+  g_importSeconds = median(importTimes);
+  g_ratio = median(ratios);
+  state.counters["reader_ms"] = g_readerSeconds * 1000;
+  state.counters["import_ms"] = g_importSeconds * 1000;
+  state.counters["ratio"] = g_ratio;
 }
 
 BENCHMARK(BM_ReaderOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -180,6 +226,7 @@ BENCHMARK(BM_OrderedReader)
     ->UseRealTime()
     ->MinTime(2.0);
 BENCHMARK(BM_ImportFolder)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ImportAgainstReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
 
 }  // namespace
 
@@ -190,8 +237,8 @@ int main(int argc, char** argv) {
   tree();  // made (and so in the page cache) before anything is timed
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_readerRate > 0 && g_importRate > 0)
-    std::printf("reader alone, one thread: %.0f files/s; whole import: %.0f files/s; ratio %.3f\n",
-                g_readerRate, g_importRate, g_importRate / g_readerRate);
+  if (g_ratio > 0)
+    std::printf("%d files: reader alone on one thread %.0f files/s, whole import %.0f files/s; ratio %.3f\n",
+                kFiles, kFiles / g_readerSeconds, kFiles / g_importSeconds, g_ratio);
   return 0;
 }

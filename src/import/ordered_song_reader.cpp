@@ -1,6 +1,7 @@
 #include "import/ordered_song_reader.h"
 
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,50 +13,53 @@ constexpr std::chrono::milliseconds kKeepAliveInterval{50};
 
 }  // namespace
 
-// Files read together. Whoever claims the batch first (a worker or the caller) reads it;
-// the other finds it claimed and leaves it.
+// Files read together. Workers and the caller take its files one at a time, so that a
+// caller that needs the batch never waits for more than the files already being read.
 class OrderedSongReader::Batch {
  public:
   explicit Batch(const Reader& reader) : m_reader(reader) {}
 
-  std::vector<SongSource> sources;
-  std::vector<Result> results;  // complete once isDone()
+  std::vector<SongSource> sources;  // not to be changed once dispatched
+  std::vector<Result> results;      // complete once isDone()
   bool dispatched = false;
 
-  bool claim() { return !m_claimed.exchange(true); }
-  bool isClaimed() const { return m_claimed.load(); }
+  void prepare() { results.resize(sources.size()); }
 
+  // Reads files of the batch until none is left to take.
   void read() {
-    std::vector<Result> read;
-    read.reserve(sources.size());
-    for (const SongSource& source : sources) read.push_back(m_reader(source));
-    std::lock_guard<std::mutex> lock(m_mutex);
-    results = std::move(read);
-    m_done = true;
-    m_finished.notify_all();
+    const size_t count = sources.size();
+    for (size_t i = m_next.fetch_add(1); i < count; i = m_next.fetch_add(1)) {
+      Result result = m_reader(sources[i]);
+      std::lock_guard<std::mutex> lock(m_mutex);
+      results[i] = std::move(result);
+      ++m_finished;
+      m_oneFinished.notify_all();
+    }
   }
 
   bool isDone() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_done;
+    return m_finished == sources.size();
   }
 
   bool waitFor(std::chrono::milliseconds interval) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_finished.wait_for(lock, interval, [this] { return m_done; });
+    return m_oneFinished.wait_for(lock, interval, [this] { return m_finished == sources.size(); });
   }
 
-  void wait() {
+  // Leaves the files nobody has taken unread and waits for the ones being read.
+  void cancel() {
+    const size_t taken = std::min(m_next.exchange(sources.size()), sources.size());
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_finished.wait(lock, [this] { return m_done; });
+    m_oneFinished.wait(lock, [&] { return m_finished >= taken; });
   }
 
  private:
   Reader m_reader;
-  std::atomic<bool> m_claimed{false};
+  std::atomic<size_t> m_next{0};
   mutable std::mutex m_mutex;
-  std::condition_variable m_finished;
-  bool m_done = false;
+  std::condition_variable m_oneFinished;
+  size_t m_finished = 0;
 };
 
 OrderedSongReader::OrderedSongReader(int threads, int window, Reader reader, int batchSize, bool callerReads)
@@ -84,35 +88,23 @@ void OrderedSongReader::submit(const SongSource& source) {
 }
 
 void OrderedSongReader::dispatch(const std::shared_ptr<Batch>& batch) {
+  batch->prepare();
   batch->dispatched = true;
-  m_pool.start([batch]() {
-    if (batch->claim()) batch->read();
-  });
+  m_pool.start([batch]() { batch->read(); });
 }
 
 bool OrderedSongReader::frontReady() const {
   return !m_batches.empty() && m_batches.front()->dispatched && m_batches.front()->isDone();
 }
 
-bool OrderedSongReader::readOneBatch() {
-  for (const std::shared_ptr<Batch>& batch : m_batches) {
-    if (batch->dispatched && !batch->isClaimed() && batch->claim()) {
-      batch->read();
-      return true;
-    }
-  }
-  return false;
-}
-
 OrderedSongReader::Result OrderedSongReader::takeFront(const std::function<void()>& keepAlive) {
   const std::shared_ptr<Batch> front = m_batches.front();
   if (!front->dispatched) dispatch(front);
+  // The files of the batch needed next that no worker has taken yet: reading them here
+  // is quicker than waiting for busy or sleeping workers.
+  if (m_callerReads) front->read();
   while (!front->isDone()) {
-    if (m_callerReads && readOneBatch()) {
-      if (keepAlive) keepAlive();
-    } else if (!front->waitFor(kKeepAliveInterval) && keepAlive) {
-      keepAlive();
-    }
+    if (!front->waitFor(kKeepAliveInterval) && keepAlive) keepAlive();
   }
   Result result = std::move(front->results[m_nextInFront++]);
   --m_waiting;
@@ -125,8 +117,7 @@ OrderedSongReader::Result OrderedSongReader::takeFront(const std::function<void(
 
 void OrderedSongReader::discardAll() {
   for (const std::shared_ptr<Batch>& batch : m_batches) {
-    // A batch no worker has started is left unread.
-    if (batch->dispatched && !batch->claim()) batch->wait();
+    if (batch->dispatched) batch->cancel();
   }
   m_batches.clear();
   m_nextInFront = 0;

@@ -13,8 +13,8 @@
 // files were submitted, so that the thread that inserts them keeps the order in which
 // the files were found. Files go to the workers in batches (waking a worker costs more
 // than reading a small file); a batch that is not full yet goes as soon as one of its
-// results is asked for. A caller that would wait may read a batch that no worker has
-// started yet itself, so that a busy machine does not leave it idle. At most `window`
+// results is asked for. A caller that needs a batch that no worker has started yet may
+// read it itself, so that a busy machine does not leave it waiting. At most `window`
 // files wait; the caller takes results from the front before submitting more.
 class OrderedSongReader {
  public:
@@ -22,8 +22,8 @@ class OrderedSongReader {
   using Result = std::optional<TSongInfo>;
 
   // `threads` < 1 takes the number of cores. `reader` defaults to ReadSongInfo.
-  // `callerReads`: takeFront reads waiting batches itself instead of only waiting (a
-  // window thread had better only wait: a batch from a slow disk takes long).
+  // `callerReads`: takeFront reads the batch it needs itself when no worker has started
+  // it (a window thread had better only wait: a batch from a slow disk takes long).
   explicit OrderedSongReader(int threads = 0, int window = 128, Reader reader = {}, int batchSize = 16,
                              bool callerReads = true);
   // Waits for the reads in flight; their results are dropped.
@@ -49,8 +49,6 @@ class OrderedSongReader {
   class Batch;
 
   void dispatch(const std::shared_ptr<Batch>& batch);
-  // Reads one batch that no worker has started; false when there is none.
-  bool readOneBatch();
 
   QThreadPool m_pool;
   int m_window;

@@ -49,7 +49,7 @@ TEST(OrderedSongReaderTest, WaitingKeepsTheCallerAliveAndDiscardWaitsForReads) {
           ++finished;
           return std::optional<TSongInfo>(TSongInfo{});
         },
-        1);
+        1, false);
     for (int i = 0; i < 4; ++i) reader.submit(SongSource{});
     int keepAliveCalls = 0;
     EXPECT_TRUE(reader.takeFront([&] { ++keepAliveCalls; }).has_value());
