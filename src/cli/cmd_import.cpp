@@ -9,6 +9,7 @@
 #include "core/song_table.h"
 #include "import/disk_identity.h"
 #include "import/import_session.h"
+#include "import/tag_code_page.h"
 #include "import/volumes.h"
 
 namespace {
@@ -109,6 +110,7 @@ int importSongs(CliContext& context, const QStringList& arguments) {
     return 1;
   }
   const Volumes volumes = Volumes::load(context.settingsFile);
+  setTagCodePage(tagCodePageSetting(context.settingsFile));  // an unknown name keeps the default
 
   ImportHooks hooks;
   hooks.diskIdentity = [&](QChar letter) -> std::optional<TVolumeInfo> {

@@ -4,7 +4,6 @@
 #include "import/song_reader.h"
 #include "import/tag_code_page.h"
 #include "import/volumes.h"
-#include "settings/ini_file.h"
 
 namespace {
 
@@ -14,9 +13,7 @@ constexpr const char* kUsage = "tags [--codepage NAME] FILE...";
 // path, title, artist, album, track, seconds, size in kB; or the path and "not an MP3
 // file". Exit status 1 when some file was not an MP3 file.
 int printTags(CliContext& context, const QStringList& arguments) {
-  QString codePage = IniFile(context.settingsFile)
-                         .readString(QStringLiteral("Settings"), QStringLiteral("TagCodePage"),
-                                     QString::fromLatin1(kDefaultTagCodePage));
+  QString codePage = tagCodePageSetting(context.settingsFile);
   QStringList files;
   for (qsizetype at = 0; at < arguments.size(); ++at) {
     if (arguments.at(at) == QLatin1String("--codepage") && at + 1 < arguments.size() && files.isEmpty()) {

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cerrno>
 
+#include "settings/ini_file.h"
+
 namespace {
 
 QMutex g_mutex;
@@ -94,4 +96,10 @@ QString tagCodePage() {
 QString decodeTagText(const QByteArray& bytes) {
   thread_local ThreadDecoder decoder;
   return decoder.decode(bytes);
+}
+
+QString tagCodePageSetting(const QString& settingsFile) {
+  return IniFile(settingsFile)
+      .readString(QStringLiteral("Settings"), QStringLiteral("TagCodePage"),
+                  QString::fromLatin1(kDefaultTagCodePage));
 }

@@ -14,6 +14,9 @@ inline constexpr const char* kDefaultTagCodePage = "ISO-8859-1";
 bool setTagCodePage(const QString& name);
 QString tagCodePage();
 
+// The code page that the settings file names ([Settings] TagCodePage), or the default.
+QString tagCodePageSetting(const QString& settingsFile);
+
 // Bytes of a single-byte tag text in the current code page; bytes the code page does
 // not define become U+FFFD.
 QString decodeTagText(const QByteArray& bytes);

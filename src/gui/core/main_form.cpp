@@ -24,6 +24,7 @@
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/settings_form.h"
 #include "import/disk_identity.h"
+#include "import/tag_code_page.h"
 #include "import/volumes.h"
 
 namespace {
@@ -65,6 +66,7 @@ void TMainForm::FormCreate() {
   m_catalogue->DataFolder = m_paths.dataFolder;
   QDir().mkpath(m_paths.dataFolder);  // a failure shows later as an empty database list
   m_catalogue->SettingsFile = m_paths.settingsFile;
+  setTagCodePage(tagCodePageSetting(m_paths.settingsFile));  // an unknown name keeps the default
 
   TreeImages = LoadTreeImages();
 
