@@ -32,8 +32,8 @@ class OrderedSongReader::Batch {
       Result result = m_reader(sources[i]);
       std::lock_guard<std::mutex> lock(m_mutex);
       results[i] = std::move(result);
-      ++m_finished;
-      m_oneFinished.notify_all();
+      // Waking the waiting caller for every file would cost more than the file.
+      if (++m_finished == count || m_cancelling) m_finishedSome.notify_all();
     }
   }
 
@@ -44,22 +44,24 @@ class OrderedSongReader::Batch {
 
   bool waitFor(std::chrono::milliseconds interval) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_oneFinished.wait_for(lock, interval, [this] { return m_finished == sources.size(); });
+    return m_finishedSome.wait_for(lock, interval, [this] { return m_finished == sources.size(); });
   }
 
   // Leaves the files nobody has taken unread and waits for the ones being read.
   void cancel() {
     const size_t taken = std::min(m_next.exchange(sources.size()), sources.size());
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_oneFinished.wait(lock, [&] { return m_finished >= taken; });
+    m_cancelling = true;
+    m_finishedSome.wait(lock, [&] { return m_finished >= taken; });
   }
 
  private:
   Reader m_reader;
   std::atomic<size_t> m_next{0};
   mutable std::mutex m_mutex;
-  std::condition_variable m_oneFinished;
+  std::condition_variable m_finishedSome;
   size_t m_finished = 0;
+  bool m_cancelling = false;
 };
 
 OrderedSongReader::OrderedSongReader(int threads, int window, Reader reader, int batchSize, bool callerReads)
