@@ -28,13 +28,13 @@ struct Tree {
 const Tree& tree() {
   static Tree* made = [] {
     auto* tree = new Tree;
-    const Mp3Spec specs[] = {{1.0, 44100, 2, 128, -1, true},  {2.0, 44100, 2, 192, -1, false},
+    const Mp3Recipe recipes[] = {{1.0, 44100, 2, 128, -1, true},  {2.0, 44100, 2, 192, -1, false},
                              {1.5, 44100, 2, 128, 4, true},   {2.5, 44100, 2, 128, 2, false},
                              {1.0, 22050, 1, 32, -1, true},   {2.0, 22050, 1, 48, 5, false},
                              {3.0, 48000, 2, 256, -1, false}, {1.2, 32000, 1, 64, 7, true},
                              {0.5, 16000, 1, 24, -1, false},  {2.0, 11025, 1, 16, 6, false}};
     std::vector<QByteArray> audio;
-    for (const Mp3Spec& spec : specs) audio.push_back(encodeMp3(spec));
+    for (const Mp3Recipe& recipe : recipes) audio.push_back(encodeMp3(recipe));
     const TagKind kinds[] = {TagKind::Id3v1, TagKind::Id3v23, TagKind::Id3v24, TagKind::Ape};
     for (int i = 0; i < kFiles; ++i) {
       const QString folder = tree->dir.filePath(QStringLiteral("disk/%1").arg(i % 24));

@@ -38,7 +38,7 @@ class TagsCommandTest : public ::testing::Test {
 TEST_F(TagsCommandTest, PrintsTheSongRecordOfEachFileInOrder) {
   const QString czech = m_dir.filePath(QStringLiteral("sub/czech.mp3"));
   QDir(m_dir.path()).mkdir(QStringLiteral("sub"));
-  ASSERT_TRUE(makeMp3(czech, Mp3Spec{2.0}));
+  ASSERT_TRUE(makeMp3(czech, Mp3Recipe{2.0}));
   TagSpec tag;
   tag.kind = TagKind::Id3v1;
   tag.codePage = QStringLiteral("WINDOWS-1250");
@@ -47,7 +47,7 @@ TEST_F(TagsCommandTest, PrintsTheSongRecordOfEachFileInOrder) {
   tag.track = QStringLiteral("3");
   ASSERT_TRUE(writeTags(czech, tag));
   const QString plain = m_dir.filePath(QStringLiteral("plain.mp3"));
-  ASSERT_TRUE(makeMp3(plain, Mp3Spec{1.5}));
+  ASSERT_TRUE(makeMp3(plain, Mp3Recipe{1.5}));
   const QString text = m_dir.filePath(QStringLiteral("notes.mp3"));
   QFile notes(text);
   ASSERT_TRUE(notes.open(QIODevice::WriteOnly));

@@ -23,19 +23,19 @@ TEST(LengthAccuracy, VariedCollection) {
   int within = 0;
   QStringList misses;
   for (int i = 0; i < kFiles; ++i) {
-    Mp3Spec spec;
-    spec.sampleRate = rates[i % 9];
-    spec.channels = 1 + (i / 9) % 2;
-    spec.xingHeader = (i / 18) % 2;
+    Mp3Recipe recipe;
+    recipe.sampleRate = rates[i % 9];
+    recipe.channels = 1 + (i / 9) % 2;
+    recipe.xingHeader = (i / 18) % 2;
     const bool vbr = (i / 36) % 2;
-    const bool mpeg1 = spec.sampleRate >= 32000;
-    spec.vbrQuality = vbr ? int(random() % 10) : -1;
-    spec.bitrate = mpeg1 ? (i % 3 == 0 ? 320 : 128) : (spec.sampleRate >= 16000 ? 64 : 24);
-    spec.seconds = 0.3 + (random() % 1500) / 100.0;
-    spec.frequency = 100 + random() % 2000;
-    spec.noise = (random() % 4) * 0.1;
-    spec.seed = unsigned(i);
-    const QByteArray audio = encodeMp3(spec);
+    const bool mpeg1 = recipe.sampleRate >= 32000;
+    recipe.vbrQuality = vbr ? int(random() % 10) : -1;
+    recipe.bitrate = mpeg1 ? (i % 3 == 0 ? 320 : 128) : (recipe.sampleRate >= 16000 ? 64 : 24);
+    recipe.seconds = 0.3 + (random() % 1500) / 100.0;
+    recipe.frequency = 100 + random() % 2000;
+    recipe.noise = (random() % 4) * 0.1;
+    recipe.seed = unsigned(i);
+    const QByteArray audio = encodeMp3(recipe);
     ASSERT_FALSE(audio.isEmpty()) << i;
 
     QByteArray front;
@@ -81,10 +81,10 @@ TEST(LengthAccuracy, VariedCollection) {
     else
       misses << QStringLiteral("%1 (%2 Hz, %3 ch, vbr %4, xing %5): %6 s, decoded %7 s")
                     .arg(i)
-                    .arg(spec.sampleRate)
-                    .arg(spec.channels)
-                    .arg(spec.vbrQuality)
-                    .arg(spec.xingHeader)
+                    .arg(recipe.sampleRate)
+                    .arg(recipe.channels)
+                    .arg(recipe.vbrQuality)
+                    .arg(recipe.xingHeader)
                     .arg(info.length)
                     .arg(decoded);
   }

@@ -25,9 +25,9 @@ class Mp3InfoTest : public ::testing::Test {
     file.write(bytes);
     return path;
   }
-  QString mp3(const QString& name, const Mp3Spec& spec = Mp3Spec{2.0}) {
+  QString mp3(const QString& name, const Mp3Recipe& recipe = Mp3Recipe{2.0}) {
     const QString path = m_dir.filePath(name);
-    EXPECT_TRUE(makeMp3(path, spec));
+    EXPECT_TRUE(makeMp3(path, recipe));
     return path;
   }
 
@@ -54,7 +54,7 @@ TEST_F(Mp3InfoTest, ReadsEveryTagVersionAndEncoding) {
       {"id3v24 utf8", TagKind::Id3v24, TagEncoding::Utf8, true},
       {"ape", TagKind::Ape, TagEncoding::Utf8, true},
   };
-  const QByteArray audio = encodeMp3(Mp3Spec{2.0});
+  const QByteArray audio = encodeMp3(Mp3Recipe{2.0});
   for (const TagCase& c : cases) {
     SCOPED_TRACE(c.name);
     TagSpec tag;
@@ -79,7 +79,7 @@ TEST_F(Mp3InfoTest, ReadsEveryTagVersionAndEncoding) {
 }
 
 TEST_F(Mp3InfoTest, FileWithoutTagGivesOnlyLengthAndSize) {
-  const QString path = mp3(QStringLiteral("plain.mp3"), Mp3Spec{3.2});
+  const QString path = mp3(QStringLiteral("plain.mp3"), Mp3Recipe{3.2});
   TMP3TagInfo info;
   ASSERT_EQ(GetMP3Info(path, info), kMp3NoTag);
   EXPECT_EQ(info.length, 3);
@@ -88,7 +88,7 @@ TEST_F(Mp3InfoTest, FileWithoutTagGivesOnlyLengthAndSize) {
 }
 
 TEST_F(Mp3InfoTest, TrackNumbersAboveAByteStayWhole) {
-  const QByteArray audio = encodeMp3(Mp3Spec{1.0});
+  const QByteArray audio = encodeMp3(Mp3Recipe{1.0});
   const struct {
     TagKind kind;
     const char* track;
@@ -112,7 +112,7 @@ TEST_F(Mp3InfoTest, TrackNumbersAboveAByteStayWhole) {
 }
 
 TEST_F(Mp3InfoTest, SingleByteTextsFollowTheCodePageSetting) {
-  const QByteArray audio = encodeMp3(Mp3Spec{1.0});
+  const QByteArray audio = encodeMp3(Mp3Recipe{1.0});
   const QString text = QStringLiteral("Žluťoučký kůň");
   for (const TagKind kind : {TagKind::Id3v1, TagKind::Id3v23}) {
     const QString path = write(QStringLiteral("cp1250.mp3"), audio);
@@ -137,7 +137,7 @@ TEST_F(Mp3InfoTest, SingleByteTextsFollowTheCodePageSetting) {
 }
 
 TEST_F(Mp3InfoTest, BlanksOfAnId3v1FieldAreKept) {
-  const QString path = mp3(QStringLiteral("blanks.mp3"), Mp3Spec{1.0});
+  const QString path = mp3(QStringLiteral("blanks.mp3"), Mp3Recipe{1.0});
   TagSpec tag;
   tag.kind = TagKind::Id3v1;
   tag.title = QStringLiteral("Name   ");
@@ -153,17 +153,17 @@ TEST_F(Mp3InfoTest, BlanksOfAnId3v1FieldAreKept) {
 TEST_F(Mp3InfoTest, LengthIsThePlayingTime) {
   struct Case {
     const char* name;
-    Mp3Spec spec;
+    Mp3Recipe recipe;
     QByteArray before;  // bytes in front of the audio
     int cutTo = 0;      // keep only this many bytes of audio (a header that lies)
   };
-  Mp3Spec vbrNoXing{6.0};
+  Mp3Recipe vbrNoXing{6.0};
   vbrNoXing.vbrQuality = 2;
   vbrNoXing.xingHeader = false;
   vbrNoXing.noise = 0.3;
-  Mp3Spec mpeg25{5.0, 11025, 1, 32};
-  Mp3Spec mpeg2Vbr{5.0, 22050, 2, 64, 4};
-  Mp3Spec longVbr{30.0};
+  Mp3Recipe mpeg25{5.0, 11025, 1, 32};
+  Mp3Recipe mpeg2Vbr{5.0, 22050, 2, 64, 4};
+  Mp3Recipe longVbr{30.0};
   longVbr.vbrQuality = 4;
   TagSpec bigTag;
   bigTag.title = QStringLiteral("big");
@@ -175,13 +175,13 @@ TEST_F(Mp3InfoTest, LengthIsThePlayingTime) {
       {"vbr without xing", vbrNoXing, {}},
       {"mpeg-2.5 mono", mpeg25, {}},
       {"mpeg-2 vbr", mpeg2Vbr, {}},
-      {"large id3v2 tag", Mp3Spec{4.0}, tagBytes(bigTag)},
-      {"junk before the first frame", Mp3Spec{4.0}, junk},
+      {"large id3v2 tag", Mp3Recipe{4.0}, tagBytes(bigTag)},
+      {"junk before the first frame", Mp3Recipe{4.0}, junk},
       {"xing header of a longer file", longVbr, {}, 60000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QByteArray audio = encodeMp3(c.spec);
+    QByteArray audio = encodeMp3(c.recipe);
     ASSERT_FALSE(audio.isEmpty());
     if (c.cutTo) audio.truncate(c.cutTo);
     const double decoded = decodeMp3(audio).seconds();
@@ -197,7 +197,7 @@ TEST_F(Mp3InfoTest, BadInputIsRefusedQuietly) {
   std::mt19937 random(42);
   QByteArray noise(100000, '\0');
   for (char& c : noise) c = char(random());
-  const QByteArray audio = encodeMp3(Mp3Spec{3.0});
+  const QByteArray audio = encodeMp3(Mp3Recipe{3.0});
   const QByteArray hugeTag = QByteArray("ID3\x03\x00\x00\x7f\x7f\x7f\x7f", 10) + audio.left(5000);
   QDir(m_dir.path()).mkdir(QStringLiteral("folder.mp3"));
   QFile::link(m_dir.filePath(QStringLiteral("missing.mp3")), m_dir.filePath(QStringLiteral("dangling.mp3")));
@@ -224,10 +224,10 @@ TEST_F(Mp3InfoTest, BadInputIsRefusedQuietly) {
 TEST_F(Mp3InfoTest, ThreadsReadTheSameAsOneThread) {
   QStringList paths;
   for (int i = 0; i < 24; ++i) {
-    Mp3Spec spec{1.0 + i % 5};
-    spec.xingHeader = i % 2;
-    spec.vbrQuality = i % 3 == 0 ? 5 : -1;
-    const QString path = mp3(QStringLiteral("t%1.mp3").arg(i), spec);
+    Mp3Recipe recipe{1.0 + i % 5};
+    recipe.xingHeader = i % 2;
+    recipe.vbrQuality = i % 3 == 0 ? 5 : -1;
+    const QString path = mp3(QStringLiteral("t%1.mp3").arg(i), recipe);
     TagSpec tag;
     tag.kind = i % 2 ? TagKind::Id3v1 : TagKind::Id3v23;
     tag.encoding = TagEncoding::Latin1;

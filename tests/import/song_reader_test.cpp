@@ -15,7 +15,7 @@ class SongReaderTest : public ::testing::Test {
   // An MP3 file with `tag` (none when null) and the source that imports it from disk D.
   SongSource source(const QString& name, const TagSpec* tag = nullptr, double seconds = 2.0) {
     const QString path = m_dir.filePath(name);
-    EXPECT_TRUE(makeMp3(path, Mp3Spec{seconds}));
+    EXPECT_TRUE(makeMp3(path, Mp3Recipe{seconds}));
     if (tag) {
       EXPECT_TRUE(writeTags(path, *tag));
     }
@@ -97,7 +97,7 @@ TEST_F(SongReaderTest, MissingLengthAndSizeComeFromTheFile) {
   // A 4,000,000-byte file whose reader gives length 0 and size 0.
   TagSpec padding;
   padding.title = QStringLiteral("t");
-  const QByteArray audio = encodeMp3(Mp3Spec{3.0});
+  const QByteArray audio = encodeMp3(Mp3Recipe{3.0});
   padding.padding = 4000000 - audio.size() - tagBytes(padding).size();
   const QString path = m_dir.filePath(QStringLiteral("big.mp3"));
   QFile file(path);

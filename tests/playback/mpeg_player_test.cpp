@@ -14,9 +14,9 @@ namespace {
 
 class MpegPlayerTest : public ::testing::Test {
  protected:
-  QString mp3(const QString& name, const Mp3Spec& spec) {
+  QString mp3(const QString& name, const Mp3Recipe& recipe) {
     const QString path = m_dir.filePath(name);
-    EXPECT_TRUE(makeMp3(path, spec));
+    EXPECT_TRUE(makeMp3(path, recipe));
     return path;
   }
   // A loaded player that writes what it plays to out.wav.
@@ -42,7 +42,7 @@ int errorCode(const std::function<void()>& operation) {
 }
 
 TEST_F(MpegPlayerTest, PlaysAFileToTheEndAtPlayingSpeed) {
-  prepare(mp3(QStringLiteral("a440.mp3"), Mp3Spec{1.0}));
+  prepare(mp3(QStringLiteral("a440.mp3"), Mp3Recipe{1.0}));
   QSignalSpy ends(&m_player, &TMPEGPlayer::OnPlayEnd);
   QSignalSpy positions(&m_player, &TMPEGPlayer::OnPosUpdate);
   m_player.Open();
@@ -72,7 +72,7 @@ TEST_F(MpegPlayerTest, PlaysAFileToTheEndAtPlayingSpeed) {
 }
 
 TEST_F(MpegPlayerTest, PausesAndResumes) {
-  prepare(mp3(QStringLiteral("two.mp3"), Mp3Spec{2.0}), QStringLiteral("test"));
+  prepare(mp3(QStringLiteral("two.mp3"), Mp3Recipe{2.0}), QStringLiteral("test"));
   QSignalSpy ends(&m_player, &TMPEGPlayer::OnPlayEnd);
   QElapsedTimer clock;
   clock.start();
@@ -97,7 +97,7 @@ TEST_F(MpegPlayerTest, PausesAndResumes) {
 }
 
 TEST_F(MpegPlayerTest, SeeksWhilePlayingAndBeforePlaying) {
-  prepare(mp3(QStringLiteral("three.mp3"), Mp3Spec{3.0}));
+  prepare(mp3(QStringLiteral("three.mp3"), Mp3Recipe{3.0}));
   QSignalSpy ends(&m_player, &TMPEGPlayer::OnPlayEnd);
   m_player.Play();
   QTest::qWait(100);
@@ -119,7 +119,7 @@ TEST_F(MpegPlayerTest, SeeksWhilePlayingAndBeforePlaying) {
 }
 
 TEST_F(MpegPlayerTest, StopEndsWithoutAnEndEvent) {
-  prepare(mp3(QStringLiteral("stop.mp3"), Mp3Spec{1.0}), QStringLiteral("test"));
+  prepare(mp3(QStringLiteral("stop.mp3"), Mp3Recipe{1.0}), QStringLiteral("test"));
   QSignalSpy ends(&m_player, &TMPEGPlayer::OnPlayEnd);
   m_player.Play();
   QTest::qWait(200);
@@ -138,7 +138,7 @@ TEST_F(MpegPlayerTest, StopEndsWithoutAnEndEvent) {
 }
 
 TEST_F(MpegPlayerTest, Errors) {
-  const QString song = mp3(QStringLiteral("e.mp3"), Mp3Spec{1.0});
+  const QString song = mp3(QStringLiteral("e.mp3"), Mp3Recipe{1.0});
   m_player.setStreamName(song);
   EXPECT_EQ(errorCode([&] { m_player.Open(); }), 0);
   EXPECT_EQ(errorCode([&] { m_player.Play(); }), 0);

@@ -168,47 +168,47 @@ QByteArray encodeCodePage(const QString& text, const QString& codePage) {
   return result;
 }
 
-QByteArray encodeMp3(const Mp3Spec& spec) {
+QByteArray encodeMp3(const Mp3Recipe& recipe) {
   lame_t lame = lame_init();
   if (!lame) return {};
-  lame_set_num_channels(lame, spec.channels);
-  lame_set_in_samplerate(lame, spec.sampleRate);
-  lame_set_out_samplerate(lame, spec.sampleRate);
-  lame_set_mode(lame, spec.channels == 1 ? MONO : JOINT_STEREO);
+  lame_set_num_channels(lame, recipe.channels);
+  lame_set_in_samplerate(lame, recipe.sampleRate);
+  lame_set_out_samplerate(lame, recipe.sampleRate);
+  lame_set_mode(lame, recipe.channels == 1 ? MONO : JOINT_STEREO);
   lame_set_quality(lame, 7);
   lame_set_write_id3tag_automatic(lame, 0);
-  lame_set_bWriteVbrTag(lame, spec.xingHeader ? 1 : 0);
-  if (spec.vbrQuality >= 0) {
+  lame_set_bWriteVbrTag(lame, recipe.xingHeader ? 1 : 0);
+  if (recipe.vbrQuality >= 0) {
     lame_set_VBR(lame, vbr_default);
-    lame_set_VBR_q(lame, spec.vbrQuality);
+    lame_set_VBR_q(lame, recipe.vbrQuality);
   } else {
     lame_set_VBR(lame, vbr_off);
-    lame_set_brate(lame, spec.bitrate);
+    lame_set_brate(lame, recipe.bitrate);
   }
   if (lame_init_params(lame) < 0) {
     lame_close(lame);
     return {};
   }
 
-  const int total = int(std::lround(spec.seconds * spec.sampleRate));
+  const int total = int(std::lround(recipe.seconds * recipe.sampleRate));
   constexpr int kChunk = 4096;
-  std::vector<short> pcm(size_t(kChunk * spec.channels));
+  std::vector<short> pcm(size_t(kChunk * recipe.channels));
   std::vector<unsigned char> out(size_t(kChunk * 5 / 4 + 7200));
-  std::mt19937 random(spec.seed);
+  std::mt19937 random(recipe.seed);
   std::uniform_real_distribution<double> uniform(-1.0, 1.0);
   QByteArray mp3;
   bool failed = false;
   for (int done = 0; done < total && !failed;) {
     const int count = std::min(kChunk, total - done);
     for (int i = 0; i < count; ++i) {
-      const double t = double(done + i) / spec.sampleRate;
-      double value = spec.frequency > 0 ? 0.5 * std::sin(2 * kPi * spec.frequency * t) : 0.0;
-      if (spec.noise > 0) value += spec.noise * uniform(random);
+      const double t = double(done + i) / recipe.sampleRate;
+      double value = recipe.frequency > 0 ? 0.5 * std::sin(2 * kPi * recipe.frequency * t) : 0.0;
+      if (recipe.noise > 0) value += recipe.noise * uniform(random);
       const short sample = short(std::clamp(value, -1.0, 1.0) * 32000);
-      for (int c = 0; c < spec.channels; ++c) pcm[size_t(i * spec.channels + c)] = sample;
+      for (int c = 0; c < recipe.channels; ++c) pcm[size_t(i * recipe.channels + c)] = sample;
     }
     const int written =
-        spec.channels == 1
+        recipe.channels == 1
             ? lame_encode_buffer(lame, pcm.data(), pcm.data(), count, out.data(), int(out.size()))
             : lame_encode_buffer_interleaved(lame, pcm.data(), count, out.data(), int(out.size()));
     if (written < 0)
@@ -223,7 +223,7 @@ QByteArray encodeMp3(const Mp3Spec& spec) {
     return {};
   }
   mp3.append(reinterpret_cast<const char*>(out.data()), flushed);
-  if (spec.xingHeader) {
+  if (recipe.xingHeader) {
     unsigned char frame[4096];
     const size_t size = lame_get_lametag_frame(lame, frame, sizeof frame);
     if (size > 0 && size <= sizeof frame && int(size) <= mp3.size())
@@ -233,8 +233,8 @@ QByteArray encodeMp3(const Mp3Spec& spec) {
   return mp3;
 }
 
-bool makeMp3(const QString& path, const Mp3Spec& spec) {
-  const QByteArray mp3 = encodeMp3(spec);
+bool makeMp3(const QString& path, const Mp3Recipe& recipe) {
+  const QByteArray mp3 = encodeMp3(recipe);
   if (mp3.isEmpty()) return false;
   QFile file(path);
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(mp3) == mp3.size();

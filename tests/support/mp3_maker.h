@@ -7,7 +7,7 @@
 // frames vary), and the tag writers put ID3v1, ID3v2.2/2.3/2.4 or APEv2 tags around
 // the audio byte by byte, so a test controls every byte the reader sees.
 
-struct Mp3Spec {
+struct Mp3Recipe {
   double seconds = 1.0;
   int sampleRate = 44100;  // 32000-48000 MPEG-1, 16000-24000 MPEG-2, 8000-12000 MPEG-2.5
   int channels = 2;
@@ -20,9 +20,9 @@ struct Mp3Spec {
 };
 
 // The encoded audio; empty when LAME refuses the parameters.
-QByteArray encodeMp3(const Mp3Spec& spec);
-// Writes encodeMp3(spec) to `path`; false when encoding or writing fails.
-bool makeMp3(const QString& path, const Mp3Spec& spec);
+QByteArray encodeMp3(const Mp3Recipe& recipe);
+// Writes encodeMp3(recipe) to `path`; false when encoding or writing fails.
+bool makeMp3(const QString& path, const Mp3Recipe& recipe);
 
 enum class TagKind { Id3v1, Id3v22, Id3v23, Id3v24, Ape };
 

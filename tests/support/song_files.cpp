@@ -8,12 +8,12 @@
 
 const QByteArray& smallMp3() {
   static const QByteArray bytes = [] {
-    Mp3Spec spec;
-    spec.seconds = 0.1;
-    spec.channels = 1;
-    spec.sampleRate = 22050;
-    spec.bitrate = 32;
-    return encodeMp3(spec);
+    Mp3Recipe recipe;
+    recipe.seconds = 0.1;
+    recipe.channels = 1;
+    recipe.sampleRate = 22050;
+    recipe.bitrate = 32;
+    return encodeMp3(recipe);
   }();
   return bytes;
 }
