@@ -35,7 +35,7 @@ struct ImportHooks {
 };
 
 struct ImportOptions {
-  int readerThreads = 0;             // 0: one per core
+  int readerThreads = 0;             // 0: one per core, one fewer when the caller reads
   int readWindow = 128;              // files read ahead of the inserts
   int readBatch = 16;                // files a worker takes at once
   bool callerReads = true;           // the calling thread reads too rather than wait (not for windows)

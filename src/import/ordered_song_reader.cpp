@@ -69,7 +69,10 @@ OrderedSongReader::OrderedSongReader(int threads, int window, Reader reader, int
       m_batchSize(qMax(1, batchSize)),
       m_callerReads(callerReads),
       m_reader(std::move(reader)) {
-  m_pool.setMaxThreadCount(threads > 0 ? threads : qMax(1, QThread::idealThreadCount()));
+  // A caller that reads too is a reader of its own: one worker fewer keeps it from being
+  // pushed off its core by its own workers.
+  const int cores = QThread::idealThreadCount();
+  m_pool.setMaxThreadCount(threads > 0 ? threads : qMax(1, m_callerReads ? cores - 1 : cores));
   // Idle workers stay for the whole command instead of being started per batch.
   m_pool.setExpiryTimeout(-1);
   if (!m_reader) m_reader = [](const SongSource& source) { return ReadSongInfo(source); };

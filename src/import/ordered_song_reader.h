@@ -21,7 +21,8 @@ class OrderedSongReader {
   using Reader = std::function<std::optional<TSongInfo>(const SongSource&)>;
   using Result = std::optional<TSongInfo>;
 
-  // `threads` < 1 takes the number of cores. `reader` defaults to ReadSongInfo.
+  // `threads` < 1 takes the number of cores, one fewer when the caller reads too.
+  // `reader` defaults to ReadSongInfo.
   // `callerReads`: takeFront reads the batch it needs itself when no worker has started
   // it (a window thread had better only wait: a batch from a slow disk takes long).
   explicit OrderedSongReader(int threads = 0, int window = 128, Reader reader = {}, int batchSize = 16,
