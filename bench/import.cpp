@@ -40,13 +40,13 @@ const Tree& tree() {
   static Tree* made = [] {
     auto* tree = new Tree;
     tree->root = tree->dir.filePath(QStringLiteral("disk"));
-    const Mp3Spec specs[] = {{1.0, 44100, 2, 128, -1, true},
-                             {1.5, 44100, 2, 128, 4, true},
-                             {1.0, 22050, 1, 32, -1, false},
-                             {2.0, 22050, 1, 48, 5, false},
-                             {0.5, 32000, 1, 64, -1, true}};
+    const Mp3Recipe recipes[] = {{1.0, 44100, 2, 128, -1, true},
+                                 {1.5, 44100, 2, 128, 4, true},
+                                 {1.0, 22050, 1, 32, -1, false},
+                                 {2.0, 22050, 1, 48, 5, false},
+                                 {0.5, 32000, 1, 64, -1, true}};
     std::vector<QByteArray> audio;
-    for (const Mp3Spec& spec : specs) audio.push_back(encodeMp3(spec));
+    for (const Mp3Recipe& recipe : recipes) audio.push_back(encodeMp3(recipe));
     const TagKind kinds[] = {TagKind::Id3v1, TagKind::Id3v23, TagKind::Id3v24, TagKind::Ape};
     for (int i = 0; i < kFiles; ++i) {
       const QString folder = QStringLiteral("%1/%2/%3").arg(tree->root).arg(i / 1000).arg(i / kPerFolder);
