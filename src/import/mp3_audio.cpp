@@ -76,30 +76,21 @@ qint64 audioEndOf(FileBytes& reader, qint64 size) {
 
 struct Region {
   FileBytes* file;
-  qint64 start;
-  qint64 length;
-  qint64 pos = 0;
+  AudioWindow window;
 };
 
 mpg123_ssize_t readRegion(void* handle, void* buffer, size_t bytes) {
   auto* region = static_cast<Region*>(handle);
-  const qint64 want = std::min<qint64>(qint64(bytes), region->length - region->pos);
+  AudioWindow& window = region->window;
+  const qint64 want = window.readable(qint64(bytes));
   if (want <= 0) return 0;
-  const qint64 r = region->file->read(region->start + region->pos, buffer, want);
-  if (r > 0) region->pos += r;
+  const qint64 r = region->file->read(window.start + window.pos, buffer, want);
+  if (r > 0) window.pos += r;
   return mpg123_ssize_t(r);
 }
 
 off_t seekRegion(void* handle, off_t offset, int whence) {
-  auto* region = static_cast<Region*>(handle);
-  qint64 target = offset;
-  if (whence == SEEK_CUR)
-    target += region->pos;
-  else if (whence == SEEK_END)
-    target += region->length;
-  if (target < 0 || target > region->length) return -1;
-  region->pos = target;
-  return off_t(target);
+  return off_t(static_cast<Region*>(handle)->window.seek(offset, whence));
 }
 
 struct HandleDeleter {
@@ -122,6 +113,17 @@ mpg123_handle* scanningHandle() {
 }
 
 }  // namespace
+
+qint64 AudioWindow::seek(qint64 offset, int whence) {
+  qint64 target = offset;
+  if (whence == SEEK_CUR)
+    target += pos;
+  else if (whence == SEEK_END)
+    target += length;
+  if (target < 0 || target > length) return -1;
+  pos = target;
+  return target;
+}
 
 struct FileBytes::Buffers {
   std::vector<unsigned char> head, tail, block;
@@ -242,7 +244,7 @@ qint64 countMp3LengthMs(FileBytes& file, const Mp3Audio& audio) {
   if (!audio.found()) return 0;
   mpg123_handle* handle = scanningHandle();
   if (!handle) return 0;
-  Region region{&file, audio.firstFrame, audio.audioEnd - audio.firstFrame};
+  Region region{&file, {audio.firstFrame, audio.audioEnd - audio.firstFrame}};
   if (mpg123_replace_reader_handle(handle, readRegion, seekRegion, nullptr) != MPG123_OK ||
       mpg123_open_handle(handle, &region) != MPG123_OK)
     return 0;

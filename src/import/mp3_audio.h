@@ -43,6 +43,20 @@ class FileBytes {
   qint64 m_blockFilled = 0;
 };
 
+// The audio of a file as a window [start, start + length) that mpg123 reads through
+// replaced reader functions, so that junk and tags never reach the decoder.
+struct AudioWindow {
+  qint64 start = 0;
+  qint64 length = 0;
+  qint64 pos = 0;
+
+  // How many of `bytes` a read at pos may take; 0 at the window's end.
+  qint64 readable(qint64 bytes) const { return qMax<qint64>(0, qMin<qint64>(bytes, length - pos)); }
+  // lseek within the window (whence SEEK_SET, SEEK_CUR or SEEK_END); -1, with pos
+  // unchanged, for a place outside it.
+  qint64 seek(qint64 offset, int whence);
+};
+
 struct Mp3Audio {
   qint64 firstFrame = -1;  // offset of the first frame; -1 when the file holds no MPEG audio
   qint64 audioEnd = 0;     // where the tags at the end (ID3v1, APEv2, Lyrics3, ID3v2 footer) begin

@@ -34,33 +34,24 @@ TMPEGError outputError() { return TMPEGError(QStringLiteral("Output device failu
 // junk and tags never reach the decoder.
 struct Region {
   int fd = -1;
-  qint64 start = 0;
-  qint64 length = 0;
-  qint64 pos = 0;
+  AudioWindow window;
 };
 
 mpg123_ssize_t readRegion(void* handle, void* buffer, size_t bytes) {
   auto* region = static_cast<Region*>(handle);
-  const qint64 want = std::min<qint64>(qint64(bytes), region->length - region->pos);
+  AudioWindow& window = region->window;
+  const qint64 want = window.readable(qint64(bytes));
   if (want <= 0) return 0;
   ssize_t r;
   do {
-    r = ::pread(region->fd, buffer, size_t(want), region->start + region->pos);
+    r = ::pread(region->fd, buffer, size_t(want), window.start + window.pos);
   } while (r < 0 && errno == EINTR);
-  if (r > 0) region->pos += r;
+  if (r > 0) window.pos += r;
   return r;
 }
 
 off_t seekRegion(void* handle, off_t offset, int whence) {
-  auto* region = static_cast<Region*>(handle);
-  qint64 target = offset;
-  if (whence == SEEK_CUR)
-    target += region->pos;
-  else if (whence == SEEK_END)
-    target += region->length;
-  if (target < 0 || target > region->length) return -1;
-  region->pos = target;
-  return off_t(target);
+  return off_t(static_cast<Region*>(handle)->window.seek(offset, whence));
 }
 
 QThread::Priority threadPriority(TPlayPriority priority) {
@@ -289,7 +280,7 @@ void TMPEGPlayer::Open() {
   }
   FileBytes bytes(fd, st.st_size);
   const Mp3Audio audio = locateMp3Audio(bytes);
-  e.region = Region{fd, audio.firstFrame, audio.audioEnd - audio.firstFrame, 0};
+  e.region = Region{fd, {audio.firstFrame, audio.audioEnd - audio.firstFrame, 0}};
   int encoding = 0;
   if (!audio.found() ||
       mpg123_replace_reader_handle(e.decoder, readRegion, seekRegion, nullptr) != MPG123_OK ||
