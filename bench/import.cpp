@@ -47,21 +47,10 @@ const Tree& tree() {
                                  {0.5, 32000, 1, 64, -1, true}};
     std::vector<QByteArray> audio;
     for (const Mp3Recipe& recipe : recipes) audio.push_back(encodeMp3(recipe));
-    const TagKind kinds[] = {TagKind::Id3v1, TagKind::Id3v23, TagKind::Id3v24, TagKind::Ape};
     for (int i = 0; i < kFiles; ++i) {
       const QString folder = QStringLiteral("%1/%2/%3").arg(tree->root).arg(i / 1000).arg(i / kPerFolder);
       QDir().mkpath(folder);
-      QByteArray bytes = audio[size_t(i % 5)];
-      if ((i / 5) % 5 != 4) {
-        TagSpec tag;
-        tag.kind = kinds[(i / 5) % 5];
-        tag.title = QStringLiteral("Song %1").arg(i);
-        tag.artist = QStringLiteral("Artist %1").arg(i % 37);
-        tag.album = QStringLiteral("Album %1").arg(i % 91);
-        tag.track = QString::number(i % 20 + 1);
-        const QByteArray tagData = tagBytes(tag);
-        bytes = tag.kind == TagKind::Id3v1 || tag.kind == TagKind::Ape ? bytes + tagData : tagData + bytes;
-      }
+      const QByteArray bytes = mixedSongBytes(audio, i);
       const QString path = folder + QStringLiteral("/%1.mp3").arg(i);
       QFile file(path);
       if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) std::abort();

@@ -35,21 +35,10 @@ const Tree& tree() {
                              {0.5, 16000, 1, 24, -1, false},  {2.0, 11025, 1, 16, 6, false}};
     std::vector<QByteArray> audio;
     for (const Mp3Recipe& recipe : recipes) audio.push_back(encodeMp3(recipe));
-    const TagKind kinds[] = {TagKind::Id3v1, TagKind::Id3v23, TagKind::Id3v24, TagKind::Ape};
     for (int i = 0; i < kFiles; ++i) {
       const QString folder = tree->dir.filePath(QStringLiteral("disk/%1").arg(i % 24));
       QDir().mkpath(folder);
-      QByteArray bytes = audio[size_t(i % 10)];
-      if ((i / 10) % 5 != 4) {
-        TagSpec tag;
-        tag.kind = kinds[(i / 10) % 5];
-        tag.title = QStringLiteral("Song %1").arg(i);
-        tag.artist = QStringLiteral("Artist %1").arg(i % 37);
-        tag.album = QStringLiteral("Album %1").arg(i % 91);
-        tag.track = QString::number(i % 20 + 1);
-        const QByteArray tagData = tagBytes(tag);
-        bytes = tag.kind == TagKind::Id3v1 || tag.kind == TagKind::Ape ? bytes + tagData : tagData + bytes;
-      }
+      const QByteArray bytes = mixedSongBytes(audio, i);
       const QString path = folder + QStringLiteral("/%1.mp3").arg(i);
       QFile file(path);
       if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) std::abort();

@@ -273,3 +273,19 @@ bool writeTags(const QString& path, const TagSpec& tag) {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   return file.write(contents) == contents.size();
 }
+
+QByteArray mixedSongBytes(const std::vector<QByteArray>& audio, int i) {
+  const int variants = int(audio.size());
+  QByteArray bytes = audio[size_t(i % variants)];
+  const int group = (i / variants) % 5;
+  if (group == 4) return bytes;
+  const TagKind kinds[] = {TagKind::Id3v1, TagKind::Id3v23, TagKind::Id3v24, TagKind::Ape};
+  TagSpec tag;
+  tag.kind = kinds[group];
+  tag.title = QStringLiteral("Song %1").arg(i);
+  tag.artist = QStringLiteral("Artist %1").arg(i % 37);
+  tag.album = QStringLiteral("Album %1").arg(i % 91);
+  tag.track = QString::number(i % 20 + 1);
+  const QByteArray tagData = tagBytes(tag);
+  return tag.kind == TagKind::Id3v1 || tag.kind == TagKind::Ape ? bytes + tagData : tagData + bytes;
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 // MP3 fixtures made at run time: LAME encodes a sine (with optional noise, so that VBR
 // frames vary), and the tag writers put ID3v1, ID3v2.2/2.3/2.4 or APEv2 tags around
@@ -49,3 +50,7 @@ bool writeTags(const QString& path, const TagSpec& tag);
 
 // Text in a single-byte code page named for iconv; characters it lacks become '?'.
 QByteArray encodeCodePage(const QString& text, const QString& codePage);
+
+// Song number i of a varied collection: audio[i % n] (n = audio.size()) tagged, by
+// group i / n, as ID3v1, ID3v2.3, ID3v2.4, APEv2 or not at all, with title "Song i".
+QByteArray mixedSongBytes(const std::vector<QByteArray>& audio, int i);
