@@ -210,11 +210,7 @@ void TMainForm::ShowCurrentSong() {
 }
 
 const Volumes& TMainForm::driveTable() {
-  // The drive table changes only when the drive list is built again.
-  if (!m_driveTable || m_driveTableFor != m_catalogue->DriveList) {
-    m_driveTable = std::make_shared<Volumes>(Volumes::load(m_catalogue->SettingsFile));
-    m_driveTableFor = m_catalogue->DriveList;
-  }
+  if (!m_driveTable) rebuildDriveList();
   return *m_driveTable;
 }
 

@@ -45,7 +45,11 @@ void TMainForm::setupDatabaseCommands() {
   connect(this, &TMainForm::applicationActivationChanged, this, &TMainForm::RefreshDatabaseList);
 }
 
-void TMainForm::rebuildDriveList() { BuildDriveList(*m_catalogue, Volumes::load(m_catalogue->SettingsFile)); }
+void TMainForm::rebuildDriveList() {
+  // Paths are resolved through the same drive table that the drive list was built from.
+  m_driveTable = std::make_shared<Volumes>(Volumes::load(m_catalogue->SettingsFile));
+  BuildDriveList(*m_catalogue, *m_driveTable);
+}
 
 void TMainForm::RefreshDatabaseList() {
   const QStringList names = DatabaseNames(m_catalogue->DataFolder);

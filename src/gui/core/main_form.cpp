@@ -71,7 +71,7 @@ void TMainForm::FormCreate() {
   TreeImages = LoadTreeImages();
 
   m_catalogue->DriveList.clear();
-  BuildDriveList(*m_catalogue, Volumes::load(m_paths.settingsFile));
+  rebuildDriveList();
 
   m_catalogue->PlaylistPlaying = false;
   m_catalogue->GridPlaying = false;

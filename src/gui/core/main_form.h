@@ -332,8 +332,7 @@ class TMainForm : public QMainWindow {
   void FormActivate();
   void updateMarkCommands();
   const Volumes& driveTable();
-  std::shared_ptr<Volumes> m_driveTable;
-  QStringList m_driveTableFor;
+  std::shared_ptr<Volumes> m_driveTable;  // the drives that DriveList was built from
   // The browsing commands' connections and event filters live with this member, so they
   // end before the window's widgets send their last signals.
   QObject m_browseContext;
