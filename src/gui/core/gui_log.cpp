@@ -1,0 +1,3 @@
+#include "gui/core/gui_log.h"
+
+Q_LOGGING_CATEGORY(lcGui, "sonarch.gui", QtCriticalMsg)
