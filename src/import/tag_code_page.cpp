@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "settings/ini_file.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -98,8 +98,9 @@ QString decodeTagText(const QByteArray& bytes) {
   return decoder.decode(bytes);
 }
 
-QString tagCodePageSetting(const QString& settingsFile) {
-  return IniFile(settingsFile)
-      .readString(QStringLiteral("Settings"), QStringLiteral("TagCodePage"),
-                  QString::fromLatin1(kDefaultTagCodePage));
+QString tagCodePageSetting(const Settings& settings) {
+  return settings.readString(QStringLiteral("Settings"), QStringLiteral("TagCodePage"),
+                             QString::fromLatin1(kDefaultTagCodePage));
 }
+
+QString tagCodePageSetting(const QString& settingsFile) { return tagCodePageSetting(Settings(settingsFile)); }
