@@ -1,5 +1,7 @@
 #include <QDir>
+#include <optional>
 
+#include "cli/cli_arguments.h"
 #include "cli/cli_command.h"
 #include "edit/path_template.h"
 #include "import/volumes.h"
@@ -16,24 +18,11 @@ bool isCataloguePath(const QString& path) {
 // is given in the catalogue's notation (E:\Rock\a.mp3, also E:/Rock/a.mp3) or as a
 // path of this machine, which the drive table turns into that notation.
 int fromName(CliContext& context, const QStringList& arguments) {
-  QString pathTemplate;
-  bool haveTemplate = false;
-  QStringList paths;
-  bool optionsEnded = false;
-  for (qsizetype at = 0; at < arguments.size(); ++at) {
-    const QString& argument = arguments.at(at);
-    if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
-      paths << argument;
-    } else if (argument == QLatin1String("--")) {
-      optionsEnded = true;
-    } else if (argument == QLatin1String("--template") && at + 1 < arguments.size()) {
-      pathTemplate = arguments.at(++at);
-      haveTemplate = true;
-    } else {
-      return usageError(context, QStringLiteral("unknown option %1").arg(argument));
-    }
-  }
-  if (!haveTemplate) return usageError(context, QStringLiteral("--template TEMPLATE is missing"));
+  const CliArguments parsed = parseArguments(context, arguments, {"--template"});
+  if (parsed.status) return parsed.status;
+  if (!parsed.has("--template")) return usageError(context, QStringLiteral("--template TEMPLATE is missing"));
+  const QString pathTemplate = parsed.value("--template");
+  const QStringList& paths = parsed.operands;
   if (paths.isEmpty()) return usageError(context, QStringLiteral("no path given"));
 
   std::optional<Volumes> volumes;
