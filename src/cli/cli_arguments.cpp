@@ -1,6 +1,9 @@
 #include "cli/cli_arguments.h"
 
+#include <QDir>
+
 #include "cli/cli_command.h"
+#include "import/volumes.h"
 
 CliArguments parseArguments(CliContext& context, const QStringList& arguments,
                             std::initializer_list<const char*> valueOptions) {
@@ -29,4 +32,13 @@ CliArguments parseArguments(CliContext& context, const QStringList& arguments,
     parsed.values.insert(argument, arguments.at(++at));
   }
   return parsed;
+}
+
+QString cataloguePathArgument(const QString& given, const Volumes& volumes) {
+  const bool catalogueNotation = given.size() >= 2 && given.at(1) == QLatin1Char(':') &&
+                                 given.at(0).unicode() < 128 && given.at(0).isLetter();
+  if (!catalogueNotation)
+    return volumes.toCataloguePath(QDir::cleanPath(QDir::current().absoluteFilePath(given)));
+  QString path = given;
+  return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }

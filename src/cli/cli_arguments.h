@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 struct CliContext;
+class Volumes;
 
 // A command's arguments split into its options and the rest. An argument that starts
 // with "--" is an option; "--" alone ends the options, so that what follows may start
@@ -23,3 +24,9 @@ struct CliArguments {
 // refused with usageError, as is a value option at the end.
 CliArguments parseArguments(CliContext& context, const QStringList& arguments,
                             std::initializer_list<const char*> valueOptions);
+
+// A path given in the catalogue's notation (E:\Rock\a.mp3, also E:/Rock/a.mp3) as it
+// stands, with backslashes; any other path is one of this machine (relative to the
+// current folder), which the drive table brings into that notation. Empty when no drive
+// holds it or it cannot be written so (a name with a backslash).
+QString cataloguePathArgument(const QString& given, const Volumes& volumes);
