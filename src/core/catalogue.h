@@ -44,6 +44,9 @@ class Catalogue : public QObject {
   void closeTable();
   QString currentTablePath() const;
 
+  // The drives are read from the file system below this folder; empty: this machine's.
+  QString MachineRoot;
+
   // One line per drive: serial "=" letter.
   QStringList DriveList;
   // The primary CD-ROM drive; '?' when none is chosen, null before the settings load.
