@@ -59,8 +59,8 @@ class Catalogue : public QObject {
   // Reads the settings file at `path` (once; it is written through settings()). Until
   // then settings() stands for no file.
   void openSettings(const QString& path);
-  Settings& settings() { return *m_settings; }
-  const Settings& settings() const { return *m_settings; }
+  Settings& settings() { return m_settings; }
+  const Settings& settings() const { return m_settings; }
   QString LanguageFile;
 
   // The message texts and interface words of the language in use.
@@ -76,6 +76,6 @@ class Catalogue : public QObject {
   Dialogs* m_dialogs;
   QString m_currentTable;
   std::shared_ptr<SongTable> m_table;
-  std::unique_ptr<Settings> m_settings;
+  Settings m_settings;
   MessageTexts m_texts;
 };
