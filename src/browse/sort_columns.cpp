@@ -1,5 +1,7 @@
 #include "browse/sort_columns.h"
 
+#include "core/sort_keys.h"
+
 namespace {
 
 // The column's field in the ordering; empty for a field the song list does not have.
@@ -19,7 +21,7 @@ QString SortClause(const QList<GridColumn>& columns) {
   int sorted = 0;
   for (const GridColumn& column : columns) {
     if (column.marker == SortMarker::None) continue;
-    const QString field = orderField(column.field);
+    const QString field = sortKeyColumn(orderField(column.field));
     if (field.isEmpty()) continue;
     if (sorted++ > 0) clause += QStringLiteral(", ");
     clause += field + (column.marker == SortMarker::Down ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));

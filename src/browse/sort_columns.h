@@ -13,9 +13,9 @@ struct GridColumn {
 };
 
 // The ordering line: " order by " and, for each sorted column from left to right, its
-// field (the time column sorts by sekundy) with " DESC" for Down and " ASC" for Up,
-// joined by ", ". Empty when no column is sorted. Only fields of the song list take part:
-// a column naming anything else (a damaged settings file) is left out.
+// field (the time column sorts by sekundy, a text column by its sort key) with " DESC" for Down and " ASC"
+// for Up, joined by ", ". Empty when no column is sorted. Only fields of the song list take part: a column
+// naming anything else (a damaged settings file) is left out.
 QString SortClause(const QList<GridColumn>& columns);
 
 // None -> Down -> Up -> None.

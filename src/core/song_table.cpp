@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include "core/sort_keys.h"
 #include "core/unicode_upper.h"
 
 namespace {
@@ -43,8 +44,7 @@ int declaredWidth(const QString& type) {
 
 }  // namespace
 
-SongTable::SongTable(const QString& filePath)
-    : m_filePath(filePath), m_connectionName(newConnectionName()) {
+SongTable::SongTable(const QString& filePath) : m_filePath(filePath), m_connectionName(newConnectionName()) {
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
   db.setDatabaseName(m_filePath);
 }
@@ -101,6 +101,7 @@ bool SongTable::open() {
   m_recognised = true;
   registerUnicodeUpper(db);
   enableWal();
+  prepareSortKeys(db);  // a file we may not write sorts by its texts' bytes
   return true;
 }
 
@@ -115,8 +116,8 @@ bool SongTable::readForm() {
       m_textWidth = declaredWidth(info.value(2).toString()) == kOldTextWidth ? kOldTextWidth : kTextWidth;
     }
   }
-  for (const char* needed : {"skladba_id", "serial", "disklab", "interpret", "skladba", "album",
-                             "velkost", "sekundy", "subor"}) {
+  for (const char* needed :
+       {"skladba_id", "serial", "disklab", "interpret", "skladba", "album", "velkost", "sekundy", "subor"}) {
     if (!columns.contains(QLatin1String(needed))) return false;
   }
   m_hasTrack = columns.contains(QLatin1String("track"));

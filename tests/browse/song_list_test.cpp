@@ -44,9 +44,9 @@ TEST(SortClause, MarkersAndColumnOrder) {
   state.ToggleSortColumn(QStringLiteral("track"));
   state.ToggleSortColumn(QStringLiteral("interpret"));
   state.ToggleSortColumn(QStringLiteral("interpret"));
-  EXPECT_EQ(state.SortClause(), QStringLiteral(" order by track DESC, interpret ASC"));
+  EXPECT_EQ(state.SortClause(), QStringLiteral(" order by track DESC, interpret_key ASC"));
   ASSERT_TRUE(state.moveColumn(state.indexOf(QStringLiteral("interpret")), 0));
-  EXPECT_EQ(state.SortClause(), QStringLiteral(" order by interpret ASC, track DESC"));
+  EXPECT_EQ(state.SortClause(), QStringLiteral(" order by interpret_key ASC, track DESC"));
 
   state.clearSort();
   state.ToggleSortColumn(QStringLiteral("time"));
@@ -56,7 +56,7 @@ TEST(SortClause, MarkersAndColumnOrder) {
   // Columns restored from a damaged settings file never reach the statement.
   EXPECT_EQ(SortClause({{QStringLiteral("x; drop table songs"), SortMarker::Up},
                         {QStringLiteral("album"), SortMarker::Up}}),
-            QStringLiteral(" order by album ASC"));
+            QStringLiteral(" order by album_key ASC"));
 }
 
 TEST(SongListModel, OpensSortsCountsAndShowsTime) {

@@ -77,12 +77,12 @@ TEST_F(SongGridTest, MovingASortedColumnLeftMakesItThePrimaryKey) {
   form.ToggleSortColumn(QStringLiteral("track"));
   form.ToggleSortColumn(QStringLiteral("interpret"));
   form.ToggleSortColumn(QStringLiteral("interpret"));
-  EXPECT_EQ(form.SortClause(), QStringLiteral(" order by track DESC, interpret ASC"));
+  EXPECT_EQ(form.SortClause(), QStringLiteral(" order by track DESC, interpret_key ASC"));
   EXPECT_EQ(gridColumn("skladba"), QStringList({"four", "one", "three", "two"}));
 
   QHeaderView* header = form.DBGridEh->horizontalHeader();
   header->moveSection(header->visualIndex(form.GridColumns->columnOfField(QStringLiteral("interpret"))), 0);
-  EXPECT_EQ(form.SortClause(), QStringLiteral(" order by interpret ASC, track DESC"));
+  EXPECT_EQ(form.SortClause(), QStringLiteral(" order by interpret_key ASC, track DESC"));
   EXPECT_EQ(gridColumn("skladba"), QStringList({"three", "two", "one", "four"}));
 }
 
