@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "browse/grid_widths.h"
 #include "browse/song_list_model.h"
 #include "browse/sort_columns.h"
 #include "browse_fixture.h"
@@ -155,4 +156,17 @@ TEST(SongListModel, OlderTableForms) {
   // No database selected: the list stays as it is.
   catalogue.setCurrentTable(QString());
   EXPECT_FALSE(OpenSongList(model, catalogue, {}, {}, QString()));
+}
+
+TEST(GridColumnWidths, DesignWidthsGrowWithTheFontAndKeepTheirContentWhole) {
+  EXPECT_EQ(designColumnWidth(QStringLiteral("track")), 32);
+  EXPECT_EQ(designColumnWidth(QStringLiteral("interpret")), 116);
+  EXPECT_EQ(designColumnWidth(QStringLiteral("time")), 35);
+  EXPECT_EQ(designColumnWidth(QStringLiteral("subor")), 0);
+
+  EXPECT_EQ(gridColumnWidth(100, kDesignLetterWidth, 0), 100);
+  EXPECT_EQ(gridColumnWidth(100, 9.0, 0), 150);  // letters half as wide again
+  EXPECT_EQ(gridColumnWidth(116, 4.0, 0), 116);  // a smaller font never narrows a column
+  EXPECT_EQ(gridColumnWidth(35, 7.5, 70), 70);   // "00:00:00" in bold needs more
+  EXPECT_EQ(gridColumnWidth(32, 0.0, 0), 32);    // no measurement: the design width
 }
