@@ -20,10 +20,12 @@ QString Catalogue::currentTablePath() const {
   return DataFolder + QLatin1Char('/') + m_currentTable;
 }
 
-SongTable* Catalogue::table() {
+SongTable* Catalogue::table() { return sharedTable().get(); }
+
+std::shared_ptr<SongTable> Catalogue::sharedTable() {
   if (m_currentTable.isEmpty()) return nullptr;
-  if (!m_table) m_table = std::make_unique<SongTable>(currentTablePath());
-  return m_table->open() ? m_table.get() : nullptr;
+  if (!m_table) m_table = std::make_shared<SongTable>(currentTablePath());
+  return m_table->open() ? m_table : nullptr;
 }
 
 void Catalogue::closeTable() {

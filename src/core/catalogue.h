@@ -32,6 +32,10 @@ class Catalogue : public QObject {
   // The song table of CurrentTable, or nullptr when none is open or the file holds no
   // song table.
   SongTable* table();
+  // The same table for a command that must keep it while it runs: closeTable() and
+  // setCurrentTable() then only drop the catalogue's own reference, and the table (with
+  // its connection) lives until the command lets go.
+  std::shared_ptr<SongTable> sharedTable();
   // Closes the current connection without forgetting CurrentTable; the next table()
   // opens it again. Needed before the database's files are renamed or deleted.
   void closeTable();
@@ -57,5 +61,5 @@ class Catalogue : public QObject {
  private:
   Dialogs* m_dialogs;
   QString m_currentTable;
-  std::unique_ptr<SongTable> m_table;
+  std::shared_ptr<SongTable> m_table;
 };

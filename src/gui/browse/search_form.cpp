@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/core/main_form.h"
+#include "gui/browse/browse_controller.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -19,8 +19,8 @@ constexpr int kPatternLength = 50;
 
 }  // namespace
 
-TSearchForm::TSearchForm(TMainForm& mainForm)
-    : QWidget(&mainForm, Qt::Tool | Qt::WindowStaysOnTopHint), m_main(&mainForm) {
+TSearchForm::TSearchForm(BrowseController& browse, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_browse(browse) {
   setObjectName(QStringLiteral("SearchForm"));
   setWindowTitle(QStringLiteral("Vyhľadávanie ( filter ) ..."));
 
@@ -81,12 +81,12 @@ bool TSearchForm::searchActive() const { return isVisible() && cbAktiv->isChecke
 
 SearchPatterns TSearchForm::patterns() const { return {ebInter->text(), ebSkl->text(), ebAlb->text()}; }
 
-void TSearchForm::cbAktivClick() { m_main->OpenSongList(); }
+void TSearchForm::cbAktivClick() { m_browse.OpenSongList(); }
 
 // Typing alone re-reads nothing; Enter applies the patterns, checking the box first.
 void TSearchForm::ebInterEnter() {
   if (cbAktiv->isChecked())
-    m_main->OpenSongList();
+    m_browse.OpenSongList();
   else
     cbAktiv->setChecked(true);
 }
@@ -100,7 +100,7 @@ void TSearchForm::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   if (!event->isAccepted() || !cbAktiv->isChecked()) return;
   cbAktiv->setChecked(false);
-  m_main->OpenSongList();
+  m_browse.OpenSongList();
 }
 
 void TSearchForm::keyPressEvent(QKeyEvent* event) {

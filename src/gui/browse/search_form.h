@@ -8,18 +8,17 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainForm;
+class BrowseController;
 
 // The search window: artist, title and album patterns that narrow every filter of the
 // tree while the window is visible and "Aktívne" is checked. A tool window over the
-// main window, created hidden at start-up; the main window owns it.
+// main window (`parent`), created hidden at start-up; the main window owns it. Its
+// changes reopen the song list of `browse`.
 class TSearchForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TSearchForm(TMainForm& mainForm);
-
-  TMainForm& mainForm() const { return *m_main; }
+  TSearchForm(BrowseController& browse, QWidget* parent);
 
   // The window is visible and "Aktívne" is checked.
   bool searchActive() const;
@@ -44,5 +43,5 @@ class TSearchForm : public QWidget {
   void cbAktivClick();
   void ebInterEnter();
 
-  TMainForm* m_main;
+  BrowseController& m_browse;
 };

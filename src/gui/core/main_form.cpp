@@ -8,30 +8,28 @@
 #include <QToolButton>
 
 #include "core/catalogue.h"
+#include "gui/browse/browse_controller.h"
 #include "gui/browse/search_form.h"
-#include "gui/copy/ciel_adr_form.h"
-#include "gui/copy/wait_progr_form.h"
+#include "gui/core/command_registry.h"
+#include "gui/core/current_drives.h"
+#include "gui/core/database_controller.h"
 #include "gui/core/hints.h"
+#include "gui/core/long_command_runner.h"
 #include "gui/core/new_db_form.h"
 #include "gui/core/qt_dialogs.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/track_bar.h"
 #include "gui/core/tree_images.h"
-#include "gui/edit/edit_form.h"
+#include "gui/core/unbuilt_window.h"
 #include "gui/import/adresar_form.h"
+#include "gui/import/import_controller.h"
 #include "gui/import/wait_form.h"
-#include "gui/listing/save_form.h"
-#include "gui/playback/playlist_form.h"
-#include "gui/settings/settings_form.h"
-#include "import/disk_identity.h"
 #include "import/tag_code_page.h"
-#include "import/volumes.h"
 
 namespace {
 
 constexpr int kMinWidth = 560;
 constexpr int kMinHeight = 240;
-constexpr int kHintPanel = 6;
 
 }  // namespace
 
@@ -44,78 +42,98 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
     dialogs = m_ownDialogs.get();
   }
   m_catalogue = std::make_unique<Catalogue>(*dialogs);
-  buildFrame();
+  m_drives = std::make_unique<CurrentDrives>(*m_catalogue);
+  m_frame.build(*this);
+  m_commands = new CommandRegistry(*dialogs, this);
+  m_runner = new LongCommandRunner(*m_commands, this);
+  m_browse = new BrowseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, this);
+  m_databases = new DatabaseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, *m_browse, this);
+  m_imports = new ImportController(m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse, this);
   resize(780, 520);
   FormCreate();
 }
 
 TMainForm::~TMainForm() {
-  // The other windows go first: they may still look at the shared state.
-  QWidget* windows[] = {cielAdrForm, WaitProgrForm, SettingsForm, PlaylistForm, SaveForm,
-                        AdresarForm, EditForm,      SearchForm,   WaitForm,     NewDbForm};
+  // The other windows go first: they may still look at the controllers; the controllers
+  // go before the widgets that they work on send their last signals.
   if (m_ownDialogs) m_ownDialogs->setNamePrompt(nullptr);
-  for (QWidget* window : windows) delete window;
+  QList<QWidget*> windows = otherWindows();
+  std::reverse(windows.begin(), windows.end());
+  qDeleteAll(windows);
+  delete m_imports;
+  delete m_databases;
+  delete m_browse;
+  delete m_runner;
+  delete m_commands;
   FormDestroy();
+}
+
+QList<QWidget*> TMainForm::otherWindows() const {
+  const OtherWindows& w = m_windows;
+  QList<QWidget*> windows{w.NewDbForm, w.WaitForm,     w.SearchForm,   w.EditForm,      w.AdresarForm,
+                          w.SaveForm,  w.PlaylistForm, w.SettingsForm, w.WaitProgrForm, w.cielAdrForm};
+  windows.removeAll(nullptr);
+  return windows;
 }
 
 Dialogs& TMainForm::dialogs() { return m_catalogue->dialogs(); }
 
 void TMainForm::FormCreate() {
-  SetApplicationHintHandler(this, [this](const QString& hint) { ApplicationHint(hint); });
+  SetApplicationHintHandler(this, [this](const QString& hint) { m_browse->ApplicationHint(hint); });
 
   m_catalogue->DataFolder = m_paths.dataFolder;
   QDir().mkpath(m_paths.dataFolder);  // a failure shows later as an empty database list
   m_catalogue->SettingsFile = m_paths.settingsFile;
   setTagCodePage(tagCodePageSetting(m_paths.settingsFile));  // an unknown name keeps the default
 
-  TreeImages = LoadTreeImages();
+  m_browse->TreeImages = LoadTreeImages();
 
   m_catalogue->DriveList.clear();
-  rebuildDriveList();
+  m_drives->rebuild();
 
   m_catalogue->PlaylistPlaying = false;
   m_catalogue->GridPlaying = false;
   m_catalogue->BarDragging = true;
 
-  VolumeBar->setMaximum(65535);
+  m_frame.VolumeBar->setMaximum(65535);
 
   setMinimumSize(kMinWidth, kMinHeight);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, &TMainForm::WMActivateApp);
 }
 
 void TMainForm::CreateOtherWindows() {
-  NewDbForm = new TNewDbForm();
-  WaitForm = new TWaitForm(*this);
-  SearchForm = new TSearchForm(*this);
-  EditForm = new TEditForm(*this);
-  AdresarForm = new TAdresarForm(*this);
-  SaveForm = new TSaveForm(*this);
-  PlaylistForm = new TPlaylistForm(*this);
-  SettingsForm = new TSettingsForm(*this);
-  WaitProgrForm = new TWaitProgrForm(*this);
-  cielAdrForm = new TcielAdrForm(*this);
-  if (m_ownDialogs) m_ownDialogs->setNamePrompt(NewDbForm);
+  OtherWindows& w = m_windows;
+  w.NewDbForm = new TNewDbForm();
+  w.WaitForm = new TWaitForm();
+  w.SearchForm = new TSearchForm(*m_browse, this);
+  w.EditForm = new TUnbuiltWindow("EditForm", QStringLiteral("Editovanie"));
+  w.AdresarForm = new TAdresarForm(dialogs());
+  w.SaveForm = new TUnbuiltWindow("SaveForm", QStringLiteral("Nastavenia výpisu skladieb"));
+  w.PlaylistForm = new TUnbuiltWindow("PlaylistForm", QStringLiteral("Prehrávač playlistu"));
+  w.SettingsForm = new TUnbuiltWindow("SettingsForm", QStringLiteral("Predvoľby"));
+  w.WaitProgrForm = new TUnbuiltWindow("WaitProgrForm", QStringLiteral("Kopírovanie súborov"));
+  w.cielAdrForm = new TUnbuiltWindow("cielAdrForm", QStringLiteral("Cieľový adresár"));
+  if (m_ownDialogs) m_ownDialogs->setNamePrompt(w.NewDbForm);
+  m_runner->setWaitForm(w.WaitForm);
   setupCommands();
 }
 
 void TMainForm::setupCommands() {
-  setupFrameCommands();
-  setupBrowseCommands();
-  setupDatabaseCommands();
-  setupImportCommands();
+  m_commands->connect(m_frame.miKoniec, CommandRegistry::Scope::ReadsOnly, [this] { close(); });
+  m_commands->setEnabled(m_frame.miKoniec, true);
+  m_browse->setup(m_windows.SearchForm);
+  m_databases->setup();
+  m_imports->setup(m_windows.AdresarForm);
+  // The database list is read again when the program is switched to, but never under a
+  // running command: that one may hold the current table.
+  connect(this, &TMainForm::applicationActivationChanged, this, [this] {
+    m_runner->whenIdle(QStringLiteral("RefreshDatabaseList"), [this] { m_databases->RefreshDatabaseList(); });
+  });
 }
-
-void TMainForm::setupFrameCommands() {
-  connect(miKoniec, &QAction::triggered, this, &TMainForm::miKoniecClick);
-  miKoniec->setEnabled(true);
-}
-
-void TMainForm::miKoniecClick() { close(); }
-
-void TMainForm::ApplicationHint(const QString& hint) { SBar->setPanelText(kHintPanel, LongHint(hint)); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && (watched == Panel4 || watched == Panel2)) FormResize();
+  if (event->type() == QEvent::Resize && (watched == m_frame.Panel4 || watched == m_frame.Panel2))
+    FormResize();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -125,12 +143,14 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::FormResize() {
-  Bevel7->resize(Panel2->width() - Bevel7->x(), Bevel7->height());
-  LabDiskPath->resize(qMax(0, Bevel7->geometry().right() - 4 - LabDiskPath->x()), LabDiskPath->height());
-  LabTitul->resize(Panel4->width() - LabTitul->x() - 10, LabTitul->height());
+  const TMainFrame& f = m_frame;
+  f.Bevel7->resize(f.Panel2->width() - f.Bevel7->x(), f.Bevel7->height());
+  f.LabDiskPath->resize(qMax(0, f.Bevel7->geometry().right() - 4 - f.LabDiskPath->x()),
+                        f.LabDiskPath->height());
+  f.LabTitul->resize(f.Panel4->width() - f.LabTitul->x() - 10, f.LabTitul->height());
   // The volume panel hangs below its button.
-  const QPoint below = bbVolumeBtn->mapTo(centralWidget(), QPoint(0, bbVolumeBtn->height()));
-  VolPanel->move(below.x() - 2, Panel1->geometry().bottom() + 1);
+  const QPoint below = f.bbVolumeBtn->mapTo(centralWidget(), QPoint(0, f.bbVolumeBtn->height()));
+  f.VolPanel->move(below.x() - 2, f.Panel1->geometry().bottom() + 1);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -152,13 +172,18 @@ void TMainForm::WMActivateApp(Qt::ApplicationState state) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  if (m_runner->isRunning()) {
+    // The running command holds the table and the tree: it stops first, then the
+    // window closes.
+    event->ignore();
+    m_runner->requestAbort();
+    m_runner->whenIdle(QStringLiteral("close"), [this] { close(); });
+    return;
+  }
   event->accept();
   emit closing();
   // Like the main window, the other windows end with the program.
-  QWidget* windows[] = {NewDbForm, WaitForm,     SearchForm,   EditForm,      AdresarForm,
-                        SaveForm,  PlaylistForm, SettingsForm, WaitProgrForm, cielAdrForm};
-  for (QWidget* window : windows)
-    if (window) window->hide();
+  for (QWidget* window : otherWindows()) window->hide();
 }
 
 void TMainForm::FormDestroy() { m_catalogue->DriveList.clear(); }

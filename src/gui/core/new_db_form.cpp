@@ -1,14 +1,13 @@
 #include "gui/core/new_db_form.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QValidator>
 
+#include "gui/core/window_placement.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -92,11 +91,7 @@ bool TNewDbForm::Prompt(const QString& caption, const QString& prompt, int maxLe
 
 void TNewDbForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  CentreOnScreen(*this);
   Edit1->setFocus();
   Edit1->selectAll();
 }

@@ -4,17 +4,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "core/dialogs.h"
-#include "gui/core/main_form.h"
+#include "gui/core/window_placement.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -36,9 +34,9 @@ QFileInfoList subfolders(const QString& folder) {
 
 }  // namespace
 
-TAdresarForm::TAdresarForm(TMainForm& mainForm)
+TAdresarForm::TAdresarForm(Dialogs& dialogs)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_main(&mainForm) {
+      m_dialogs(dialogs) {
   setObjectName(QStringLiteral("AdresarForm"));
   setWindowTitle(QStringLiteral("Prehľadávaný adresár"));
   setModal(true);
@@ -112,7 +110,7 @@ void TAdresarForm::DriveCbChange(int index) {
   const QChar letter = DriveCb->itemData(index).toChar();
   if (letter == m_shownDrive) return;
   if (!showDrive(letter)) {
-    m_main->dialogs().showMessage(MessageText(37), InterfaceWords().msgError, Dialogs::Icon::Error);
+    m_dialogs.showMessage(MessageText(37), InterfaceWords().msgError, Dialogs::Icon::Error);
     selectDriveInBox(m_shownDrive);
   }
 }
@@ -157,9 +155,5 @@ QString TAdresarForm::chosenExtension() const { return FilterCb->currentData().t
 
 void TAdresarForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  CentreOnScreen(*this);
 }

@@ -10,17 +10,16 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TMainForm;
+class Dialogs;
 
 // The folder chooser of "Prehľadaj adresár": a drive, a folder of its tree and the kind
-// of file to look for. Created hidden at start-up by the main window, which owns it.
+// of file to look for. Created hidden at start-up by the main window, which owns it;
+// the import commands show it.
 class TAdresarForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAdresarForm(TMainForm& mainForm);
-
-  TMainForm& mainForm() const { return *m_main; }
+  explicit TAdresarForm(Dialogs& dialogs);
 
   // Offers the drives of `volumes` and shows the window modally. True when confirmed;
   // then `nativeFolder` is the chosen folder on this machine and `extension` ".mp3" or
@@ -56,7 +55,7 @@ class TAdresarForm : public QDialog {
   void selectDriveInBox(QChar letter);
   void fillChildren(QTreeWidgetItem* item);
 
-  TMainForm* m_main;
+  Dialogs& m_dialogs;
   Volumes m_volumes;
   QChar m_shownDrive;
 };

@@ -1,11 +1,9 @@
 #include "gui/import/wait_form.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
-#include "gui/core/main_form.h"
+#include "gui/core/window_placement.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -19,8 +17,7 @@ constexpr int kInnerHeight = 76;
 
 }  // namespace
 
-TWaitForm::TWaitForm(TMainForm& mainForm)
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_main(&mainForm) {
+TWaitForm::TWaitForm() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("WaitForm"));
   setWindowTitle(QStringLiteral("Prosím čakaj"));
   setModal(false);
@@ -52,9 +49,5 @@ void TWaitForm::FormShow() {
   const int innerWidth = 2 * LabSprava->x() + labelWidth;
   setFixedSize(innerWidth, kInnerHeight);
   PrerusBtn->move((innerWidth - PrerusBtn->width()) / 2, kButtonTop);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  CentreOnScreen(*this);
 }

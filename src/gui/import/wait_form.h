@@ -4,19 +4,16 @@
 
 class QLabel;
 class QPushButton;
-class TMainForm;
 
 // The wait window of long commands (import, listing, conversion): a small tool window
 // without a close box, shown without blocking while the command runs on. "Preruš" sets
 // the abort flag, which the running command reads between two steps. Created hidden at
-// start-up by the main window, which owns it.
+// start-up by the main window, which owns it; the long-command runner shows it.
 class TWaitForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TWaitForm(TMainForm& mainForm);
-
-  TMainForm& mainForm() const { return *m_main; }
+  TWaitForm();
 
   // The abort flag: cleared whenever the window is shown, set by PrerusBtn.
   bool Aborted = false;
@@ -32,6 +29,4 @@ class TWaitForm : public QDialog {
 
  private:
   void FormShow();
-
-  TMainForm* m_main;
 };

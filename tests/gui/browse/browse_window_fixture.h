@@ -12,10 +12,12 @@
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/song_table.h"
+#include "gui/browse/browse_controller.h"
 #include "gui/browse/grid_columns.h"
 #include "gui/browse/tree_node_item.h"
 #include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
+#include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_data_folder.h"
@@ -65,7 +67,7 @@ class BrowseWindowTest : public ::testing::Test {
         EXPECT_TRUE(table.InsertSong(song));
       }
     }
-    return form.AddTreeNode(nullptr, name, NodeKind::Database);
+    return form.browse().AddTreeNode(nullptr, name, NodeKind::Database);
   }
 
   QTreeWidgetItem* child(QTreeWidgetItem* node, const char* text) {
@@ -81,37 +83,39 @@ class BrowseWindowTest : public ::testing::Test {
     return list;
   }
 
-  void select(QTreeWidgetItem* node) { form.Tree->setCurrentItem(node); }
+  void select(QTreeWidgetItem* node) { control<QTreeWidget>(form, "Tree")->setCurrentItem(node); }
 
   // A command of the tree's pop-up menu, with the states the menu would show.
   void treeCommand(QAction* item) {
-    emit form.TreePM->aboutToShow();
+    emit control<QMenu>(form, "TreePM")->aboutToShow();
     EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
     item->trigger();
   }
 
   void doubleClick(QTreeWidgetItem* node) {
-    form.Tree->scrollToItem(node);
-    const QPoint at = form.Tree->visualItemRect(node).center();
-    QTest::mouseClick(form.Tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(form.Tree->viewport(), Qt::LeftButton, {}, at);
+    control<QTreeWidget>(form, "Tree")->scrollToItem(node);
+    const QPoint at = control<QTreeWidget>(form, "Tree")->visualItemRect(node).center();
+    QTest::mouseClick(control<QTreeWidget>(form, "Tree")->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(control<QTreeWidget>(form, "Tree")->viewport(), Qt::LeftButton, {}, at);
   }
 
   // The texts of one grid column, top to bottom.
   QStringList gridColumn(const char* field) {
-    const int column = form.GridColumns->columnOfField(QLatin1String(field));
+    const int column = form.browse().GridColumns->columnOfField(QLatin1String(field));
     QStringList list;
-    for (int row = 0; row < form.GridColumns->rowCount(); ++row)
-      list << form.GridColumns->index(row, column).data().toString();
+    for (int row = 0; row < form.browse().GridColumns->rowCount(); ++row)
+      list << form.browse().GridColumns->index(row, column).data().toString();
     return list;
   }
 
   void clickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
-    const QRect rect = form.DBGridEh->visualRect(form.GridColumns->index(row, 1));
-    QTest::mouseClick(form.DBGridEh->viewport(), Qt::LeftButton, modifiers, rect.center());
+    const QRect rect =
+        control<QTableView>(form, "DBGridEh")->visualRect(form.browse().GridColumns->index(row, 1));
+    QTest::mouseClick(control<QTableView>(form, "DBGridEh")->viewport(), Qt::LeftButton, modifiers,
+                      rect.center());
   }
 
-  QString panel(int n) const { return form.SBar->panelText(n); }
+  QString panel(int n) const { return control<TStatusBar>(form, "SBar")->panelText(n); }
 
   TempDataFolder folder;
   ScriptedDialogs dialogs;

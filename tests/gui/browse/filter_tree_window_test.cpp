@@ -21,14 +21,14 @@ TEST_F(BrowseWindowTest, GrowingLevelsAndSelectingNodesShowsTheirSongs) {
   select(rock);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch -> rock"));
   EXPECT_EQ(form.catalogue().CurrentTable(), QStringLiteral("rock.db"));
-  EXPECT_EQ(form.GridColumns->rowCount(), 5);
+  EXPECT_EQ(form.browse().GridColumns->rowCount(), 5);
   EXPECT_EQ(panel(0), QStringLiteral("5"));
   EXPECT_EQ(panel(2), QStringLiteral("5"));
   EXPECT_EQ(panel(3), QStringLiteral("00:19:32"));
   EXPECT_EQ(panel(4), QStringLiteral("17.29 MB"));
   // No drive holds the disk of the first song.
-  EXPECT_EQ(form.LabDiskPath->text(), QStringLiteral("CD07 -> ?:\\Rock\\Old\\a.mp3"));
-  EXPECT_EQ(form.CurrentSongTitle, QStringLiteral("Queen - Bohemian Rhapsody"));
+  EXPECT_EQ(control<QLabel>(form, "LabDiskPath")->text(), QStringLiteral("CD07 -> ?:\\Rock\\Old\\a.mp3"));
+  EXPECT_EQ(form.browse().CurrentSongTitle, QStringLiteral("Queen - Bohemian Rhapsody"));
 
   // A database grows its disks, a disk on level 1 its folders.
   doubleClick(rock);
@@ -43,8 +43,8 @@ TEST_F(BrowseWindowTest, GrowingLevelsAndSelectingNodesShowsTheirSongs) {
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch -> rock / CD07"));
 
   // Ctrl+1 grows artists in place of the folders; an artist then grows its albums.
-  form.Tree->setFocus();
-  QTest::keyClick(form.Tree, Qt::Key_1, Qt::ControlModifier);
+  control<QTreeWidget>(form, "Tree")->setFocus();
+  QTest::keyClick(control<QTreeWidget>(form, "Tree"), Qt::Key_1, Qt::ControlModifier);
   EXPECT_EQ(texts(cd07), QStringList({"Abba", "Queen"}));
   QTreeWidgetItem* queen = child(cd07, "Queen");
   doubleClick(queen);
@@ -61,36 +61,37 @@ TEST_F(BrowseWindowTest, GrowingLevelsAndSelectingNodesShowsTheirSongs) {
   EXPECT_EQ(panel(4), QStringLiteral("6.84 MB"));
 
   // A path that holds all three kinds offers no level and a double-click changes nothing.
-  emit form.TreePM->aboutToShow();
-  for (QAction* item : {form.tmiInterpreti, form.tmiAlbumy, form.tmiMP3disky, form.tmiAdresare})
+  emit control<QMenu>(form, "TreePM")->aboutToShow();
+  for (QAction* item : {control<QAction>(form, "tmiInterpreti"), control<QAction>(form, "tmiAlbumy"),
+                        control<QAction>(form, "tmiMP3disky"), control<QAction>(form, "tmiAdresare")})
     EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-  EXPECT_TRUE(form.tmiObnovVetvu->isEnabled());
+  EXPECT_TRUE(control<QAction>(form, "tmiObnovVetvu")->isEnabled());
   // Commands whose work is not built yet stay disabled whatever the rules say.
-  EXPECT_FALSE(form.tmiNovyAlb->isEnabled());
-  EXPECT_FALSE(form.tmiHrajSkl->isEnabled());
+  EXPECT_FALSE(control<QAction>(form, "tmiNovyAlb")->isEnabled());
+  EXPECT_FALSE(control<QAction>(form, "tmiHrajSkl")->isEnabled());
   doubleClick(best);
   EXPECT_EQ(best->childCount(), 0);
-  EXPECT_EQ(form.Tree->currentItem(), best);
-  EXPECT_EQ(form.GridColumns->rowCount(), 2);
+  EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), best);
+  EXPECT_EQ(form.browse().GridColumns->rowCount(), 2);
   EXPECT_EQ(panel(6), QString());
 
   select(cd07);
-  emit form.TreePM->aboutToShow();
-  EXPECT_TRUE(form.tmiInterpreti->isEnabled());
-  EXPECT_TRUE(form.tmiAlbumy->isEnabled());
-  EXPECT_FALSE(form.tmiMP3disky->isEnabled());
-  EXPECT_TRUE(form.tmiAdresare->isEnabled());
+  emit control<QMenu>(form, "TreePM")->aboutToShow();
+  EXPECT_TRUE(control<QAction>(form, "tmiInterpreti")->isEnabled());
+  EXPECT_TRUE(control<QAction>(form, "tmiAlbumy")->isEnabled());
+  EXPECT_FALSE(control<QAction>(form, "tmiMP3disky")->isEnabled());
+  EXPECT_TRUE(control<QAction>(form, "tmiAdresare")->isEnabled());
 }
 
 TEST_F(BrowseWindowTest, NodesShowTheirKindsPictureOpenOrClosed) {
   QTreeWidgetItem* rock = addDatabase(QStringLiteral("rock"), kRock);
-  ASSERT_EQ(form.TreeImages.size(), 12);
+  ASSERT_EQ(form.browse().TreeImages.size(), 12);
   auto shows = [this](QTreeWidgetItem* node, int image) {
-    return node->icon(0).pixmap(16, 16).toImage() == form.TreeImages[image].pixmap(16, 16).toImage();
+    return node->icon(0).pixmap(16, 16).toImage() == form.browse().TreeImages[image].pixmap(16, 16).toImage();
   };
   EXPECT_TRUE(shows(rock, 0));
   select(rock);
-  treeCommand(form.tmiInterpreti);
+  treeCommand(control<QAction>(form, "tmiInterpreti"));
   EXPECT_TRUE(shows(rock, 6));
   EXPECT_TRUE(shows(child(rock, "Queen"), 3));
   rock->setExpanded(false);
@@ -100,61 +101,63 @@ TEST_F(BrowseWindowTest, NodesShowTheirKindsPictureOpenOrClosed) {
 TEST_F(BrowseWindowTest, ANodeWithoutSongsAndAnEmptyTree) {
   QTreeWidgetItem* rock = addDatabase(QStringLiteral("rock"), kRock);
   select(rock);
-  EXPECT_TRUE(form.miVyprDb->isEnabled());
-  EXPECT_TRUE(form.miVyhlSkl->isEnabled());
+  EXPECT_TRUE(control<QAction>(form, "miVyprDb")->isEnabled());
+  EXPECT_TRUE(control<QAction>(form, "miVyhlSkl")->isEnabled());
 
-  select(form.AddTreeNode(rock, QStringLiteral("Nobody"), NodeKind::Artist));
-  EXPECT_EQ(form.GridColumns->rowCount(), 0);
+  select(form.browse().AddTreeNode(rock, QStringLiteral("Nobody"), NodeKind::Artist));
+  EXPECT_EQ(form.browse().GridColumns->rowCount(), 0);
   EXPECT_EQ(panel(2), QStringLiteral("0"));
   EXPECT_EQ(panel(3), QStringLiteral("00:00:00"));
   EXPECT_EQ(panel(4), QStringLiteral("0.00 MB"));
-  EXPECT_EQ(form.CurrentSongId, 0);
-  EXPECT_EQ(form.LabDiskPath->text(), QString());
-  EXPECT_TRUE(form.miNacSkl->isEnabled());
-  for (QAction* item : {form.miEditSkl, form.miVyhlSkl, form.miVyprDb, form.gmiVymaz})
+  EXPECT_EQ(form.browse().CurrentSongId, 0);
+  EXPECT_EQ(control<QLabel>(form, "LabDiskPath")->text(), QString());
+  EXPECT_TRUE(control<QAction>(form, "miNacSkl")->isEnabled());
+  for (QAction* item : {control<QAction>(form, "miEditSkl"), control<QAction>(form, "miVyhlSkl"),
+                        control<QAction>(form, "miVyprDb"), control<QAction>(form, "gmiVymaz")})
     EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-  EXPECT_FALSE(form.bbSearchBtn->isEnabled());
+  EXPECT_FALSE(control<QToolButton>(form, "bbSearchBtn")->isEnabled());
 
-  form.Tree->clear();
+  control<QTreeWidget>(form, "Tree")->clear();
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch"));
-  EXPECT_EQ(form.CurrentSongTitle, QString());
+  EXPECT_EQ(form.browse().CurrentSongTitle, QString());
 }
 
 TEST_F(BrowseWindowTest, RefreshingABranch) {
   QTreeWidgetItem* rock = addDatabase(QStringLiteral("rock"), kRock);
   select(rock);
-  treeCommand(form.tmiInterpreti);
+  treeCommand(control<QAction>(form, "tmiInterpreti"));
   EXPECT_EQ(texts(rock), QStringList({"Abba", "Beatles", "Queen"}));
 
   // Below a database the selected artist's own kind is taken: the level comes back as
   // disks, and the selection moves up to the database.
   select(child(rock, "Abba"));
-  treeCommand(form.tmiObnovVetvu);
+  treeCommand(control<QAction>(form, "tmiObnovVetvu"));
   EXPECT_EQ(texts(rock), QStringList({"CD07", "CD08"}));
-  EXPECT_EQ(form.Tree->currentItem(), rock);
+  EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), rock);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch -> rock"));
-  EXPECT_EQ(form.GridColumns->rowCount(), 5);
+  EXPECT_EQ(form.browse().GridColumns->rowCount(), 5);
 
   // On a database node only the database list is read again; its levels stay.
   ASSERT_TRUE(SongTable::CreateSongTable(folder.dataFolder() + QStringLiteral("/jazz.db")));
-  treeCommand(form.tmiObnovVetvu);
-  ASSERT_EQ(form.Tree->topLevelItemCount(), 2);
-  EXPECT_EQ(form.Tree->topLevelItem(0)->text(0), QStringLiteral("jazz"));
-  EXPECT_EQ(form.Tree->topLevelItem(1), rock);
+  treeCommand(control<QAction>(form, "tmiObnovVetvu"));
+  ASSERT_EQ(control<QTreeWidget>(form, "Tree")->topLevelItemCount(), 2);
+  EXPECT_EQ(control<QTreeWidget>(form, "Tree")->topLevelItem(0)->text(0), QStringLiteral("jazz"));
+  EXPECT_EQ(control<QTreeWidget>(form, "Tree")->topLevelItem(1), rock);
   EXPECT_EQ(texts(rock), QStringList({"CD07", "CD08"}));
-  EXPECT_EQ(form.Tree->currentItem(), rock);
+  EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), rock);
 }
 
 TEST_F(BrowseWindowTest, EnterGrowsAndTheRightButtonSelects) {
   QTreeWidgetItem* rock = addDatabase(QStringLiteral("rock"), kRock);
   select(rock);
-  form.Tree->setFocus();
-  QTest::keyClick(form.Tree, Qt::Key_Return);
+  control<QTreeWidget>(form, "Tree")->setFocus();
+  QTest::keyClick(control<QTreeWidget>(form, "Tree"), Qt::Key_Return);
   EXPECT_EQ(texts(rock), QStringList({"CD07", "CD08"}));
 
   QTreeWidgetItem* cd08 = child(rock, "CD08");
-  QTest::mouseClick(form.Tree->viewport(), Qt::RightButton, {}, form.Tree->visualItemRect(cd08).center());
-  EXPECT_EQ(form.Tree->currentItem(), cd08);
+  QTest::mouseClick(control<QTreeWidget>(form, "Tree")->viewport(), Qt::RightButton, {},
+                    control<QTreeWidget>(form, "Tree")->visualItemRect(cd08).center());
+  EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), cd08);
   EXPECT_EQ(gridColumn("skladba"), QStringList({"Innuendo", "Help"}));
 }
 
@@ -169,10 +172,10 @@ TEST_F(BrowseWindowTest, FoldersGrowAllDepthsInCollationOrder) {
                                           {"a", "3", "x", "D1", "E:\\beta\\Deep\\Er\\c.mp3"},
                                           {"a", "4", "x", "D1", "E:\\ALPHA\\d.mp3"}});
   select(db);
-  treeCommand(form.tmiMP3disky);
+  treeCommand(control<QAction>(form, "tmiMP3disky"));
   QTreeWidgetItem* disk = child(db, "D1");
   select(disk);
-  treeCommand(form.tmiAdresare);
+  treeCommand(control<QAction>(form, "tmiAdresare"));
   // The collation of the locale, not code points (which put "Zeta" before "beta").
   EXPECT_EQ(texts(disk), QStringList({"Alpha", "beta", "Zeta"}));
   QTreeWidgetItem* deep = child(child(disk, "beta"), "Deep");

@@ -27,22 +27,23 @@ class SongGridTest : public BrowseWindowTest {
   }
 
   void clickTitle(const char* field) {
-    QHeaderView* header = form.DBGridEh->horizontalHeader();
-    const int column = form.GridColumns->columnOfField(QLatin1String(field));
+    QHeaderView* header = control<QTableView>(form, "DBGridEh")->horizontalHeader();
+    const int column = form.browse().GridColumns->columnOfField(QLatin1String(field));
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                     header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
   }
 
   SortMarker marker(const char* field) {
-    return form.GridColumns->markerOf(form.GridColumns->columnOfField(QLatin1String(field)));
+    return form.browse().GridColumns->markerOf(
+        form.browse().GridColumns->columnOfField(QLatin1String(field)));
   }
 };
 
 TEST_F(SongGridTest, ShowsItsDesignColumnsWithTheComputedTime) {
   const QStringList titles = {"stopa", "Skladba", "Interpret", "Album", "čas"};
   for (int i = 0; i < titles.size(); ++i)
-    EXPECT_EQ(form.GridColumns->headerData(i, Qt::Horizontal).toString(), titles[i]);
+    EXPECT_EQ(form.browse().GridColumns->headerData(i, Qt::Horizontal).toString(), titles[i]);
   EXPECT_EQ(gridColumn("time"), QStringList({"10:00", "01:00:00", "00:59", "01:01"}));
   EXPECT_EQ(gridColumn("track"), QStringList({"3", "1", "2", "4"}));
 }
@@ -57,103 +58,105 @@ TEST_F(SongGridTest, TitleClicksSortDownUpAndNot) {
   clickTitle("track");
   EXPECT_EQ(marker("track"), SortMarker::None);
   EXPECT_EQ(gridColumn("track"), QStringList({"3", "1", "2", "4"}));
-  EXPECT_EQ(form.SortClause(), QString());
+  EXPECT_EQ(form.browse().SortClause(), QString());
 
   // The time sorts by its seconds, not by its text; the menu steps the same way.
   clickTitle("time");
   EXPECT_EQ(gridColumn("time"), QStringList({"01:00:00", "10:00", "01:01", "00:59"}));
-  form.miTriedCas->trigger();
+  control<QAction>(form, "miTriedCas")->trigger();
   EXPECT_EQ(gridColumn("time"), QStringList({"00:59", "01:01", "10:00", "01:00:00"}));
-  form.miTriedSto->trigger();
-  EXPECT_EQ(form.SortClause(), QStringLiteral(" order by track DESC, sekundy ASC"));
+  control<QAction>(form, "miTriedSto")->trigger();
+  EXPECT_EQ(form.browse().SortClause(), QStringLiteral(" order by track DESC, sekundy ASC"));
 
-  QTest::mouseClick(form.bbNetriedBtn, Qt::LeftButton);
+  QTest::mouseClick(control<QToolButton>(form, "bbNetriedBtn"), Qt::LeftButton);
   EXPECT_EQ(marker("time"), SortMarker::None);
   EXPECT_EQ(marker("track"), SortMarker::None);
   EXPECT_EQ(gridColumn("track"), QStringList({"3", "1", "2", "4"}));
 }
 
 TEST_F(SongGridTest, MovingASortedColumnLeftMakesItThePrimaryKey) {
-  form.ToggleSortColumn(QStringLiteral("track"));
-  form.ToggleSortColumn(QStringLiteral("interpret"));
-  form.ToggleSortColumn(QStringLiteral("interpret"));
-  EXPECT_EQ(form.SortClause(), QStringLiteral(" order by track DESC, interpret_key ASC"));
+  form.browse().ToggleSortColumn(QStringLiteral("track"));
+  form.browse().ToggleSortColumn(QStringLiteral("interpret"));
+  form.browse().ToggleSortColumn(QStringLiteral("interpret"));
+  EXPECT_EQ(form.browse().SortClause(), QStringLiteral(" order by track DESC, interpret_key ASC"));
   EXPECT_EQ(gridColumn("skladba"), QStringList({"four", "one", "three", "two"}));
 
-  QHeaderView* header = form.DBGridEh->horizontalHeader();
-  header->moveSection(header->visualIndex(form.GridColumns->columnOfField(QStringLiteral("interpret"))), 0);
-  EXPECT_EQ(form.SortClause(), QStringLiteral(" order by interpret_key ASC, track DESC"));
+  QHeaderView* header = control<QTableView>(form, "DBGridEh")->horizontalHeader();
+  header->moveSection(
+      header->visualIndex(form.browse().GridColumns->columnOfField(QStringLiteral("interpret"))), 0);
+  EXPECT_EQ(form.browse().SortClause(), QStringLiteral(" order by interpret_key ASC, track DESC"));
   EXPECT_EQ(gridColumn("skladba"), QStringList({"three", "two", "one", "four"}));
 }
 
 TEST_F(SongGridTest, DeletingMarkedSongsAsksFirst) {
   clickRow(0, Qt::ControlModifier);
   clickRow(2, Qt::ControlModifier);
-  EXPECT_EQ(form.mainQ->markedCount(), 2);
-  EXPECT_TRUE(form.gmiVymaz->isEnabled());
-  EXPECT_TRUE(form.bbVymazOznBtn->isEnabled());
+  EXPECT_EQ(form.browse().mainQ->markedCount(), 2);
+  EXPECT_TRUE(control<QAction>(form, "gmiVymaz")->isEnabled());
+  EXPECT_TRUE(control<QToolButton>(form, "bbVymazOznBtn")->isEnabled());
 
   dialogs.answerYesNo(false);
-  QTest::mouseClick(form.bbVymazOznBtn, Qt::LeftButton);
+  QTest::mouseClick(control<QToolButton>(form, "bbVymazOznBtn"), Qt::LeftButton);
   ASSERT_EQ(dialogs.count(QStringLiteral("question")), 1);
   EXPECT_EQ(dialogs.shown().back().text, MessageText(10));
   EXPECT_EQ(dialogs.shown().back().caption, QStringLiteral("Potvrdenie"));
-  EXPECT_EQ(form.GridColumns->rowCount(), 4);
-  EXPECT_EQ(form.mainQ->markedCount(), 2);
+  EXPECT_EQ(form.browse().GridColumns->rowCount(), 4);
+  EXPECT_EQ(form.browse().mainQ->markedCount(), 2);
 
   dialogs.answerYesNo(true);
-  form.DBGridEh->setFocus();
-  QTest::keyClick(form.DBGridEh, Qt::Key_Delete, Qt::ControlModifier);
+  control<QTableView>(form, "DBGridEh")->setFocus();
+  QTest::keyClick(control<QTableView>(form, "DBGridEh"), Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_EQ(dialogs.count(QStringLiteral("question")), 2);
   EXPECT_EQ(gridColumn("skladba"), QStringList({"two", "four"}));
   EXPECT_EQ(panel(0), QStringLiteral("2"));
   EXPECT_EQ(panel(2), QStringLiteral("2"));
-  EXPECT_EQ(form.mainQ->markedCount(), 0);
-  EXPECT_FALSE(form.bbVymazOznBtn->isEnabled());
+  EXPECT_EQ(form.browse().mainQ->markedCount(), 0);
+  EXPECT_FALSE(control<QToolButton>(form, "bbVymazOznBtn")->isEnabled());
 }
 
 TEST_F(SongGridTest, MarkAllIsOfferedOnlyWhileARowIsMarked) {
-  emit form.GridPM->aboutToShow();
-  EXPECT_FALSE(form.gmiVsetko->isEnabled());
-  EXPECT_FALSE(form.gmiVymaz->isEnabled());
-  EXPECT_FALSE(form.gmiEdit->isEnabled());  // editing is not built yet
+  emit control<QMenu>(form, "GridPM")->aboutToShow();
+  EXPECT_FALSE(control<QAction>(form, "gmiVsetko")->isEnabled());
+  EXPECT_FALSE(control<QAction>(form, "gmiVymaz")->isEnabled());
+  EXPECT_FALSE(control<QAction>(form, "gmiEdit")->isEnabled());  // editing is not built yet
 
   clickRow(1, Qt::ControlModifier);
-  emit form.GridPM->aboutToShow();
-  EXPECT_TRUE(form.gmiVsetko->isEnabled());
-  form.gmiVsetko->trigger();
-  EXPECT_EQ(form.mainQ->markedCount(), 4);
-  EXPECT_EQ(form.DBGridEh->currentIndex().row(), 1);
+  emit control<QMenu>(form, "GridPM")->aboutToShow();
+  EXPECT_TRUE(control<QAction>(form, "gmiVsetko")->isEnabled());
+  control<QAction>(form, "gmiVsetko")->trigger();
+  EXPECT_EQ(form.browse().mainQ->markedCount(), 4);
+  EXPECT_EQ(control<QTableView>(form, "DBGridEh")->currentIndex().row(), 1);
 
   // A plain click moves the current row and takes the marks away.
   clickRow(3);
-  EXPECT_EQ(form.mainQ->markedCount(), 0);
-  EXPECT_EQ(form.CurrentSongTitle, QStringLiteral("C - four"));
-  EXPECT_EQ(form.LabDiskPath->text(), QStringLiteral("D1 -> ?:\\d.mp3"));
+  EXPECT_EQ(form.browse().mainQ->markedCount(), 0);
+  EXPECT_EQ(form.browse().CurrentSongTitle, QStringLiteral("C - four"));
+  EXPECT_EQ(control<QLabel>(form, "LabDiskPath")->text(), QStringLiteral("D1 -> ?:\\d.mp3"));
 }
 
 TEST_F(SongGridTest, DraggingAMarkedRowCarriesTheMarkedSongs) {
   clickRow(2, Qt::ControlModifier);
   clickRow(0, Qt::ControlModifier);
-  const QList<int> marked = form.mainQ->markedIds();
+  const QList<int> marked = form.browse().mainQ->markedIds();
   ASSERT_EQ(marked.size(), 2);
 
   // A press on a marked row keeps the marks for the drag that follows.
-  QWidget* viewport = form.DBGridEh->viewport();
-  const QPoint from = form.DBGridEh->visualRect(form.GridColumns->index(2, 1)).center();
+  QWidget* viewport = control<QTableView>(form, "DBGridEh")->viewport();
+  const QPoint from =
+      control<QTableView>(form, "DBGridEh")->visualRect(form.browse().GridColumns->index(2, 1)).center();
   QTest::mousePress(viewport, Qt::LeftButton, {}, from);
   QMouseEvent move(QEvent::MouseMove, from + QPoint(0, 3 * QApplication::startDragDistance()),
                    viewport->mapToGlobal(from), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &move);
-  auto* drag = form.DBGridEh->findChild<QDrag*>();
+  auto* drag = control<QTableView>(form, "DBGridEh")->findChild<QDrag*>();
   ASSERT_NE(drag, nullptr);
   EXPECT_EQ(GridSongIds(drag->mimeData()), marked);
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, from);
-  EXPECT_EQ(form.mainQ->markedCount(), 2);
+  EXPECT_EQ(form.browse().mainQ->markedCount(), 2);
 
   // Without a drag, the release takes the marks away.
   QTest::mouseClick(viewport, Qt::LeftButton, {}, from);
-  EXPECT_EQ(form.mainQ->markedCount(), 0);
+  EXPECT_EQ(form.browse().mainQ->markedCount(), 0);
 }
 
 TEST_F(SongGridTest, StatusBarHintsFollowThePointer) {
@@ -169,12 +172,12 @@ TEST_F(SongGridTest, StatusBarHintsFollowThePointer) {
                         {305, QString()},
                         {400, MessageText(27)}};
   for (const Case& c : cases) {
-    form.SBar->setPanelText(6, QStringLiteral("before"));
-    const QPointF at(c.x, form.SBar->height() / 2);
-    QMouseEvent move(QEvent::MouseMove, at, form.SBar->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(form.SBar, &move);
-    EXPECT_EQ(form.SBar->toolTip(), c.hint) << c.x;
+    control<TStatusBar>(form, "SBar")->setPanelText(6, QStringLiteral("before"));
+    const QPointF at(c.x, control<TStatusBar>(form, "SBar")->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, at, control<TStatusBar>(form, "SBar")->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control<TStatusBar>(form, "SBar"), &move);
+    EXPECT_EQ(control<TStatusBar>(form, "SBar")->toolTip(), c.hint) << c.x;
     EXPECT_EQ(panel(6), c.hint.isEmpty() ? QStringLiteral("before") : c.hint) << c.x;
   }
 }

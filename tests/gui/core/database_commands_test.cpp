@@ -11,9 +11,11 @@
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/song_table.h"
+#include "gui/browse/browse_controller.h"
 #include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
 #include "settings/ini_file.h"
+#include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_data_folder.h"
@@ -40,12 +42,14 @@ class DatabaseCommandsTest : public ::testing::Test {
   }
   QStringList topTexts() const {
     QStringList texts;
-    for (int i = 0; i < form.Tree->topLevelItemCount(); ++i) texts << form.Tree->topLevelItem(i)->text(0);
+    for (int i = 0; i < control<QTreeWidget>(form, "Tree")->topLevelItemCount(); ++i)
+      texts << control<QTreeWidget>(form, "Tree")->topLevelItem(i)->text(0);
     return texts;
   }
   QTreeWidgetItem* top(const QString& text) const {
-    for (int i = 0; i < form.Tree->topLevelItemCount(); ++i) {
-      if (form.Tree->topLevelItem(i)->text(0) == text) return form.Tree->topLevelItem(i);
+    for (int i = 0; i < control<QTreeWidget>(form, "Tree")->topLevelItemCount(); ++i) {
+      if (control<QTreeWidget>(form, "Tree")->topLevelItem(i)->text(0) == text)
+        return control<QTreeWidget>(form, "Tree")->topLevelItem(i);
     }
     return nullptr;
   }
@@ -65,11 +69,11 @@ TEST_F(DatabaseCommandsTest, ActivationBringsTheTreeIntoLineWithTheDataFolder) {
   makeDatabase(QStringLiteral("Pop"));
   makeDatabase(QStringLiteral("rock"));
   makeDatabase(QStringLiteral("rock.old"));
-  QTreeWidgetItem* pop = form.AddTreeNode(nullptr, QStringLiteral("pop"), NodeKind::Database);
-  QTreeWidgetItem* artist = form.AddTreeNode(pop, QStringLiteral("Queen"), NodeKind::Artist);
+  QTreeWidgetItem* pop = form.browse().AddTreeNode(nullptr, QStringLiteral("pop"), NodeKind::Database);
+  QTreeWidgetItem* artist = form.browse().AddTreeNode(pop, QStringLiteral("Queen"), NodeKind::Artist);
   pop->setExpanded(true);
-  form.AddTreeNode(nullptr, QStringLiteral("gone"), NodeKind::Database);
-  form.Tree->setCurrentItem(artist);
+  form.browse().AddTreeNode(nullptr, QStringLiteral("gone"), NodeKind::Database);
+  control<QTreeWidget>(form, "Tree")->setCurrentItem(artist);
 
   emit form.applicationActivationChanged();
   EXPECT_EQ(topTexts(),
@@ -77,18 +81,18 @@ TEST_F(DatabaseCommandsTest, ActivationBringsTheTreeIntoLineWithTheDataFolder) {
   EXPECT_EQ(top(QStringLiteral("Pop")), pop) << "the node stays, in the file's spelling";
   EXPECT_EQ(pop->childCount(), 1);
   EXPECT_TRUE(pop->isExpanded());
-  EXPECT_EQ(form.Tree->currentItem(), artist);
+  EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), artist);
   EXPECT_EQ(catalogue().CurrentTable(), QStringLiteral("Pop.db"));
   EXPECT_FALSE(top(QStringLiteral("rock"))->icon(0).isNull());
 
   // Files removed outside the program take their nodes with them; the open one closes.
-  form.Tree->setCurrentItem(top(QStringLiteral("rock")));
+  control<QTreeWidget>(form, "Tree")->setCurrentItem(top(QStringLiteral("rock")));
   ASSERT_EQ(catalogue().CurrentTable(), QStringLiteral("rock.db"));
   for (const char* file : {"Pop.db", "rock.db", "rock.old.db"}) {
     QFile::remove(folder.dataFolder() + QLatin1Char('/') + QLatin1String(file));
   }
   emit form.applicationActivationChanged();
-  EXPECT_EQ(form.Tree->topLevelItemCount(), 0);
+  EXPECT_EQ(control<QTreeWidget>(form, "Tree")->topLevelItemCount(), 0);
   EXPECT_EQ(catalogue().CurrentTable(), QString());
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch"));
 }
@@ -96,16 +100,16 @@ TEST_F(DatabaseCommandsTest, ActivationBringsTheTreeIntoLineWithTheDataFolder) {
 TEST_F(DatabaseCommandsTest, NewDatabaseIsSelectedAndOpened) {
   makeDatabase(QStringLiteral("rock"), 2);
   emit form.applicationActivationChanged();
-  ASSERT_TRUE(form.miNovaDB->isEnabled());
+  ASSERT_TRUE(control<QAction>(form, "miNovaDB")->isEnabled());
 
   dialogs.answerName(QStringLiteral("Jazz"));
-  form.miNovaDB->trigger();
+  control<QAction>(form, "miNovaDB")->trigger();
   EXPECT_EQ(topTexts(), (QStringList{QStringLiteral("Jazz"), QStringLiteral("rock")}));
-  EXPECT_EQ(form.Tree->currentItem(), top(QStringLiteral("Jazz")));
+  EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), top(QStringLiteral("Jazz")));
   EXPECT_EQ(catalogue().CurrentTable(), QStringLiteral("Jazz.db"));
-  EXPECT_TRUE(form.mainQ->isOpen());
-  EXPECT_EQ(form.SBar->panelText(0), QStringLiteral("0"));
-  EXPECT_EQ(form.SBar->panelText(2), QStringLiteral("0"));
+  EXPECT_TRUE(form.browse().mainQ->isOpen());
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(0), QStringLiteral("0"));
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(2), QStringLiteral("0"));
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Nová databáza"));
   EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Názov súboru databázy :"));
@@ -116,13 +120,13 @@ TEST_F(DatabaseCommandsTest, ExistingNameThenCancelKeepsTheCurrentDatabase) {
   makeDatabase(QStringLiteral("rock"), 2);
   makeDatabase(QStringLiteral("pop"));
   emit form.applicationActivationChanged();
-  form.Tree->setCurrentItem(top(QStringLiteral("pop")));
+  control<QTreeWidget>(form, "Tree")->setCurrentItem(top(QStringLiteral("pop")));
   dialogs.answerName(QStringLiteral("Rock"));
   dialogs.cancelName();
-  form.miNovaDB->trigger();
+  control<QAction>(form, "miNovaDB")->trigger();
   EXPECT_EQ(dialogs.count(QStringLiteral("name")), 2);
   EXPECT_EQ(catalogue().CurrentTable(), QStringLiteral("pop.db"));
-  EXPECT_EQ(form.Tree->currentItem(), top(QStringLiteral("pop")));
+  EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), top(QStringLiteral("pop")));
   EXPECT_EQ(topTexts(), (QStringList{QStringLiteral("pop"), QStringLiteral("rock")}));
   EXPECT_FALSE(QFileInfo::exists(folder.dataFolder() + QStringLiteral("/Rock.db")));
 }
@@ -131,25 +135,26 @@ TEST_F(DatabaseCommandsTest, EmptyingKeepsTheNodeAndItsFiles) {
   makeDatabase(QStringLiteral("rock"), 3);
   emit form.applicationActivationChanged();
   QTreeWidgetItem* rock = top(QStringLiteral("rock"));
-  form.Tree->setCurrentItem(rock);
-  form.Tree->setCurrentItem(form.AddTreeNode(rock, QStringLiteral("Artist 1"), NodeKind::Artist));
-  ASSERT_TRUE(form.miVyprDb->isEnabled());
+  control<QTreeWidget>(form, "Tree")->setCurrentItem(rock);
+  control<QTreeWidget>(form, "Tree")
+      ->setCurrentItem(form.browse().AddTreeNode(rock, QStringLiteral("Artist 1"), NodeKind::Artist));
+  ASSERT_TRUE(control<QAction>(form, "miVyprDb")->isEnabled());
 
   dialogs.answerYesNo(false);
-  form.miVyprDb->trigger();
+  control<QAction>(form, "miVyprDb")->trigger();
   EXPECT_EQ(rock->childCount(), 1);
   ASSERT_NE(catalogue().table(), nullptr);
   EXPECT_EQ(catalogue().table()->CountSongs(), 3);
 
   dialogs.answerYesNo(true);
-  form.miVyprDb->trigger();
+  control<QAction>(form, "miVyprDb")->trigger();
   ASSERT_EQ(dialogs.count(QStringLiteral("question")), 2);
   EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Naozaj chceš vyprázdniť databázu \"rock\" ?"));
   EXPECT_EQ(dialogs.shown()[1].caption, QStringLiteral("Potvrdenie"));
   EXPECT_EQ(rock->childCount(), 0);
-  EXPECT_EQ(form.Tree->currentItem(), rock);
+  EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), rock);
   EXPECT_EQ(catalogue().table()->CountSongs(), 0);
-  EXPECT_EQ(form.SBar->panelText(0), QStringLiteral("0"));
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(0), QStringLiteral("0"));
   EXPECT_EQ(topTexts(), QStringList{QStringLiteral("rock")});
   EXPECT_TRUE(QFileInfo::exists(folder.dataFolder() + QStringLiteral("/rock.db")));
 }
@@ -160,25 +165,26 @@ TEST_F(DatabaseCommandsTest, DriveCommandsRebuildTheDriveList) {
   mapDrive(QStringLiteral("Y"), disk.path() + QStringLiteral("/missing;;;cdrom"));
   makeDatabase(QStringLiteral("rock"), 1);
   emit form.applicationActivationChanged();
-  form.Tree->setCurrentItem(top(QStringLiteral("rock")));
+  control<QTreeWidget>(form, "Tree")->setCurrentItem(top(QStringLiteral("rock")));
 
   catalogue().CDDriveLetter = QLatin1Char('Y');
-  form.miAktCD->trigger();
+  control<QAction>(form, "miAktCD")->trigger();
   EXPECT_TRUE(catalogue().DriveList.contains(QStringLiteral("439041101=X")));
   EXPECT_TRUE(catalogue().DriveList.contains(QStringLiteral("-1=Y")));
   EXPECT_EQ(catalogue().CDDriveLetter, QLatin1Char('Y'));
 
-  QSignalSpy reopened(form.mainQ, &SongListModel::opened);
+  QSignalSpy reopened(form.browse().mainQ, &SongListModel::opened);
   mapDrive(QStringLiteral("W"), disk.path() + QStringLiteral(";NEW;00000001;removable"));
-  form.miIbaExiDisky->trigger();
-  EXPECT_TRUE(form.miIbaExiDisky->isChecked());
-  EXPECT_TRUE(form.bbOnlyExistDisks->isChecked());
+  control<QAction>(form, "miIbaExiDisky")->trigger();
+  EXPECT_TRUE(control<QAction>(form, "miIbaExiDisky")->isChecked());
+  EXPECT_TRUE(control<QToolButton>(form, "bbOnlyExistDisks")->isChecked());
   EXPECT_TRUE(catalogue().DriveList.contains(QStringLiteral("1=W")));
   EXPECT_EQ(reopened.count(), 1);
-  EXPECT_EQ(form.SBar->panelText(2), QStringLiteral("0")) << "no song of the database is on a drive now";
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(2), QStringLiteral("0"))
+      << "no song of the database is on a drive now";
 
-  form.bbOnlyExistDisks->click();
-  EXPECT_FALSE(form.miIbaExiDisky->isChecked());
-  EXPECT_FALSE(form.bbOnlyExistDisks->isChecked());
-  EXPECT_EQ(form.SBar->panelText(2), QStringLiteral("1"));
+  control<QToolButton>(form, "bbOnlyExistDisks")->click();
+  EXPECT_FALSE(control<QAction>(form, "miIbaExiDisky")->isChecked());
+  EXPECT_FALSE(control<QToolButton>(form, "bbOnlyExistDisks")->isChecked());
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(2), QStringLiteral("1"));
 }

@@ -25,10 +25,11 @@
 #include <QTreeWidget>
 
 #include "core/catalogue.h"
-#include "gui/copy/ciel_adr_form.h"
+#include "gui/browse/browse_controller.h"
 #include "gui/core/new_db_form.h"
 #include "gui/core/status_bar.h"
-#include "gui/playback/playlist_form.h"
+#include "gui/core/unbuilt_window.h"
+#include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_data_folder.h"
@@ -158,25 +159,30 @@ TEST_F(MainFormTest, MenusHoldEveryCommandWithItsCaptionAndShortcut) {
 }
 
 TEST_F(MainFormTest, RadioGroupsAndCheckItemsStartAsDesigned) {
-  EXPECT_TRUE(form.CasGroup->isExclusive());
-  EXPECT_EQ(form.CasGroup->actions(), (QList<QAction*>{form.miCasUbehnuty, form.miCasZostvajuci}));
-  EXPECT_TRUE(form.miCasUbehnuty->isChecked());
-  EXPECT_EQ(form.OpakGroup->actions(), (QList<QAction*>{form.miNeopPlist, form.miOpakSkl, form.miOpakPlist}));
-  EXPECT_TRUE(form.miNeopPlist->isChecked());
-  for (QAction* check : {form.miCislaPlist, form.miIbaExiDisky, form.miHrajWamp}) {
+  EXPECT_TRUE(control<QActionGroup>(form, "CasGroup")->isExclusive());
+  EXPECT_EQ(
+      control<QActionGroup>(form, "CasGroup")->actions(),
+      (QList<QAction*>{control<QAction>(form, "miCasUbehnuty"), control<QAction>(form, "miCasZostvajuci")}));
+  EXPECT_TRUE(control<QAction>(form, "miCasUbehnuty")->isChecked());
+  EXPECT_EQ(control<QActionGroup>(form, "OpakGroup")->actions(),
+            (QList<QAction*>{control<QAction>(form, "miNeopPlist"), control<QAction>(form, "miOpakSkl"),
+                             control<QAction>(form, "miOpakPlist")}));
+  EXPECT_TRUE(control<QAction>(form, "miNeopPlist")->isChecked());
+  for (QAction* check : {control<QAction>(form, "miCislaPlist"), control<QAction>(form, "miIbaExiDisky"),
+                         control<QAction>(form, "miHrajWamp")}) {
     EXPECT_TRUE(check->isCheckable()) << check->objectName().toStdString();
     EXPECT_FALSE(check->isChecked()) << check->objectName().toStdString();
   }
 }
 
 TEST_F(MainFormTest, PopupMenusHoldTheirItems) {
-  EXPECT_EQ(itemNames(form.TreePM).join(QLatin1Char(' ')),
+  EXPECT_EQ(itemNames(control<QMenu>(form, "TreePM")).join(QLatin1Char(' ')),
             QStringLiteral(
                 "tmiInterpreti tmiAlbumy tmiMP3disky tmiAdresare tmiNovyInt tmiNovyAlb - tmiFormText "
                 "tmiPremenuj tmiVymaz tmiObnovVetvu - tmiHrajSkl tmiPridDoPl tmiVymazPl - tmnKopNaDisk"));
-  EXPECT_EQ(itemNames(form.tmiFormTextMenu).join(QLatin1Char(' ')),
+  EXPECT_EQ(itemNames(control<QMenu>(form, "tmiFormTextMenu")).join(QLatin1Char(' ')),
             QStringLiteral("fmiFormTextu1 fmiFormTextu2 fmiFormTextu3 fmiFormTextu4"));
-  EXPECT_EQ(itemNames(form.GridPM).join(QLatin1Char(' ')),
+  EXPECT_EQ(itemNames(control<QMenu>(form, "GridPM")).join(QLatin1Char(' ')),
             QStringLiteral("gmiHrajSkl gmiPridDoPl gmiVymazPl - gmiVymaz gmiVsetko gmiEdit"));
   const std::vector<Item> items = {
       {"tmiInterpreti", "Interpreti", "Ctrl+1"},  {"tmiAlbumy", "Albumy", "Ctrl+2"},
@@ -202,7 +208,7 @@ TEST_F(MainFormTest, PopupMenusHoldTheirItems) {
 
 TEST_F(MainFormTest, ToolbarHoldsItsButtonsInOrderWithSeparators) {
   QStringList order;
-  QLayout* row = form.Panel1->layout();
+  QLayout* row = control<QFrame>(form, "Panel1")->layout();
   for (int i = 0; i < row->count(); ++i) {
     QWidget* widget = row->itemAt(i)->widget();
     if (!widget) continue;
@@ -263,7 +269,7 @@ TEST_F(FrameTest, CommandsStartDisabledUntilTheirPartWiresThem) {
       if (action->isSeparator() || action->menu() || action->objectName().isEmpty()) continue;
       if (action->isEnabled()) enabled << action->objectName();
     }
-    for (QToolButton* button : form.Panel1->findChildren<QToolButton*>())
+    for (QToolButton* button : control<QFrame>(form, "Panel1")->findChildren<QToolButton*>())
       if (button->isEnabled()) enabled << button->objectName();
     return enabled;
   };
@@ -274,41 +280,44 @@ TEST_F(FrameTest, CommandsStartDisabledUntilTheirPartWiresThem) {
 }
 
 TEST_F(FrameTest, ToolbarButtonFollowsAndRunsItsMenuCommand) {
-  QSignalSpy triggered(form.miIbaExiDisky, &QAction::triggered);
-  form.miIbaExiDisky->setEnabled(true);
-  EXPECT_TRUE(form.bbOnlyExistDisks->isEnabled());
-  QTest::mouseClick(form.bbOnlyExistDisks, Qt::LeftButton);
+  QSignalSpy triggered(control<QAction>(form, "miIbaExiDisky"), &QAction::triggered);
+  control<QAction>(form, "miIbaExiDisky")->setEnabled(true);
+  EXPECT_TRUE(control<QToolButton>(form, "bbOnlyExistDisks")->isEnabled());
+  QTest::mouseClick(control<QToolButton>(form, "bbOnlyExistDisks"), Qt::LeftButton);
   EXPECT_EQ(triggered.count(), 1);
-  EXPECT_TRUE(form.miIbaExiDisky->isChecked());
-  EXPECT_TRUE(form.bbOnlyExistDisks->isChecked());
-  form.miIbaExiDisky->setChecked(false);
-  EXPECT_FALSE(form.bbOnlyExistDisks->isChecked());
-  form.miIbaExiDisky->setEnabled(false);
-  EXPECT_FALSE(form.bbOnlyExistDisks->isEnabled());
+  EXPECT_TRUE(control<QAction>(form, "miIbaExiDisky")->isChecked());
+  EXPECT_TRUE(control<QToolButton>(form, "bbOnlyExistDisks")->isChecked());
+  control<QAction>(form, "miIbaExiDisky")->setChecked(false);
+  EXPECT_FALSE(control<QToolButton>(form, "bbOnlyExistDisks")->isChecked());
+  control<QAction>(form, "miIbaExiDisky")->setEnabled(false);
+  EXPECT_FALSE(control<QToolButton>(form, "bbOnlyExistDisks")->isEnabled());
 }
 
 TEST_F(MainFormTest, FrameHoldsItsControlsTopToBottom) {
   for (const char* name : {"Panel1", "Panel4", "Splitter1", "Panel2", "SBar"})
     ASSERT_NE(find<QWidget>(name), nullptr);
   form.show();
-  const int panel1 = form.Panel1->geometry().top();
-  EXPECT_LT(panel1, form.Panel4->geometry().top());
-  EXPECT_LT(form.Panel4->geometry().top(), form.Splitter1->geometry().top());
-  EXPECT_LT(form.Splitter1->geometry().top(), form.Panel2->geometry().top());
-  EXPECT_LT(form.Panel2->geometry().top(), form.SBar->geometry().top());
-  EXPECT_EQ(form.Splitter1->widget(0), find<QTreeWidget>("Tree"));
-  EXPECT_EQ(form.Splitter1->widget(1), find<QTableView>("DBGridEh"));
+  const int panel1 = control<QFrame>(form, "Panel1")->geometry().top();
+  EXPECT_LT(panel1, control<QFrame>(form, "Panel4")->geometry().top());
+  EXPECT_LT(control<QFrame>(form, "Panel4")->geometry().top(),
+            control<QSplitter>(form, "Splitter1")->geometry().top());
+  EXPECT_LT(control<QSplitter>(form, "Splitter1")->geometry().top(),
+            control<QFrame>(form, "Panel2")->geometry().top());
+  EXPECT_LT(control<QFrame>(form, "Panel2")->geometry().top(),
+            control<TStatusBar>(form, "SBar")->geometry().top());
+  EXPECT_EQ(control<QSplitter>(form, "Splitter1")->widget(0), find<QTreeWidget>("Tree"));
+  EXPECT_EQ(control<QSplitter>(form, "Splitter1")->widget(1), find<QTableView>("DBGridEh"));
   for (const char* name : {"SlideBar", "LabAktPoz", "LabTotal", "LabTitul"})
-    EXPECT_EQ(find<QWidget>(name)->parentWidget(), form.Panel4) << name;
-  EXPECT_EQ(find<QWidget>("Bevel7")->parentWidget(), form.Panel2);
-  EXPECT_EQ(find<QWidget>("LabDiskPath")->parentWidget(), form.Panel2);
+    EXPECT_EQ(find<QWidget>(name)->parentWidget(), control<QFrame>(form, "Panel4")) << name;
+  EXPECT_EQ(find<QWidget>("Bevel7")->parentWidget(), control<QFrame>(form, "Panel2"));
+  EXPECT_EQ(find<QWidget>("LabDiskPath")->parentWidget(), control<QFrame>(form, "Panel2"));
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch"));
-  EXPECT_EQ(form.VolumeBar->maximum(), 65535);
-  EXPECT_FALSE(form.VolPanel->isVisible());
+  EXPECT_EQ(control<QSlider>(form, "VolumeBar")->maximum(), 65535);
+  EXPECT_FALSE(control<QFrame>(form, "VolPanel")->isVisible());
 }
 
 TEST_F(FrameTest, GridShowsItsDesignColumns) {
-  const QAbstractItemModel* model = form.DBGridEh->model();
+  const QAbstractItemModel* model = control<QTableView>(form, "DBGridEh")->model();
   ASSERT_NE(model, nullptr);
   const QStringList titles = {QStringLiteral("stopa"), QStringLiteral("Skladba"), QStringLiteral("Interpret"),
                               QStringLiteral("Album"), QStringLiteral("čas")};
@@ -319,10 +328,10 @@ TEST_F(FrameTest, GridShowsItsDesignColumns) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(model->headerData(i, Qt::Horizontal).toString(), titles[i]);
     EXPECT_EQ(model->headerData(i, Qt::Horizontal, Qt::UserRole).toString(), fields[i]);
-    EXPECT_EQ(form.DBGridEh->columnWidth(i), widths[i]);
+    EXPECT_EQ(control<QTableView>(form, "DBGridEh")->columnWidth(i), widths[i]);
   }
-  EXPECT_EQ(form.DBGridEh->selectionBehavior(), QAbstractItemView::SelectRows);
-  EXPECT_EQ(form.DBGridEh->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(control<QTableView>(form, "DBGridEh")->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(control<QTableView>(form, "DBGridEh")->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
 TEST_F(MainFormTest, StatusBarHasSevenPanelsOfTheirWidths) {
@@ -332,19 +341,19 @@ TEST_F(MainFormTest, StatusBarHasSevenPanelsOfTheirWidths) {
   const int widths[] = {60, 10, 60, 90, 90, 10};
   int x = 0;
   for (int i = 0; i < 7; ++i) {
-    auto* panel = form.SBar->findChild<QLabel*>(QStringLiteral("SBarPanel%1").arg(i));
+    auto* panel = control<TStatusBar>(form, "SBar")->findChild<QLabel*>(QStringLiteral("SBarPanel%1").arg(i));
     ASSERT_NE(panel, nullptr) << i;
     EXPECT_EQ(panel->x(), x) << i;
-    const int expected = i < 6 ? widths[i] : form.SBar->width() - 320;
+    const int expected = i < 6 ? widths[i] : control<TStatusBar>(form, "SBar")->width() - 320;
     EXPECT_EQ(panel->width(), expected) << i;
     x += panel->width();
     EXPECT_EQ(panel->alignment() & Qt::AlignHorizontal_Mask, i <= 4 ? Qt::AlignHCenter : Qt::AlignLeft) << i;
     EXPECT_EQ(panel->frameShape() == QFrame::NoFrame, i == 1 || i == 5) << i;
   }
-  EXPECT_EQ(x, form.SBar->width());
-  form.SBar->setPanelText(3, QStringLiteral("01:02:05"));
-  EXPECT_EQ(form.SBar->panelText(3), QStringLiteral("01:02:05"));
-  EXPECT_EQ(form.SBar->panel(3)->text(), QStringLiteral("01:02:05"));
+  EXPECT_EQ(x, control<TStatusBar>(form, "SBar")->width());
+  control<TStatusBar>(form, "SBar")->setPanelText(3, QStringLiteral("01:02:05"));
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(3), QStringLiteral("01:02:05"));
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panel(3)->text(), QStringLiteral("01:02:05"));
 }
 
 TEST_F(MainFormTest, WindowCannotBeMadeSmallerThan560By240) {
@@ -361,8 +370,12 @@ TEST_F(MainFormTest, AfterAnyResizeTitleEndsTenPixelsBeforeTheStripEnd) {
   for (QSize size : {QSize(900, 600), QSize(560, 240), QSize(1200, 400)}) {
     form.resize(size);
     QTest::qWait(0);
-    EXPECT_EQ(form.LabTitul->geometry().right() + 1, form.Panel4->width() - 10) << size.width();
-    EXPECT_EQ(form.Bevel7->geometry().right() + 1, form.Panel2->width()) << size.width();
+    EXPECT_EQ(control<QLabel>(form, "LabTitul")->geometry().right() + 1,
+              control<QFrame>(form, "Panel4")->width() - 10)
+        << size.width();
+    EXPECT_EQ(control<QFrame>(form, "Bevel7")->geometry().right() + 1,
+              control<QFrame>(form, "Panel2")->width())
+        << size.width();
   }
 }
 
@@ -373,19 +386,21 @@ TEST_F(MainFormTest, HintsLongPartGoesToPanelSix) {
     QString tooltip;
   };
   const HintCase cases[] = {
-      {form.bbKontrCdBtn, QStringLiteral("Aktualizuj vložené CD po výmene [ F5 ]"),
+      {control<QToolButton>(form, "bbKontrCdBtn"), QStringLiteral("Aktualizuj vložené CD po výmene [ F5 ]"),
        QStringLiteral("Aktualizuj vložené CD [ F5 ]")},
-      {form.bbEditBtn, QStringLiteral("Edituj údaje skladieb [ F2 ]"),
+      {control<QToolButton>(form, "bbEditBtn"), QStringLiteral("Edituj údaje skladieb [ F2 ]"),
        QStringLiteral("Edituj údaje skladieb [ F2 ]")},
-      {form.Tree, QStringLiteral("Strom => filter skladieb v databázach"), QString()},
-      {form.LabTitul, QStringLiteral("Interpret a názov skladby"),
+      {control<QTreeWidget>(form, "Tree"), QStringLiteral("Strom => filter skladieb v databázach"),
+       QString()},
+      {control<QLabel>(form, "LabTitul"), QStringLiteral("Interpret a názov skladby"),
        QStringLiteral("Interpret a názov skladby")},
   };
   for (const HintCase& c : cases) {
-    form.SBar->setPanelText(6, QStringLiteral("old"));
+    control<TStatusBar>(form, "SBar")->setPanelText(6, QStringLiteral("old"));
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(c.widget, &enter);
-    EXPECT_EQ(form.SBar->panelText(6), c.panel6) << c.widget->objectName().toStdString();
+    EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(6), c.panel6)
+        << c.widget->objectName().toStdString();
     EXPECT_EQ(c.widget->toolTip(), c.tooltip) << c.widget->objectName().toStdString();
   }
 
@@ -394,13 +409,13 @@ TEST_F(MainFormTest, HintsLongPartGoesToPanelSix) {
   other->setStatusTip(QStringLiteral("short|from another window"));
   QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
   QApplication::sendEvent(other, &enter);
-  EXPECT_EQ(form.SBar->panelText(6), QStringLiteral("from another window"));
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(6), QStringLiteral("from another window"));
   delete other;
 
-  form.ApplicationHint(QStringLiteral("a|b|c"));
-  EXPECT_EQ(form.SBar->panelText(6), QStringLiteral("b|c"));
-  form.ApplicationHint(QStringLiteral("a|"));
-  EXPECT_EQ(form.SBar->panelText(6), QString());
+  form.browse().ApplicationHint(QStringLiteral("a|b|c"));
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(6), QStringLiteral("b|c"));
+  form.browse().ApplicationHint(QStringLiteral("a|"));
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(6), QString());
 }
 
 TEST_F(MainFormTest, TheOtherTenWindowsExistHidden) {
@@ -432,8 +447,8 @@ TEST_F(MainFormTest, TheOtherTenWindowsExistHidden) {
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8(w.caption)) << w.name;
     EXPECT_FALSE(window->isVisible()) << w.name;
   }
-  EXPECT_EQ(form.NewDbForm->objectName(), QStringLiteral("NewDbForm"));
-  EXPECT_EQ(form.cielAdrForm->objectName(), QStringLiteral("cielAdrForm"));
+  EXPECT_EQ(form.windows().NewDbForm->objectName(), QStringLiteral("NewDbForm"));
+  EXPECT_EQ(form.windows().cielAdrForm->objectName(), QStringLiteral("cielAdrForm"));
 }
 
 TEST_F(MainFormTest, StartUpMakesTheDataFolderAndLoadsTheTreeImages) {
@@ -447,9 +462,9 @@ TEST_F(MainFormTest, StartUpMakesTheDataFolderAndLoadsTheTreeImages) {
   EXPECT_FALSE(second.catalogue().GridPlaying);
   EXPECT_TRUE(second.catalogue().BarDragging);
 
-  ASSERT_EQ(second.TreeImages.size(), 12);
+  ASSERT_EQ(second.browse().TreeImages.size(), 12);
   for (int i = 0; i < 12; ++i) {
-    const QImage image = second.TreeImages[i].pixmap(16, 16).toImage();
+    const QImage image = second.browse().TreeImages[i].pixmap(16, 16).toImage();
     EXPECT_EQ(image.size(), QSize(16, 16)) << i;
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "white is transparent, image " << i;
     int opaque = 0;
@@ -457,7 +472,8 @@ TEST_F(MainFormTest, StartUpMakesTheDataFolderAndLoadsTheTreeImages) {
       for (int x = 0; x < 16; ++x) opaque += qAlpha(image.pixel(x, y)) == 255;
     EXPECT_GT(opaque, 8) << i;
   }
-  EXPECT_NE(second.TreeImages[0].pixmap(16, 16).toImage(), second.TreeImages[6].pixmap(16, 16).toImage());
+  EXPECT_NE(second.browse().TreeImages[0].pixmap(16, 16).toImage(),
+            second.browse().TreeImages[6].pixmap(16, 16).toImage());
 }
 
 TEST_F(MainFormTest, StartUpBuildsTheDriveList) {
@@ -476,14 +492,14 @@ TEST_F(MainFormTest, StartUpBuildsTheDriveList) {
 TEST_F(MainFormTest, EveryWayOfClosingSavesAndEnds) {
   QSignalSpy closing(&form, &TMainForm::closing);
   form.show();
-  form.PlaylistForm->show();
-  QTest::mouseClick(form.bbExitBtn, Qt::LeftButton);
+  form.windows().PlaylistForm->show();
+  QTest::mouseClick(control<QToolButton>(form, "bbExitBtn"), Qt::LeftButton);
   EXPECT_FALSE(form.isVisible());
-  EXPECT_FALSE(form.PlaylistForm->isVisible());
+  EXPECT_FALSE(form.windows().PlaylistForm->isVisible());
   EXPECT_EQ(closing.count(), 1);
 
   form.show();
-  form.miKoniec->trigger();
+  control<QAction>(form, "miKoniec")->trigger();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(closing.count(), 2);
 
@@ -528,11 +544,16 @@ TEST_F(ShortcutDispatchTest, SharedKeysActOnTheFocusedWidget) {
     QAction* main;  // null: the key belongs to the pop-up menus only
   };
   const KeyCase cases[] = {
-      {QKeyCombination(Qt::Key_F8), form.gmiVymazPl, form.tmiVymazPl, form.miVymazPl},
-      {QKeyCombination(Qt::Key_F2), form.gmiEdit, nullptr, form.miEditSkl},
-      {QKeyCombination(Qt::Key_F6), form.gmiHrajSkl, form.tmiHrajSkl, nullptr},
-      {QKeyCombination(Qt::Key_F7), form.gmiPridDoPl, form.tmiPridDoPl, nullptr},
-      {QKeyCombination(Qt::ControlModifier, Qt::Key_Delete), form.gmiVymaz, form.tmiVymaz, nullptr},
+      {QKeyCombination(Qt::Key_F8), control<QAction>(form, "gmiVymazPl"),
+       control<QAction>(form, "tmiVymazPl"), control<QAction>(form, "miVymazPl")},
+      {QKeyCombination(Qt::Key_F2), control<QAction>(form, "gmiEdit"), nullptr,
+       control<QAction>(form, "miEditSkl")},
+      {QKeyCombination(Qt::Key_F6), control<QAction>(form, "gmiHrajSkl"),
+       control<QAction>(form, "tmiHrajSkl"), nullptr},
+      {QKeyCombination(Qt::Key_F7), control<QAction>(form, "gmiPridDoPl"),
+       control<QAction>(form, "tmiPridDoPl"), nullptr},
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_Delete), control<QAction>(form, "gmiVymaz"),
+       control<QAction>(form, "tmiVymaz"), nullptr},
   };
   showActive();
   QList<QShortcut*> shortcuts = form.findChildren<QShortcut*>();
@@ -557,14 +578,14 @@ TEST_F(ShortcutDispatchTest, SharedKeysActOnTheFocusedWidget) {
           .toStdString();
     };
 
-    form.DBGridEh->setFocus();
-    QTest::keyClick(form.DBGridEh, c.key.key(), c.key.keyboardModifiers());
+    control<QTableView>(form, "DBGridEh")->setFocus();
+    QTest::keyClick(control<QTableView>(form, "DBGridEh"), c.key.key(), c.key.keyboardModifiers());
     EXPECT_EQ(counts(),
               QString::asprintf("grid 1 tree %d main %d", tree ? 0 : -1, main ? 0 : -1).toStdString())
         << key.toStdString();
 
-    form.Tree->setFocus();
-    QTest::keyClick(form.Tree, c.key.key(), c.key.keyboardModifiers());
+    control<QTreeWidget>(form, "Tree")->setFocus();
+    QTest::keyClick(control<QTreeWidget>(form, "Tree"), c.key.key(), c.key.keyboardModifiers());
     if (c.tree) {
       EXPECT_EQ(counts(), QString::asprintf("grid 1 tree 1 main %d", main ? 0 : -1).toStdString())
           << key.toStdString();
@@ -589,28 +610,29 @@ TEST_F(ShortcutDispatchTest, SharedKeysActOnTheFocusedWidget) {
 
 TEST_F(ShortcutDispatchTest, PopupKeyUsesTheStatesTheMenuWouldShow) {
   showActive();
-  form.miVymazPl->setEnabled(true);
-  QSignalSpy grid(form.gmiVymazPl, &QAction::triggered);
-  QSignalSpy main(form.miVymazPl, &QAction::triggered);
+  control<QAction>(form, "miVymazPl")->setEnabled(true);
+  QSignalSpy grid(control<QAction>(form, "gmiVymazPl"), &QAction::triggered);
+  QSignalSpy main(control<QAction>(form, "miVymazPl"), &QAction::triggered);
 
   // Disabled in the grid's menu: the main menu's command takes the key.
-  form.DBGridEh->setFocus();
-  QTest::keyClick(form.DBGridEh, Qt::Key_F8);
+  control<QTableView>(form, "DBGridEh")->setFocus();
+  QTest::keyClick(control<QTableView>(form, "DBGridEh"), Qt::Key_F8);
   EXPECT_EQ(grid.count(), 0);
   EXPECT_EQ(main.count(), 1);
 
   // The menu's own state rule runs before the key is matched.
-  QObject::connect(form.GridPM, &QMenu::aboutToShow, &form, [this] { form.gmiVymazPl->setEnabled(true); });
-  QTest::keyClick(form.DBGridEh, Qt::Key_F8);
+  QObject::connect(control<QMenu>(form, "GridPM"), &QMenu::aboutToShow, &form,
+                   [this] { control<QAction>(form, "gmiVymazPl")->setEnabled(true); });
+  QTest::keyClick(control<QTableView>(form, "DBGridEh"), Qt::Key_F8);
   EXPECT_EQ(grid.count(), 1);
   EXPECT_EQ(main.count(), 1);
 
   // A pop-up key whose item is disabled does nothing in the widget.
-  form.gmiVsetko->setEnabled(false);
-  auto* model = new QStandardItemModel(3, 2, form.DBGridEh);
-  form.DBGridEh->setModel(model);
-  QTest::keyClick(form.DBGridEh, Qt::Key_A, Qt::ControlModifier);
-  EXPECT_FALSE(form.DBGridEh->selectionModel()->hasSelection());
+  control<QAction>(form, "gmiVsetko")->setEnabled(false);
+  auto* model = new QStandardItemModel(3, 2, control<QTableView>(form, "DBGridEh"));
+  control<QTableView>(form, "DBGridEh")->setModel(model);
+  QTest::keyClick(control<QTableView>(form, "DBGridEh"), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_FALSE(control<QTableView>(form, "DBGridEh")->selectionModel()->hasSelection());
   EXPECT_TRUE(warnings.filter(QStringLiteral("mbiguous")).isEmpty());
 }
 

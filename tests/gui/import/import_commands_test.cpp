@@ -10,12 +10,15 @@
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/song_table.h"
+#include "gui/browse/browse_controller.h"
 #include "gui/browse/grid_columns.h"
 #include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
 #include "gui/import/adresar_form.h"
+#include "gui/import/import_controller.h"
 #include "gui/import/wait_form.h"
 #include "support/drive_mappings.h"
+#include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
 #include "support/song_files.h"
@@ -57,8 +60,9 @@ class ImportWindowTest : public ::testing::Test {
 
   void openDatabase() {
     ASSERT_TRUE(SongTable::CreateSongTable(folder.dataFolder() + QStringLiteral("/rock.db")));
-    form->Tree->setCurrentItem(form->AddTreeNode(nullptr, QStringLiteral("rock"), NodeKind::Database));
-    ASSERT_TRUE(form->mainQ->isOpen());
+    control<QTreeWidget>(*form, "Tree")
+        ->setCurrentItem(form->browse().AddTreeNode(nullptr, QStringLiteral("rock"), NodeKind::Database));
+    ASSERT_TRUE(form->browse().mainQ->isOpen());
   }
 
   int storedSongs() {
@@ -66,7 +70,7 @@ class ImportWindowTest : public ::testing::Test {
     return table.open() ? table.CountSongs() : -1;
   }
 
-  QString panel6() const { return form->SBar->panelText(6); }
+  QString panel6() const { return control<TStatusBar>(*form, "SBar")->panelText(6); }
 
   TempDataFolder folder;
   DriveMappings drives;
@@ -76,8 +80,8 @@ class ImportWindowTest : public ::testing::Test {
 };
 
 TEST_F(ImportWindowTest, BothCommandsNeedADatabase) {
-  form->miNacSklClick();
-  form->miPrehlAdrClick();
+  form->imports().miNacSklClick();
+  form->imports().miPrehlAdrClick();
   ASSERT_EQ(dialogs.shown().size(), 2u);
   for (const ScriptedDialogs::Shown& shown : dialogs.shown()) {
     EXPECT_EQ(shown.kind, QStringLiteral("message"));
@@ -85,7 +89,7 @@ TEST_F(ImportWindowTest, BothCommandsNeedADatabase) {
     EXPECT_EQ(shown.caption, QStringLiteral("Chyba!"));
     EXPECT_EQ(shown.icon, Dialogs::Icon::Error);
   }
-  EXPECT_FALSE(form->AdresarForm->isVisible());
+  EXPECT_FALSE(form->windows().AdresarForm->isVisible());
 }
 
 TEST_F(ImportWindowTest, MarkedFilesOfALabelledDiskGoInAndShowInTheList) {
@@ -96,8 +100,8 @@ TEST_F(ImportWindowTest, MarkedFilesOfALabelledDiskGoInAndShowInTheList) {
     ASSERT_TRUE(writeBytes(files.last(), smallMp3()));
   }
   dialogs.answerOpenFiles(files);
-  form->miNacSkl->setEnabled(true);
-  form->miNacSkl->trigger();
+  control<QAction>(*form, "miNacSkl")->setEnabled(true);
+  control<QAction>(*form, "miNacSkl")->trigger();
 
   ASSERT_GE(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown().front().kind, QStringLiteral("open"));
@@ -105,9 +109,9 @@ TEST_F(ImportWindowTest, MarkedFilesOfALabelledDiskGoInAndShowInTheList) {
   EXPECT_EQ(dialogs.shown().front().caption.split(QStringLiteral(";;")).size(), 3);
   EXPECT_EQ(dialogs.count(QStringLiteral("name")), 0);
   EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 3"));
-  EXPECT_EQ(form->GridColumns->rowCount(), 3);
+  EXPECT_EQ(form->browse().GridColumns->rowCount(), 3);
   EXPECT_TRUE(form->isEnabled());
-  EXPECT_FALSE(form->WaitForm->isVisible());
+  EXPECT_FALSE(form->windows().WaitForm->isVisible());
 }
 
 TEST_F(ImportWindowTest, FolderChosenInTheChooserIsScanned) {
@@ -115,7 +119,7 @@ TEST_F(ImportWindowTest, FolderChosenInTheChooserIsScanned) {
   makeMp3Tree(m_disk + QStringLiteral("/music"), 25, 4);
   ASSERT_TRUE(writeBytes(m_disk + QStringLiteral("/other/x.mp3"), smallMp3()));
   QTimer::singleShot(0, form.get(), [this] {
-    TAdresarForm* chooser = form->AdresarForm;
+    TAdresarForm* chooser = form->windows().AdresarForm;
     EXPECT_TRUE(chooser->isVisible());
     chooser->DriveCb->setCurrentIndex(chooser->DriveCb->findData(QChar(QLatin1Char('E'))));
     QTreeWidgetItem* root = chooser->DirLb->topLevelItem(0);
@@ -132,20 +136,20 @@ TEST_F(ImportWindowTest, FolderChosenInTheChooserIsScanned) {
     chooser->FilterCb->setCurrentIndex(0);
     QTest::mouseClick(chooser->OkBtn, Qt::LeftButton);
   });
-  form->miPrehlAdrClick();
+  form->imports().miPrehlAdrClick();
 
   EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 25"));
-  EXPECT_EQ(form->GridColumns->rowCount(), 25);
-  EXPECT_TRUE(form->mainQ->isOpen());
+  EXPECT_EQ(form->browse().GridColumns->rowCount(), 25);
+  EXPECT_TRUE(form->browse().mainQ->isOpen());
   EXPECT_TRUE(form->isEnabled());
 }
 
 TEST_F(ImportWindowTest, CancelledChooserImportsNothingAndReopensTheList) {
   openDatabase();
   QTimer::singleShot(0, form.get(),
-                     [this] { QTest::mouseClick(form->AdresarForm->CancelBtn, Qt::LeftButton); });
-  form->miPrehlAdrClick();
-  EXPECT_TRUE(form->mainQ->isOpen());
+                     [this] { QTest::mouseClick(form->windows().AdresarForm->CancelBtn, Qt::LeftButton); });
+  form->imports().miPrehlAdrClick();
+  EXPECT_TRUE(form->browse().mainQ->isOpen());
   EXPECT_EQ(storedSongs(), 0);
 }
 
@@ -157,22 +161,22 @@ TEST_F(ImportWindowTest, AbortButtonStopsTheImportAndKeepsWhatWentIn) {
   QTimer presser;
   presser.setInterval(0);
   QObject::connect(&presser, &QTimer::timeout, form.get(), [this, &presser] {
-    if (!form->WaitForm->isVisible() || !panel6().endsWith(QLatin1String("= 10"))) return;
-    QTest::mouseClick(form->WaitForm->PrerusBtn, Qt::LeftButton);
+    if (!form->windows().WaitForm->isVisible() || !panel6().endsWith(QLatin1String("= 10"))) return;
+    QTest::mouseClick(form->windows().WaitForm->PrerusBtn, Qt::LeftButton);
     presser.stop();
   });
   presser.start();
-  form->miNacSklClick();
+  form->imports().miNacSklClick();
 
   EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 10"));
   EXPECT_EQ(storedSongs(), 10);
-  EXPECT_EQ(form->GridColumns->rowCount(), 10);
+  EXPECT_EQ(form->browse().GridColumns->rowCount(), 10);
   EXPECT_TRUE(form->isEnabled());
-  EXPECT_FALSE(form->WaitForm->isVisible());
+  EXPECT_FALSE(form->windows().WaitForm->isVisible());
 }
 
 TEST_F(ImportWindowTest, EmptyDriveInTheChooserGoesBackToThePreviousDrive) {
-  TAdresarForm* chooser = form->AdresarForm;
+  TAdresarForm* chooser = form->windows().AdresarForm;
   drives.addDisk(QLatin1Char('G'), QStringLiteral("DATA"), QStringLiteral("00000001"));
   chooser->setVolumes(drives.volumes());
   ASSERT_EQ(chooser->DriveCb->count(), 3);
@@ -198,7 +202,7 @@ TEST_F(ImportWindowTest, EmptyDriveInTheChooserGoesBackToThePreviousDrive) {
 }
 
 TEST_F(ImportWindowTest, WaitWindowFitsItsLabelAndClearsTheFlag) {
-  TWaitForm* wait = form->WaitForm;
+  TWaitForm* wait = form->windows().WaitForm;
   wait->Aborted = true;
   wait->show();
   EXPECT_FALSE(wait->Aborted);

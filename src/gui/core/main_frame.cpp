@@ -1,11 +1,14 @@
 // The main window's frame: menus, toolbar, position strip, tree and grid, the disk-path
 // line, the status bar and the two pop-up menus, as they are before any part wires them.
+#include "gui/core/main_frame.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -17,9 +20,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "gui/core/hints.h"
-#include "gui/core/main_form.h"
 #include "gui/core/popup_menu_keys.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/track_bar.h"
@@ -176,10 +179,11 @@ QLabel* stripLabel(QWidget* parent, const char* name, const QString& text, const
 
 }  // namespace
 
-void TMainForm::buildFrame() {
-  auto* central = new QWidget(this);
+void TMainFrame::build(QMainWindow& window) {
+  m_window = &window;
+  auto* central = new QWidget(m_window);
   central->setObjectName(QStringLiteral("ClientArea"));
-  setCentralWidget(central);
+  m_window->setCentralWidget(central);
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -210,9 +214,9 @@ void TMainForm::buildFrame() {
   VolPanel->hide();
 }
 
-QAction* TMainForm::addItem(QMenu* menu, const char* name, const QString& caption,
-                            const QKeySequence& shortcut) {
-  auto* action = new QAction(caption, this);
+QAction* TMainFrame::addItem(QMenu* menu, const char* name, const QString& caption,
+                             const QKeySequence& shortcut) {
+  auto* action = new QAction(caption, m_window);
   action->setObjectName(QLatin1String(name));
   if (!shortcut.isEmpty()) action->setShortcut(shortcut);
   action->setEnabled(false);
@@ -220,9 +224,9 @@ QAction* TMainForm::addItem(QMenu* menu, const char* name, const QString& captio
   return action;
 }
 
-void TMainForm::buildMenus() {
+void TMainFrame::buildMenus() {
   auto menu = [this](const char* name, const QString& title) {
-    QMenu* m = menuBar()->addMenu(title);
+    QMenu* m = m_window->menuBar()->addMenu(title);
     m->setObjectName(QLatin1String(name));
     return m;
   };
@@ -276,7 +280,7 @@ void TMainForm::buildMenus() {
 
   miPredvolby = addItem(MNastavenia, "miPredvolby", QStringLiteral("Predvoľby..."));
   MNastavenia->addSeparator();
-  CasGroup = new QActionGroup(this);
+  CasGroup = new QActionGroup(m_window);
   CasGroup->setObjectName(QStringLiteral("CasGroup"));
   miCasUbehnuty = addItem(MNastavenia, "miCasUbehnuty", QStringLiteral("Čas ubehnutý"));
   miCasZostvajuci = addItem(MNastavenia, "miCasZostvajuci", QStringLiteral("Čas zostávajúci"));
@@ -286,7 +290,7 @@ void TMainForm::buildMenus() {
   }
   miCasUbehnuty->setChecked(true);
   MNastavenia->addSeparator();
-  OpakGroup = new QActionGroup(this);
+  OpakGroup = new QActionGroup(m_window);
   OpakGroup->setObjectName(QStringLiteral("OpakGroup"));
   miNeopPlist = addItem(MNastavenia, "miNeopPlist", QStringLiteral("Neopakuj playlist"));
   miOpakSkl = addItem(MNastavenia, "miOpakSkl", QStringLiteral("Opakuj jednu skladbu"));
@@ -311,8 +315,8 @@ void TMainForm::buildMenus() {
   miAbout = addItem(MInformacie, "miAbout", QStringLiteral("O programe..."));
 }
 
-QToolButton* TMainForm::addButton(const char* name, const QIcon& icon, const QString& hint,
-                                  QAction* command) {
+QToolButton* TMainFrame::addButton(const char* name, const QIcon& icon, const QString& hint,
+                                   QAction* command) {
   auto* button = new QToolButton(Panel1);
   button->setObjectName(QLatin1String(name));
   button->setIcon(icon);
@@ -325,20 +329,20 @@ QToolButton* TMainForm::addButton(const char* name, const QIcon& icon, const QSt
   Panel1->layout()->addWidget(button);
   if (command) {
     // The button runs the menu item's command and shows its states.
-    connect(button, &QToolButton::clicked, command, &QAction::trigger);
+    QObject::connect(button, &QToolButton::clicked, command, &QAction::trigger);
     auto follow = [button, command] {
       button->setEnabled(command->isEnabled());
       button->setCheckable(command->isCheckable());
       button->setChecked(command->isChecked());
     };
-    connect(command, &QAction::changed, button, follow);
+    QObject::connect(command, &QAction::changed, button, follow);
     follow();
   }
   return button;
 }
 
-void TMainForm::buildToolbar() {
-  Panel1 = new QFrame(centralWidget());
+void TMainFrame::buildToolbar() {
+  Panel1 = new QFrame(m_window->centralWidget());
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   // The window may be narrower than the buttons: the row is then cut at the right.
@@ -395,8 +399,8 @@ void TMainForm::buildToolbar() {
   row->addStretch(1);
 }
 
-void TMainForm::buildPositionStrip() {
-  Panel4 = new QFrame(centralWidget());
+void TMainFrame::buildPositionStrip() {
+  Panel4 = new QFrame(m_window->centralWidget());
   Panel4->setObjectName(QStringLiteral("Panel4"));
   Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel4->setFixedHeight(28);
@@ -424,11 +428,11 @@ void TMainForm::buildPositionStrip() {
   bold.setBold(true);
   LabTitul->setFont(bold);
   LabTitul->setGeometry(322, 4, 100, 20);
-  Panel4->installEventFilter(this);
+  Panel4->installEventFilter(m_window);
 }
 
-void TMainForm::buildBrowser() {
-  Splitter1 = new QSplitter(Qt::Horizontal, centralWidget());
+void TMainFrame::buildBrowser() {
+  Splitter1 = new QSplitter(Qt::Horizontal, m_window->centralWidget());
   Splitter1->setObjectName(QStringLiteral("Splitter1"));
   Splitter1->setChildrenCollapsible(false);
 
@@ -481,7 +485,7 @@ void TMainForm::buildBrowser() {
   Splitter1->setStretchFactor(1, 1);
   Splitter1->setSizes({185, 600});
 
-  Panel2 = new QFrame(centralWidget());
+  Panel2 = new QFrame(m_window->centralWidget());
   Panel2->setObjectName(QStringLiteral("Panel2"));
   Panel2->setFixedHeight(22);
   Panel2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -494,11 +498,11 @@ void TMainForm::buildBrowser() {
   LabDiskPath->setTextFormat(Qt::PlainText);
   LabDiskPath->setGeometry(8, 3, 100, 16);
   SetHint(LabDiskPath, QStringLiteral("Názov disku a cesta k MP3 súboru"));
-  Panel2->installEventFilter(this);
+  Panel2->installEventFilter(m_window);
 }
 
-void TMainForm::buildPopupMenus() {
-  TreePM = new QMenu(this);
+void TMainFrame::buildPopupMenus() {
+  TreePM = new QMenu(m_window);
   TreePM->setObjectName(QStringLiteral("TreePM"));
   tmiInterpreti =
       addItem(TreePM, "tmiInterpreti", QStringLiteral("Interpreti"), QKeySequence(Qt::CTRL | Qt::Key_1));
@@ -531,7 +535,7 @@ void TMainForm::buildPopupMenus() {
   TreePM->addSeparator();
   tmnKopNaDisk = addItem(TreePM, "tmnKopNaDisk", QStringLiteral("Kopíruj na disk"));
 
-  GridPM = new QMenu(this);
+  GridPM = new QMenu(m_window);
   GridPM->setObjectName(QStringLiteral("GridPM"));
   gmiHrajSkl = addItem(GridPM, "gmiHrajSkl", QStringLiteral("Hraj skladbu"), QKeySequence(Qt::Key_F6));
   gmiPridDoPl = addItem(GridPM, "gmiPridDoPl", tmiPridDoPl->text(), QKeySequence(Qt::Key_F7));
@@ -544,15 +548,15 @@ void TMainForm::buildPopupMenus() {
   gmiEdit = addItem(GridPM, "gmiEdit", miEditSkl->text(), QKeySequence(Qt::Key_F2));
 
   // bbVymazOznBtn stands for the grid's "Vymaž označené skladby".
-  connect(bbVymazOznBtn, &QToolButton::clicked, gmiVymaz, &QAction::trigger);
+  QObject::connect(bbVymazOznBtn, &QToolButton::clicked, gmiVymaz, &QAction::trigger);
   auto follow = [this] { bbVymazOznBtn->setEnabled(gmiVymaz->isEnabled()); };
-  connect(gmiVymaz, &QAction::changed, bbVymazOznBtn, follow);
+  QObject::connect(gmiVymaz, &QAction::changed, bbVymazOznBtn, follow);
   follow();
 
-  connect(Tree, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& pos) { TreePM->popup(Tree->viewport()->mapToGlobal(pos)); });
-  connect(DBGridEh, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& pos) { GridPM->popup(DBGridEh->viewport()->mapToGlobal(pos)); });
+  QObject::connect(Tree, &QWidget::customContextMenuRequested, m_window,
+                   [this](const QPoint& pos) { TreePM->popup(Tree->viewport()->mapToGlobal(pos)); });
+  QObject::connect(DBGridEh, &QWidget::customContextMenuRequested, m_window,
+                   [this](const QPoint& pos) { GridPM->popup(DBGridEh->viewport()->mapToGlobal(pos)); });
   PopupMenuKeys::attach(Tree, TreePM);
   PopupMenuKeys::attach(DBGridEh, GridPM);
 }

@@ -1,6 +1,7 @@
 // The filter tree of the main window: selecting a node, growing levels below it, the
 // node totals and the tree's pop-up menu.
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTreeWidget>
 #include <algorithm>
@@ -11,10 +12,13 @@
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/dialogs.h"
+#include "gui/browse/browse_controller.h"
 #include "gui/browse/search_form.h"
 #include "gui/browse/tree_node_item.h"
-#include "gui/core/main_form.h"
-#include "gui/core/unbuilt_commands.h"
+#include "gui/core/command_boundary.h"
+#include "gui/core/command_registry.h"
+#include "gui/core/current_drives.h"
+#include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
 #include "settings/message_texts.h"
 
@@ -38,14 +42,16 @@ void sortFolders(FolderNode& folder) {
 
 }  // namespace
 
-void TMainForm::setupTreeCommands() {
+void BrowseController::setupTreeCommands() {
+  // Choosing another node changes the current table.
+  m_commands.guard(m_frame.Tree);
   // Nodes keep alphabetical order by the system's collation (TreeNodeItem::operator<).
-  Tree->setSortingEnabled(true);
-  Tree->sortByColumn(0, Qt::AscendingOrder);
+  m_frame.Tree->setSortingEnabled(true);
+  m_frame.Tree->sortByColumn(0, Qt::AscendingOrder);
   // A double-click grows a level; it must not fold the node again afterwards.
-  Tree->setExpandsOnDoubleClick(false);
+  m_frame.Tree->setExpandsOnDoubleClick(false);
 
-  connect(Tree, &QTreeWidget::currentItemChanged, &m_browseContext, [this](QTreeWidgetItem* current) {
+  connect(m_frame.Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
     if (current)
       TreeChange(current);
     else
@@ -53,80 +59,81 @@ void TMainForm::setupTreeCommands() {
   });
   // An emptied tree sends no change of the current node.
   auto emptied = [this] {
-    if (Tree->topLevelItemCount() == 0) UpdateCommands();
+    if (m_frame.Tree->topLevelItemCount() == 0) UpdateCommands();
   };
-  connect(Tree->model(), &QAbstractItemModel::modelReset, &m_browseContext, emptied);
-  connect(Tree->model(), &QAbstractItemModel::rowsRemoved, &m_browseContext, emptied);
-  connect(Tree, &QTreeWidget::itemDoubleClicked, &m_browseContext, [this] { TreeDblClick(); });
-  connect(Tree, &QTreeWidget::itemExpanded, &m_browseContext,
+  connect(m_frame.Tree->model(), &QAbstractItemModel::modelReset, this, emptied);
+  connect(m_frame.Tree->model(), &QAbstractItemModel::rowsRemoved, this, emptied);
+  connect(m_frame.Tree, &QTreeWidget::itemDoubleClicked, this, [this] { TreeDblClick(); });
+  connect(m_frame.Tree, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* node) { TreeExpanding(node); });
-  connect(Tree, &QTreeWidget::itemCollapsed, &m_browseContext, [this](QTreeWidgetItem* node) {
+  connect(m_frame.Tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) {
     const int image = TreeImageIndex(NodeKindOf(node), false);
     if (image >= 0 && image < TreeImages.size()) node->setIcon(0, TreeImages[image]);
   });
-  connect(TreePM, &QMenu::aboutToShow, &m_browseContext, [this] { TreePMPopup(); });
+  connect(m_frame.TreePM, &QMenu::aboutToShow, this, [this] { TreePMPopup(); });
 
-  const std::pair<QAction*, NodeKind> levels[] = {{tmiInterpreti, NodeKind::Artist},
-                                                  {tmiAlbumy, NodeKind::Album},
-                                                  {tmiMP3disky, NodeKind::Disk},
-                                                  {tmiAdresare, NodeKind::Folder}};
+  const std::pair<QAction*, NodeKind> levels[] = {{m_frame.tmiInterpreti, NodeKind::Artist},
+                                                  {m_frame.tmiAlbumy, NodeKind::Album},
+                                                  {m_frame.tmiMP3disky, NodeKind::Disk},
+                                                  {m_frame.tmiAdresare, NodeKind::Folder}};
   for (const auto& [item, kind] : levels) {
-    connect(item, &QAction::triggered, &m_browseContext,
-            [this, kind = kind] { ExpandNode(Tree->currentItem(), kind); });
+    m_commands.connect(item, CommandRegistry::Scope::ChangesData,
+                       [this, kind = kind] { ExpandNode(m_frame.Tree->currentItem(), kind); });
   }
-  connect(tmiObnovVetvu, &QAction::triggered, &m_browseContext, [this] { tmiObnovVetvuClick(); });
+  m_commands.connect(m_frame.tmiObnovVetvu, CommandRegistry::Scope::ChangesData,
+                     [this] { tmiObnovVetvuClick(); });
   TreePMPopup();
 }
 
-QTreeWidgetItem* TMainForm::AddTreeNode(QTreeWidgetItem* parent, const QString& text, NodeKind kind) {
+QTreeWidgetItem* BrowseController::AddTreeNode(QTreeWidgetItem* parent, const QString& text, NodeKind kind) {
   auto* node = new TreeNodeItem(text, kind);
   const int image = TreeImageIndex(kind, false);
   if (image >= 0 && image < TreeImages.size()) node->setIcon(0, TreeImages[image]);
   if (parent)
     parent->addChild(node);
   else
-    Tree->addTopLevelItem(node);
+    m_frame.Tree->addTopLevelItem(node);
   return node;
 }
 
-NodePath TMainForm::SelectedNodePath() const { return NodePathOf(Tree->currentItem()); }
+NodePath BrowseController::SelectedNodePath() const { return NodePathOf(m_frame.Tree->currentItem()); }
 
-FilterOptions TMainForm::CurrentFilterOptions() const {
+FilterOptions BrowseController::CurrentFilterOptions() const {
   FilterOptions options;
-  if (SearchForm && SearchForm->searchActive()) {
+  if (m_searchForm && m_searchForm->searchActive()) {
     options.searchActive = true;
-    options.search = SearchForm->patterns();
+    options.search = m_searchForm->patterns();
   }
-  options.onlyExistingDisks = miIbaExiDisky->isChecked();
-  options.driveList = m_catalogue->DriveList;
+  options.onlyExistingDisks = m_frame.miIbaExiDisky->isChecked();
+  options.driveList = m_catalogue.DriveList;
   return options;
 }
 
-void TMainForm::AddNodeFilter(const QTreeWidgetItem* node, Statement& statement) const {
+void BrowseController::AddNodeFilter(const QTreeWidgetItem* node, Statement& statement) const {
   ::AddNodeFilter(NodePathOf(node), CurrentFilterOptions(), statement);
 }
 
-void TMainForm::TreeChange(QTreeWidgetItem* node) {
+void BrowseController::TreeChange(QTreeWidgetItem* node) {
   if (!node) return;
   const NodePath path = NodePathOf(node);
-  m_catalogue->setCurrentTable(tableFileOf(path));
+  m_catalogue.setCurrentTable(tableFileOf(path));
   PendingNodeName.clear();
-  setWindowTitle(treeCaption(path));
+  m_window.setWindowTitle(treeCaption(path));
   OpenSongList();
   if (!node->parent()) UpdateCommands();
 }
 
-NodeKind TMainForm::NextLevelKind() const {
-  const QTreeWidgetItem* selected = Tree->currentItem();
+NodeKind BrowseController::NextLevelKind() const {
+  const QTreeWidgetItem* selected = m_frame.Tree->currentItem();
   const NodeKind firstChild =
       selected && selected->childCount() ? NodeKindOf(selected->child(0)) : NodeKind::None;
   return ::NextLevelKind(NodePathOf(selected), firstChild);
 }
 
-void TMainForm::ExpandNode(QTreeWidgetItem* node, NodeKind kind) {
+void BrowseController::ExpandNode(QTreeWidgetItem* node, NodeKind kind) {
   if (!node) return;
-  SBar->setPanelText(kMessagePanel, MessageText(5));
-  const QTreeWidgetItem* selected = Tree->currentItem();
+  m_frame.SBar->setPanelText(kMessagePanel, MessageText(5));
+  const QTreeWidgetItem* selected = m_frame.Tree->currentItem();
   const NodeKind firstChild =
       selected && selected->childCount() ? NodeKindOf(selected->child(0)) : NodeKind::None;
   const NodeKind fill = ExpandNodeKind(NodePathOf(node), kind, NodePathOf(selected), firstChild);
@@ -138,7 +145,7 @@ void TMainForm::ExpandNode(QTreeWidgetItem* node, NodeKind kind) {
   // A failed fill was reported and leaves its message in the status bar.
   if (!filled) return;
   if (fill != NodeKind::None) node->setExpanded(true);
-  SBar->setPanelText(kMessagePanel, QString());
+  m_frame.SBar->setPanelText(kMessagePanel, QString());
 }
 
 namespace {
@@ -152,30 +159,30 @@ void clearChildren(QTreeWidget* tree, QTreeWidgetItem* node) {
 
 }  // namespace
 
-bool TMainForm::FillLevel(QTreeWidgetItem* node, NodeKind kind) {
-  SongTable* table = m_catalogue->table();
+bool BrowseController::FillLevel(QTreeWidgetItem* node, NodeKind kind) {
+  SongTable* table = m_catalogue.table();
   QStringList values;
   QString error;
   if (!table) {
     error = MessageText(1);
   } else if (::FillLevel(*table, NodePathOf(node), CurrentFilterOptions(), kind, values, &error)) {
-    clearChildren(Tree, node);
+    clearChildren(m_frame.Tree, node);
     SortByCollation(values);
     for (const QString& value : std::as_const(values)) AddTreeNode(node, value, kind);
     return true;
   }
-  dialogs().showMessage(error, InterfaceWords().msgError, Dialogs::Icon::Error);
+  ShowError(dialogs(), error);
   return false;
 }
 
-bool TMainForm::FillFolders(QTreeWidgetItem* node) {
-  SongTable* table = m_catalogue->table();
+bool BrowseController::FillFolders(QTreeWidgetItem* node) {
+  SongTable* table = m_catalogue.table();
   FolderNode folders;
   QString error;
   if (!table) {
     error = MessageText(1);
   } else if (::FillFolders(*table, NodePathOf(node), CurrentFilterOptions(), folders, &error)) {
-    clearChildren(Tree, node);
+    clearChildren(m_frame.Tree, node);
     sortFolders(folders);
     std::function<void(QTreeWidgetItem*, const FolderNode&)> add = [&](QTreeWidgetItem* parent,
                                                                        const FolderNode& folder) {
@@ -185,48 +192,48 @@ bool TMainForm::FillFolders(QTreeWidgetItem* node) {
     add(node, folders);
     return true;
   }
-  dialogs().showMessage(error, InterfaceWords().msgError, Dialogs::Icon::Error);
+  ShowError(dialogs(), error);
   return false;
 }
 
-void TMainForm::ShowNodeTotals(QTreeWidgetItem* node) {
+void BrowseController::ShowNodeTotals(QTreeWidgetItem* node) {
   NodeTotals totals;
-  if (SongTable* table = m_catalogue->table())
+  if (SongTable* table = m_catalogue.table())
     totals = ::ShowNodeTotals(*table, NodePathOf(node), CurrentFilterOptions(), PendingNodeName);
-  SBar->setPanelText(kTimePanel, totals.time);
-  SBar->setPanelText(kSizePanel, totals.size);
+  m_frame.SBar->setPanelText(kTimePanel, totals.time);
+  m_frame.SBar->setPanelText(kSizePanel, totals.size);
 }
 
-void TMainForm::TreeDblClick() { ExpandNode(Tree->currentItem(), NodeKind::None); }
+void BrowseController::TreeDblClick() { ExpandNode(m_frame.Tree->currentItem(), NodeKind::None); }
 
-void TMainForm::TreeExpanding(QTreeWidgetItem* node) {
+void BrowseController::TreeExpanding(QTreeWidgetItem* node) {
   node->sortChildren(0, Qt::AscendingOrder);
   const int image = TreeImageIndex(NodeKindOf(node), true);
   if (image >= 0 && image < TreeImages.size()) node->setIcon(0, TreeImages[image]);
 }
 
-void TMainForm::TreePMPopup() {
-  const NodePath selected = Tree->topLevelItemCount() > 0 ? SelectedNodePath() : NodePath();
+void BrowseController::TreePMPopup() {
+  const NodePath selected = m_frame.Tree->topLevelItemCount() > 0 ? SelectedNodePath() : NodePath();
   const int songs = mainQ && mainQ->isOpen() ? mainQ->songCount() : 0;
   const TreeMenuStates states = TreePMPopupStates(selected, songs, 0);
-  setCommandEnabled(tmiInterpreti, states.artists);
-  setCommandEnabled(tmiAlbumy, states.albums);
-  setCommandEnabled(tmiMP3disky, states.disks);
-  setCommandEnabled(tmiAdresare, states.folders);
-  setCommandEnabled(tmiNovyInt, states.newArtist);
-  setCommandEnabled(tmiNovyAlb, states.newAlbum);
-  setCommandEnabled(tmiVymaz, states.deleteMarked);
-  setCommandEnabled(tmiObnovVetvu, states.refreshBranch);
-  setCommandEnabled(tmiHrajSkl, states.playSongs);
-  setCommandEnabled(tmiPridDoPl, states.addToPlaylist);
-  setCommandEnabled(tmiVymazPl, states.clearPlaylist);
+  m_commands.setEnabled(m_frame.tmiInterpreti, states.artists);
+  m_commands.setEnabled(m_frame.tmiAlbumy, states.albums);
+  m_commands.setEnabled(m_frame.tmiMP3disky, states.disks);
+  m_commands.setEnabled(m_frame.tmiAdresare, states.folders);
+  m_commands.setEnabled(m_frame.tmiNovyInt, states.newArtist);
+  m_commands.setEnabled(m_frame.tmiNovyAlb, states.newAlbum);
+  m_commands.setEnabled(m_frame.tmiVymaz, states.deleteMarked);
+  m_commands.setEnabled(m_frame.tmiObnovVetvu, states.refreshBranch);
+  m_commands.setEnabled(m_frame.tmiHrajSkl, states.playSongs);
+  m_commands.setEnabled(m_frame.tmiPridDoPl, states.addToPlaylist);
+  m_commands.setEnabled(m_frame.tmiVymazPl, states.clearPlaylist);
 }
 
-void TMainForm::tmiObnovVetvuClick() {
-  QTreeWidgetItem* selected = Tree->currentItem();
+void BrowseController::tmiObnovVetvuClick() {
+  QTreeWidgetItem* selected = m_frame.Tree->currentItem();
   if (!selected) return;
   if (!selected->parent())
-    RefreshDatabaseList();
+    emit databaseListRefreshRequested();
   else
     ExpandNode(selected->parent(), NodeKind::None);
   UpdateCommands();

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "browse/node_path.h"
+
+class Catalogue;
+class CommandRegistry;
+class CurrentDrives;
+class Dialogs;
+class QMainWindow;
+class QTreeWidgetItem;
+class SongListModel;
+class Statement;
+class TGridColumns;
+class TMainFrame;
+class TSearchForm;
+struct FilterOptions;
+
+// Browsing the catalogue: the filter tree (selecting a node, growing levels, the node
+// totals, the tree's pop-up menu), the song grid (the song list, its ordering, the
+// current song, the marks, the grid's pop-up menu), the search window's filter and the
+// command states that follow the list. Works on the main window's tree, grid, status
+// bar and disk-path line; sets the window's caption.
+class BrowseController : public QObject {
+  Q_OBJECT
+
+ public:
+  BrowseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue, CurrentDrives& drives,
+                   CommandRegistry& commands, QObject* parent = nullptr);
+  ~BrowseController() override;
+
+  // Creates the song list and wires the tree's, the grid's and the search commands.
+  void setup(TSearchForm* searchForm);
+
+  // The tree's pictures: the strip "STROM", twelve 16x16 images, white transparent.
+  QList<QIcon> TreeImages;
+
+  // The song list (owned by the controller) and the grid's columns over it.
+  SongListModel* mainQ = nullptr;
+  TGridColumns* GridColumns = nullptr;
+  // The grid's current song; 0 and empty texts while the list has no row.
+  int CurrentSongId = 0;
+  QString CurrentSongTitle;
+  QString CurrentSongPath;
+  // The new text of a level node while it is being renamed; emptied by TreeChange.
+  QString PendingNodeName;
+
+  // A new node of the filter tree below parent (a database node when parent is null).
+  QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& text, NodeKind kind);
+  // The selected node's path; empty when none is selected.
+  NodePath SelectedNodePath() const;
+  // What besides the node path narrows the songs: the active search and the option
+  // "Iba existujúce disky".
+  FilterOptions CurrentFilterOptions() const;
+  // Appends the filter of node with the current options; nothing for no node.
+  void AddNodeFilter(const QTreeWidgetItem* node, Statement& statement) const;
+
+  void TreeChange(QTreeWidgetItem* node);
+  void ExpandNode(QTreeWidgetItem* node, NodeKind kind);
+  NodeKind NextLevelKind() const;
+  bool FillLevel(QTreeWidgetItem* node, NodeKind kind);
+  bool FillFolders(QTreeWidgetItem* node);
+  void ShowNodeTotals(QTreeWidgetItem* node);
+
+  void OpenSongList();
+  QString SortClause() const;
+  void ShowCurrentSong();
+  QString GetSongPath(int id);
+  QString ResolveDrive(const QString& path, const QString& serial);
+  void DeleteMarkedSongs();
+  void ToggleSortColumn(const QString& field);
+  void SetGridIndicator(bool show);
+  void UpdateCommands();
+  // Puts the long part of `hint` (after its first "|", or all of it) into panel 6.
+  void ApplicationHint(const QString& hint);
+
+ signals:
+  // "Obnov vetvu stromu" on a database node: the database list is to be read again.
+  void databaseListRefreshRequested();
+
+ private:
+  friend class TBrowseEvents;
+  void setupTreeCommands();
+  void setupGridCommands();
+  void TreeDblClick();
+  void TreeExpanding(QTreeWidgetItem* node);
+  void TreePMPopup();
+  void tmiObnovVetvuClick();
+  void mainQOpened();
+  void mainQAfterClose();
+  void DBGridEhTitleBtnClick(int column);
+  void DBGridEhColumnMoved();
+  void DBGridEhCellClick();
+  void GridPMPopup();
+  void miVymOznClick();
+  void gmiVsetkoClick();
+  void bbNetriedBtnClick();
+  void SBarMouseMove(int x);
+  void FormActivate();
+  void updateMarkCommands();
+  Dialogs& dialogs();
+
+  QMainWindow& m_window;
+  TMainFrame& m_frame;
+  Catalogue& m_catalogue;
+  CurrentDrives& m_drives;
+  CommandRegistry& m_commands;
+  TSearchForm* m_searchForm = nullptr;
+};

@@ -1,0 +1,333 @@
+// The song grid of the main window: opening the song list, its ordering, the current
+// song, the marks, the command states and the status bar's hints.
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
+
+#include "browse/node_filter.h"
+#include "browse/song_grid.h"
+#include "browse/song_list_model.h"
+#include "browse/sort_columns.h"
+#include "core/catalogue.h"
+#include "core/dialogs.h"
+#include "gui/browse/browse_controller.h"
+#include "gui/browse/grid_columns.h"
+#include "gui/browse/grid_headers.h"
+#include "gui/browse/grid_marking.h"
+#include "gui/browse/search_form.h"
+#include "gui/core/command_boundary.h"
+#include "gui/core/command_registry.h"
+#include "gui/core/current_drives.h"
+#include "gui/core/gui_log.h"
+#include "gui/core/hints.h"
+#include "gui/core/main_frame.h"
+#include "gui/core/status_bar.h"
+#include "import/volumes.h"
+#include "settings/message_texts.h"
+
+// Window events that the browsing commands answer: the main window's activation, the
+// Enter key and the right mouse button in the tree.
+class TBrowseEvents : public QObject {
+ public:
+  TBrowseEvents(BrowseController& browse, QMainWindow& window, QTreeWidget* tree)
+      : QObject(&browse), m_browse(browse), m_window(window), m_tree(tree) {
+    window.installEventFilter(this);
+    tree->installEventFilter(this);
+    tree->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &m_window) {
+      if (event->type() == QEvent::WindowActivate) m_browse.FormActivate();
+    } else if (watched == m_tree) {
+      if (event->type() == QEvent::KeyPress && QApplication::focusWidget() == m_tree) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+          m_browse.TreeDblClick();
+          return true;
+        }
+      }
+    } else if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
+      // The pop-up menu works on the node that was right-clicked.
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::RightButton) {
+        if (QTreeWidgetItem* node = m_tree->itemAt(mouse->position().toPoint())) m_tree->setCurrentItem(node);
+      }
+    }
+    return false;
+  }
+
+ private:
+  BrowseController& m_browse;
+  QMainWindow& m_window;
+  QTreeWidget* m_tree;
+};
+
+namespace {
+
+constexpr int kTotalPanel = 0;
+constexpr int kListedPanel = 2;
+constexpr int kTimePanel = 3;
+constexpr int kSizePanel = 4;
+constexpr int kHintPanel = 6;
+
+const QString kDeleteFailed = QStringLiteral("Označené skladby sa nepodarilo vymazať.");
+
+}  // namespace
+
+BrowseController::BrowseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue,
+                                   CurrentDrives& drives, CommandRegistry& commands, QObject* parent)
+    : QObject(parent),
+      m_window(window),
+      m_frame(frame),
+      m_catalogue(catalogue),
+      m_drives(drives),
+      m_commands(commands) {}
+
+BrowseController::~BrowseController() = default;
+
+Dialogs& BrowseController::dialogs() { return m_catalogue.dialogs(); }
+
+void BrowseController::setup(TSearchForm* searchForm) {
+  m_searchForm = searchForm;
+  setupGridCommands();
+  setupTreeCommands();
+  new TBrowseEvents(*this, m_window, m_frame.Tree);
+  m_commands.connect(m_frame.miVyhlSkl, CommandRegistry::Scope::ReadsOnly, [this] {
+    m_searchForm->show();
+    m_searchForm->raise();
+    m_searchForm->activateWindow();
+  });
+  UpdateCommands();
+}
+
+void BrowseController::setupGridCommands() {
+  mainQ = new SongListModel(this);
+  mainQ->setObjectName(QStringLiteral("mainQ"));
+  mainQ->followCatalogue(m_catalogue);
+  GridColumns = new TGridColumns(this);
+  GridColumns->setObjectName(QStringLiteral("GridColumns"));
+  GridColumns->setSongList(mainQ);
+
+  QList<int> widths;
+  for (int i = 0; i < GridColumns->columnCount(); ++i) widths << m_frame.DBGridEh->columnWidth(i);
+  const int rowHeight = m_frame.DBGridEh->verticalHeader()->defaultSectionSize();
+  auto* titles = new TSortHeaderView(m_frame.DBGridEh);
+  m_frame.DBGridEh->setHorizontalHeader(titles);
+  auto* indicator = new TGridIndicator(m_frame.DBGridEh);
+  indicator->setDefaultSectionSize(rowHeight);
+  m_frame.DBGridEh->setVerticalHeader(indicator);
+  m_frame.DBGridEh->setModel(GridColumns);
+  for (int i = 0; i < widths.size(); ++i)
+    if (widths[i] > 0) m_frame.DBGridEh->setColumnWidth(i, widths[i]);
+  // The current row is the grid's selection; marked rows are the song list's marks.
+  m_frame.DBGridEh->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_frame.DBGridEh->setItemDelegate(new TGridRowDelegate(m_frame.DBGridEh));
+  new TGridMarking(m_frame.DBGridEh, mainQ);
+
+  connect(titles, &QHeaderView::sectionClicked, this, [this](int column) { DBGridEhTitleBtnClick(column); });
+  connect(titles, &QHeaderView::sectionMoved, this, [this] { DBGridEhColumnMoved(); });
+  connect(m_frame.DBGridEh->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { ShowCurrentSong(); });
+  connect(m_frame.DBGridEh, &QAbstractItemView::clicked, this, [this] { DBGridEhCellClick(); });
+  connect(mainQ, &SongListModel::opened, this, [this] { mainQOpened(); });
+  connect(mainQ, &SongListModel::closed, this, [this] { mainQAfterClose(); });
+  connect(mainQ, &SongListModel::marksChanged, this, [this] { updateMarkCommands(); });
+  connect(m_frame.GridPM, &QMenu::aboutToShow, this, [this] { GridPMPopup(); });
+  m_commands.connect(m_frame.gmiVymaz, CommandRegistry::Scope::ChangesData, [this] { miVymOznClick(); });
+  m_commands.connect(m_frame.gmiVsetko, CommandRegistry::Scope::ReadsOnly, [this] { gmiVsetkoClick(); });
+  m_commands.connect(m_frame.miTriedNet, CommandRegistry::Scope::ReadsOnly, [this] { bbNetriedBtnClick(); });
+  const std::pair<QAction*, const char*> sorts[] = {{m_frame.miTriedSto, "track"},
+                                                    {m_frame.miTriedInt, "interpret"},
+                                                    {m_frame.miTriedSkl, "skladba"},
+                                                    {m_frame.miTriedAlb, "album"},
+                                                    {m_frame.miTriedCas, "time"}};
+  for (const auto& [item, field] : sorts) {
+    m_commands.connect(item, CommandRegistry::Scope::ReadsOnly,
+                       [this, field = field] { ToggleSortColumn(QLatin1String(field)); });
+    m_commands.setEnabled(item, true);
+  }
+  m_commands.setEnabled(m_frame.miTriedNet, true);
+  connect(m_frame.SBar, &TStatusBar::mouseMoved, this, [this](int x) { SBarMouseMove(x); });
+}
+
+void BrowseController::OpenSongList() {
+  if (m_catalogue.CurrentTable().isEmpty()) return;
+  // A table that cannot be read leaves the list closed; nothing is reported.
+  ::OpenSongList(*mainQ, m_catalogue, SelectedNodePath(), CurrentFilterOptions(), SortClause());
+}
+
+void BrowseController::mainQOpened() {
+  if (SongTable* table = m_catalogue.table()) {
+    const SongListCounts counts = ::mainQAfterOpen(*mainQ, *table);
+    m_frame.SBar->setPanelText(kListedPanel, QString::number(counts.listed));
+    m_frame.SBar->setPanelText(kTotalPanel, QString::number(counts.total));
+  }
+  ShowNodeTotals(m_frame.Tree->currentItem());
+  if (GridColumns->rowCount() > 0)
+    m_frame.DBGridEh->setCurrentIndex(
+        GridColumns->index(0, m_frame.DBGridEh->horizontalHeader()->logicalIndex(0)));
+  else
+    ShowCurrentSong();
+  UpdateCommands();
+}
+
+void BrowseController::mainQAfterClose() {
+  for (const int panel : {kTotalPanel, kListedPanel, kTimePanel, kSizePanel})
+    m_frame.SBar->setPanelText(panel, QString());
+  m_frame.LabDiskPath->clear();
+  CurrentSongId = 0;
+  CurrentSongTitle.clear();
+  CurrentSongPath.clear();
+  UpdateCommands();
+}
+
+QString BrowseController::SortClause() const {
+  QList<GridColumn> columns;
+  const QHeaderView* header = m_frame.DBGridEh->horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int column = header->logicalIndex(visual);
+    columns.append({GridColumns->fieldOf(column), GridColumns->markerOf(column)});
+  }
+  return ::SortClause(columns);
+}
+
+void BrowseController::DBGridEhTitleBtnClick(int column) {
+  GridColumns->setMarker(column, nextSortMarker(GridColumns->markerOf(column)));
+  OpenSongList();
+}
+
+void BrowseController::ToggleSortColumn(const QString& field) {
+  const int column = GridColumns->columnOfField(field);
+  if (column >= 0) DBGridEhTitleBtnClick(column);
+}
+
+void BrowseController::bbNetriedBtnClick() {
+  GridColumns->clearMarkers();
+  OpenSongList();
+}
+
+void BrowseController::DBGridEhColumnMoved() { OpenSongList(); }
+
+void BrowseController::ShowCurrentSong() {
+  const int row = m_frame.DBGridEh->currentIndex().row();
+  CurrentSongId = mainQ->isOpen() && row >= 0 ? mainQ->songId(row) : 0;
+  if (CurrentSongId < 1) {
+    CurrentSongTitle.clear();
+    CurrentSongPath.clear();
+    m_frame.LabDiskPath->clear();
+    return;
+  }
+  CurrentSongTitle = mainQ->titleAt(row);
+  CurrentSongPath = GetSongPath(CurrentSongId);
+  m_frame.LabDiskPath->setText(mainQ->diskLabelAt(row) + QStringLiteral(" -> ") + CurrentSongPath);
+}
+
+QString BrowseController::GetSongPath(int id) {
+  SongTable* table = m_catalogue.table();
+  if (!table) return {};
+  const int row = m_frame.DBGridEh->currentIndex().row();
+  const qint32 serial = mainQ->isOpen() && row >= 0 ? mainQ->serialAt(row) : -1;
+  return ::GetSongPath(*table, id, serial, driveContext(m_catalogue, m_drives.table()));
+}
+
+QString BrowseController::ResolveDrive(const QString& path, const QString& serial) {
+  return ::ResolveDrive(path, serial, driveContext(m_catalogue, m_drives.table()));
+}
+
+void BrowseController::DeleteMarkedSongs() {
+  if (mainQ->markedCount() == 0) return;
+  SongTable* table = m_catalogue.table();
+  if (!table) return;
+  const QList<int> ids = mainQ->markedIds();
+  if (::DeleteMarkedSongs(*table, ids) < 0) {
+    qCWarning(lcGui) << "deleting" << ids.size() << "marked songs from" << table->filePath() << "failed";
+    ShowError(dialogs(), kDeleteFailed);
+  }
+  OpenSongList();
+  UpdateCommands();
+}
+
+void BrowseController::miVymOznClick() {
+  if (dialogs().askYesNo(MessageText(10), InterfaceWords().msgConfirm)) DeleteMarkedSongs();
+}
+
+void BrowseController::gmiVsetkoClick() {
+  m_frame.DBGridEh->setUpdatesEnabled(false);
+  const QModelIndex current = m_frame.DBGridEh->currentIndex();
+  mainQ->markAll();
+  if (current.isValid()) m_frame.DBGridEh->setCurrentIndex(current);
+  m_frame.DBGridEh->setUpdatesEnabled(true);
+}
+
+void BrowseController::updateMarkCommands() {
+  m_commands.setEnabled(m_frame.gmiVymaz, mainQ->isOpen() && mainQ->markedCount() > 0);
+}
+
+void BrowseController::DBGridEhCellClick() { updateMarkCommands(); }
+
+void BrowseController::GridPMPopup() {
+  const bool open = mainQ->isOpen();
+  const bool marked = open && mainQ->markedCount() > 0;
+  m_commands.setEnabled(m_frame.gmiHrajSkl, open && m_frame.bbPlayBtn->isEnabled());
+  m_commands.setEnabled(m_frame.gmiPridDoPl, open && m_frame.bbPlayBtn->isEnabled());
+  m_commands.setEnabled(m_frame.gmiVymaz, marked);
+  m_commands.setEnabled(m_frame.gmiVsetko, marked);
+  m_commands.setEnabled(m_frame.gmiEdit, open && mainQ->songCount() > 0);
+  m_commands.setEnabled(m_frame.gmiVymazPl, false);  // the playlist holds no entries yet
+}
+
+void BrowseController::SetGridIndicator(bool show) { m_frame.DBGridEh->verticalHeader()->setVisible(show); }
+
+void BrowseController::UpdateCommands() {
+  if (!mainQ) return;
+  ListState state;
+  state.open = mainQ->isOpen();
+  state.songCount = state.open ? mainQ->songCount() : 0;
+  state.markedCount = mainQ->markedCount();
+  state.nodeSelected = m_frame.Tree->currentItem() != nullptr;
+  state.treeEmpty = m_frame.Tree->topLevelItemCount() == 0;
+  const CommandStates states = ::UpdateCommands(state);
+  m_commands.setEnabled(m_frame.miNacSkl, states.importSongs);
+  m_commands.setEnabled(m_frame.miPrehlAdr, states.scanFolder);
+  m_commands.setEnabled(m_frame.miVypisSkl, states.listing);
+  m_commands.setEnabled(m_frame.miEditSkl, states.edit);
+  m_commands.setEnabled(m_frame.miVyhlSkl, states.search);
+  m_commands.setEnabled(m_frame.gmiVymaz, states.deleteMarked);
+  m_commands.setEnabled(m_frame.miVyprDb, states.emptyDatabase);
+  m_commands.setEnabled(m_frame.miOdoPlDoWamp, states.sendPlaylist);
+  m_commands.setEnabled(m_frame.miVymazPl, states.clearPlaylist);
+  if (states.resetCaption) {
+    m_window.setWindowTitle(QStringLiteral("Sonarch"));
+    CurrentSongTitle.clear();
+    CurrentSongPath.clear();
+    m_frame.LabDiskPath->clear();
+  }
+}
+
+void BrowseController::FormActivate() { UpdateCommands(); }
+
+void BrowseController::SBarMouseMove(int x) {
+  const QString hint = SBarHint(x);
+  m_frame.SBar->setToolTip(hint);
+  if (hint.isEmpty()) {
+    QToolTip::hideText();
+    return;
+  }
+  ApplicationHint(hint);
+}
+
+void BrowseController::ApplicationHint(const QString& hint) {
+  m_frame.SBar->setPanelText(kHintPanel, LongHint(hint));
+}

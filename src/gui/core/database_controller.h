@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+class BrowseController;
+class Catalogue;
+class CommandRegistry;
+class CurrentDrives;
+class QMainWindow;
+class TMainFrame;
+
+// The commands on the set of databases and on the drives: a new database, emptying
+// one, the tree's database level, and the drive list with "Aktualizuj vložené CD" and
+// "Iba existujúce disky".
+class DatabaseController : public QObject {
+  Q_OBJECT
+
+ public:
+  DatabaseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue, CurrentDrives& drives,
+                     CommandRegistry& commands, BrowseController& browse, QObject* parent = nullptr);
+
+  void setup();
+
+  // Brings the tree's database nodes into line with the data folder.
+  void RefreshDatabaseList();
+  void miNovaDBClick();
+  void miVyprDbClick();
+  void miAktCDClick();
+  // Runs when miIbaExiDisky has been triggered, which has inverted its check mark.
+  void miIbaExiDiskyClick();
+
+ private:
+  QMainWindow& m_window;
+  TMainFrame& m_frame;
+  Catalogue& m_catalogue;
+  CurrentDrives& m_drives;
+  CommandRegistry& m_commands;
+  BrowseController& m_browse;
+};

@@ -1,0 +1,75 @@
+#include "gui/core/long_command_runner.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "core/long_command.h"
+#include "gui/core/command_registry.h"
+#include "gui/core/gui_log.h"
+#include "gui/import/wait_form.h"
+
+LongCommandRunner::LongCommandRunner(CommandRegistry& registry, QObject* parent)
+    : QObject(parent), m_registry(registry) {}
+
+bool LongCommandRunner::run(const QString& name, const std::function<void(int done)>& showProgress,
+                            const std::function<void(LongCommand&)>& work) {
+  if (m_running) {
+    qCWarning(lcGui) << "long command" << name << "refused: another one runs";
+    return false;
+  }
+  qCInfo(lcGui) << "long command" << name << "starts";
+  m_running = true;
+  m_abortRequested = false;
+  m_registry.setBusy(true);
+  if (m_waitForm) m_waitForm->show();
+
+  LongCommand::Hooks hooks;
+  hooks.progress = showProgress;
+  // The flags are read after the events ran, so a press of "Preruš" or a close request
+  // stops the command at its next step.
+  hooks.keepAlive = [this] {
+    QCoreApplication::processEvents();
+    if (m_abortRequested || (m_waitForm && m_waitForm->Aborted)) m_command->requestAbort();
+  };
+  LongCommand command(std::move(hooks));
+  m_command = &command;
+  struct Ending {
+    LongCommandRunner* runner;
+    ~Ending() { runner->end(); }
+  } ending{this};
+  QCoreApplication::processEvents();
+  work(command);
+  qCInfo(lcGui) << "long command" << name << (command.aborted() ? "stopped" : "ended") << "at"
+                << command.progress();
+  return true;
+}
+
+void LongCommandRunner::end() {
+  m_command = nullptr;
+  m_running = false;
+  if (m_waitForm) m_waitForm->hide();
+  m_registry.setBusy(false);
+  emit commandEnded();
+  if (!m_waiting.isEmpty()) QTimer::singleShot(0, this, &LongCommandRunner::runWaiting);
+}
+
+void LongCommandRunner::requestAbort() {
+  m_abortRequested = true;
+  if (m_command) m_command->requestAbort();
+}
+
+void LongCommandRunner::whenIdle(const QString& key, std::function<void()> task) {
+  if (!m_running) {
+    task();
+    return;
+  }
+  for (const auto& waiting : std::as_const(m_waiting))
+    if (waiting.first == key) return;
+  qCInfo(lcGui) << key << "waits for the running long command";
+  m_waiting.append({key, std::move(task)});
+}
+
+void LongCommandRunner::runWaiting() {
+  // A task may start another long command; what it defers waits for that one.
+  while (!m_waiting.isEmpty() && !m_running) m_waiting.takeFirst().second();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class CommandRegistry;
+class LongCommand;
+class TWaitForm;
+
+// Runs the long commands of the windows (import, listing, copy, conversion), one at a
+// time. While one runs, the wait window is up, events get through (repaint, "Preruš"),
+// the registry holds every command that changes data, and work that must not happen
+// under the command (the activation refresh, closing the main window) waits for its end.
+// This is the one place that lets events through inside a command.
+class LongCommandRunner : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit LongCommandRunner(CommandRegistry& registry, QObject* parent = nullptr);
+
+  // The wait window that run() shows; it belongs to the main window.
+  void setWaitForm(TWaitForm* waitForm) { m_waitForm = waitForm; }
+
+  // Runs `work` with a LongCommand whose progress goes to `showProgress` and whose
+  // keep-alive lets events through and reads "Preruš". False, without running, when
+  // another command runs already. What `work` throws goes on to the caller, after the
+  // runner has ended the command.
+  bool run(const QString& name, const std::function<void(int done)>& showProgress,
+           const std::function<void(LongCommand&)>& work);
+
+  bool isRunning() const { return m_running; }
+  // Asks the running command to stop at its next step (as "Preruš" does).
+  void requestAbort();
+
+  // Runs `task` now when no command runs, else once the running command has ended and
+  // its handler has returned. A task of the same key that is waiting already is not
+  // queued twice.
+  void whenIdle(const QString& key, std::function<void()> task);
+
+ signals:
+  void commandEnded();
+
+ private:
+  void end();
+  void runWaiting();
+
+  CommandRegistry& m_registry;
+  TWaitForm* m_waitForm = nullptr;
+  LongCommand* m_command = nullptr;
+  bool m_running = false;
+  bool m_abortRequested = false;
+  QList<QPair<QString, std::function<void()>>> m_waiting;
+};
