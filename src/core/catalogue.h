@@ -32,6 +32,9 @@ class Catalogue : public QObject {
   // The song table of CurrentTable, or nullptr when none is open or the file holds no
   // song table.
   SongTable* table();
+  // Why table() answered nullptr for a file that holds a song table (SongTable::openError);
+  // empty when the file holds none or no database is current.
+  QString tableError() const { return m_table ? m_table->openError() : QString(); }
   // Closes the current connection without forgetting CurrentTable; the next table()
   // opens it again. Needed before the database's files are renamed or deleted.
   void closeTable();
