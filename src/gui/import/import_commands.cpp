@@ -61,7 +61,17 @@ int runImport(TMainForm& form, const Volumes& volumes, const std::function<void(
   };
   hooks.keepAlive = [] { QCoreApplication::processEvents(); };
   hooks.aborted = [&form] { return form.WaitForm->Aborted; };
-  hooks.notice = [&form](const QString& text) { form.SBar->setPanelText(kHintPanel, text); };
+  hooks.notice = [&form](ImportNotice notice, const QString& subject) {
+    QString text;
+    switch (notice) {
+      case ImportNotice::BackslashInName:
+        text = QStringLiteral("Vynechaný súbor, v názve má spätnú lomku: %1");
+        break;
+      case ImportNotice::NotOnDrive: text = QStringLiteral("Vynechaný súbor, nie je na žiadnom disku: %1"); break;
+      default: text = QStringLiteral("%1");
+    }
+    form.SBar->setPanelText(kHintPanel, text.arg(subject));
+  };
 
   int count = 0;
   {
