@@ -174,7 +174,7 @@ void BrowseController::mainQOpened() {
     m_frame.SBar->setPanelText(kListedPanel, QString::number(counts.listed));
     m_frame.SBar->setPanelText(kTotalPanel, QString::number(counts.total));
   }
-  ShowNodeTotals(m_frame.Tree->currentItem());
+  ShowNodeTotals(SelectedNode());
   if (GridColumns->rowCount() > 0)
     m_frame.DBGridEh->setCurrentIndex(
         GridColumns->index(0, m_frame.DBGridEh->horizontalHeader()->logicalIndex(0)));
@@ -296,7 +296,7 @@ void BrowseController::UpdateCommands() {
   state.open = mainQ->isOpen();
   state.songCount = state.open ? mainQ->songCount() : 0;
   state.markedCount = mainQ->markedCount();
-  state.nodeSelected = m_frame.Tree->currentItem() != nullptr;
+  state.nodeSelected = SelectedNode() != nullptr;
   state.treeEmpty = m_frame.Tree->topLevelItemCount() == 0;
   const CommandStates states = ::UpdateCommands(state);
   m_commands.setEnabled(m_frame.miNacSkl, states.importSongs);

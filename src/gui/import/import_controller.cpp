@@ -16,6 +16,7 @@
 #include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
 #include "gui/import/adresar_form.h"
+#include "gui/import/import_notices.h"
 #include "import/disk_identity.h"
 #include "import/import_session.h"
 #include "import/volumes.h"
@@ -59,11 +60,13 @@ bool ImportController::databaseOpen() {
   return false;
 }
 
-int ImportController::runImport(const Volumes& volumes, const std::function<void(ImportSession&)>& work) {
+QString ImportController::runImport(const Volumes& volumes, const std::function<void(ImportSession&)>& work) {
   // The import keeps this table whatever happens to the current one meanwhile.
   const std::shared_ptr<SongTable> table = m_catalogue.sharedTable();
-  if (!table) return 0;
+  if (!table) return MessageText(kImportedCount, 0);
+  ImportNoticeTally notices;
   int count = 0;
+  int refused = 0;
   bool committed = true;
   m_runner.run(
       QStringLiteral("import"), [this](int done) { showPanel(MessageText(kImportedCount, done)); },
@@ -75,19 +78,22 @@ int ImportController::runImport(const Volumes& volumes, const std::function<void
         hooks.progress = [&command](int done) { command.reportProgress(done); };
         hooks.keepAlive = [&command] { command.keepAlive(); };
         hooks.aborted = [&command] { return command.aborted(); };
-        hooks.notice = [this](const QString& text) { showPanel(text); };
+        hooks.notice = [this, &notices](ImportNotice notice, const QString& subject) {
+          showPanel(notices.take(notice, subject));
+        };
         ImportOptions options;
         options.callerReads = false;  // the window thread only waits, and repaints meanwhile
         ImportSession session(*table, volumes, hooks, options);
         work(session);
         committed = session.finish();
         count = session.ImportCount();
+        refused = session.RefusedCount();
       });
   if (!committed) {
     qCWarning(lcGui) << "the import's last commit into" << table->filePath() << "failed";
     ShowError(m_catalogue.dialogs(), kCommitFailed);
   }
-  return count;
+  return notices.summary(count, refused);
 }
 
 void ImportController::miNacSklClick() {
@@ -99,10 +105,10 @@ void ImportController::miNacSklClick() {
 
   showPanel(MessageText(kReadingMarked));
   const Volumes volumes = Volumes::load(m_catalogue.SettingsFile);
-  const int count =
+  const QString summary =
       runImport(volumes, [&files](ImportSession& session) { session.importMarkedFiles(files); });
   m_browse.OpenSongList();
-  showPanel(MessageText(kImportedCount, count));
+  showPanel(summary);
   m_browse.UpdateCommands();
 }
 
@@ -115,9 +121,8 @@ void ImportController::miPrehlAdrClick() {
     // The grid shows nothing while the scan runs; the list opens again at the end.
     m_browse.mainQ->close();
     showPanel(MessageText(kScanningFolder));
-    const int count = runImport(
-        volumes, [&folder, &extension](ImportSession& session) { session.importFolder(folder, extension); });
-    showPanel(MessageText(kImportedCount, count));
+    showPanel(runImport(
+        volumes, [&folder, &extension](ImportSession& session) { session.importFolder(folder, extension); }));
   }
   m_browse.OpenSongList();
   m_browse.UpdateCommands();

@@ -114,6 +114,24 @@ TEST_F(ImportWindowTest, MarkedFilesOfALabelledDiskGoInAndShowInTheList) {
   EXPECT_FALSE(form->windows().WaitForm->isVisible());
 }
 
+TEST_F(ImportWindowTest, TheEndSaysHowManyFilesWereSkippedAndWhy) {
+  openDatabase();
+  QStringList files;
+  for (const char* name : {"a.mp3", "b\\c.mp3"}) {
+    files << m_disk + QStringLiteral("/Rock/") + QLatin1String(name);
+    ASSERT_TRUE(writeBytes(files.last(), smallMp3()));
+  }
+  files << m_disk + QStringLiteral("/Rock/notes.mp3");
+  ASSERT_TRUE(writeBytes(files.last(), "just some words\n"));
+  dialogs.answerOpenFiles(files);
+  control<QAction>(*form, "miNacSkl")->trigger();
+
+  EXPECT_EQ(panel6(),
+            QStringLiteral("Počet vložených skladieb = 1; vynechané súbory: 2 (spätná lomka v názve: 1, "
+                           "nie je čitateľný MP3 súbor: 1)"));
+  EXPECT_EQ(storedSongs(), 1);
+}
+
 TEST_F(ImportWindowTest, FolderChosenInTheChooserIsScanned) {
   openDatabase();
   makeMp3Tree(m_disk + QStringLiteral("/music"), 25, 4);
