@@ -206,9 +206,7 @@ void BrowseController::ShowNodeTotals(QTreeWidgetItem* node) {
 
 void BrowseController::TreeDblClick() { ExpandNode(SelectedNode(), NodeKind::None); }
 
-void BrowseController::TreeExpanding(QTreeWidgetItem* node) {
-  node->sortChildren(0, Qt::AscendingOrder);
-}
+void BrowseController::TreeExpanding(QTreeWidgetItem* node) { node->sortChildren(0, Qt::AscendingOrder); }
 
 void BrowseController::TreePMPopup() {
   const NodePath selected = m_frame.Tree->topLevelItemCount() > 0 ? SelectedNodePath() : NodePath();
