@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -154,8 +156,23 @@ TEST_F(ImportWindowTest, FolderChosenInTheChooserIsScanned) {
     chooser->FilterCb->setCurrentIndex(0);
     QTest::mouseClick(chooser->OkBtn, Qt::LeftButton);
   });
+  // While the scan runs, the pointer leaving a control (an empty hint) blanks nothing.
+  QStringList shown;
+  QTimer watcher;
+  watcher.setInterval(0);
+  QObject::connect(&watcher, &QTimer::timeout, form.get(), [this, &shown] {
+    if (!form->windows().WaitForm->isVisible()) return;
+    QStatusTipEvent left{QString()};
+    QApplication::sendEvent(control<QTreeWidget>(*form, "Tree"), &left);
+    if (shown.isEmpty() || shown.last() != panel6()) shown << panel6();
+  });
+  watcher.start();
   form->imports().miPrehlAdrClick();
+  watcher.stop();
 
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_EQ(shown.first(), QStringLiteral("Vyhľadávam MP3/M3U súbory a čítam ID3 Tag"));
+  EXPECT_FALSE(shown.contains(QString())) << shown.join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 25"));
   EXPECT_EQ(form->browse().GridColumns->rowCount(), 25);
   EXPECT_TRUE(form->browse().mainQ->isOpen());
