@@ -26,6 +26,7 @@ SongListModel::~SongListModel() = default;
 
 void SongListModel::followCatalogue(Catalogue& catalogue) {
   connect(&catalogue, &Catalogue::tableClosing, this, &SongListModel::close);
+  m_words = &catalogue.texts();
 }
 
 QString SongListModel::fieldName(int column) {
@@ -266,7 +267,7 @@ QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
     return QAbstractTableModel::headerData(section, orientation, role);
   }
-  const TInterfaceWords& words = InterfaceWords();
+  const TInterfaceWords& words = (m_words ? *m_words : defaultMessageTexts()).InterfaceWords();
   switch (section) {
     case Skladba:
       return words.sSong;

@@ -12,6 +12,7 @@
 #include "browse/statement.h"
 
 class Catalogue;
+class MessageTexts;
 class SongTable;
 class SqliteRows;
 
@@ -52,7 +53,8 @@ class SongListModel : public QAbstractTableModel {
   explicit SongListModel(QObject* parent = nullptr);
   ~SongListModel() override;
 
-  // Closes the list whenever the catalogue is about to close its connection.
+  // Closes the list whenever the catalogue is about to close its connection, and takes
+  // the column titles from the catalogue's interface words.
   void followCatalogue(Catalogue& catalogue);
 
   // Builds the list statement (head, AddNodeFilter of selected, sortClause) and opens it.
@@ -124,6 +126,7 @@ class SongListModel : public QAbstractTableModel {
   Statement filtered(const QString& head) const;
 
   SongTable* m_table = nullptr;
+  const MessageTexts* m_words = nullptr;  // the catalogue's; the defaults until followCatalogue
   std::unique_ptr<SqliteRows> m_reader;  // null once every row is read
   std::vector<Row> m_rows;
   std::vector<char> m_texts;

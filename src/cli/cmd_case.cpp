@@ -9,23 +9,30 @@ int recase(CliContext& context, const QStringList& arguments) {
   bool haveMode = false;
   qlonglong mode = 0;
   QStringList texts;
+  bool optionsEnded = false;
   for (qsizetype at = 0; at < arguments.size(); ++at) {
-    if (arguments[at] == QLatin1String("--mode") && at + 1 < arguments.size()) {
-      mode = arguments[++at].toLongLong(&haveMode);
-      if (!haveMode) break;
+    const QString& argument = arguments.at(at);
+    if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
+      texts << argument;
+    } else if (argument == QLatin1String("--")) {
+      optionsEnded = true;
+    } else if (argument == QLatin1String("--mode") && at + 1 < arguments.size()) {
+      mode = arguments.at(++at).toLongLong(&haveMode);
+      if (!haveMode) return usageError(context, QStringLiteral("--mode takes a number"));
     } else {
-      texts << arguments[at];
+      return usageError(context, QStringLiteral("unknown option %1").arg(argument));
     }
   }
-  if (!haveMode || texts.isEmpty()) {
-    context.err << "usage: sonarch-cli case --mode N TEXT...\n";
-    return 2;
-  }
+  if (!haveMode) return usageError(context, QStringLiteral("--mode N is missing"));
+  if (texts.isEmpty()) return usageError(context, QStringLiteral("no text given"));
   const int formatMode = mode >= 1 && mode <= 4 ? int(mode) : 0;
   for (const QString& text : texts) context.out << escapeField(FormatText(formatMode, text)) << '\n';
   return 0;
 }
 
-const CliCommand command("case", "case --mode N TEXT...   each text re-cased (1 to 4), one per line", recase);
+const CliCommand command("case",
+                         "case --mode N [--] TEXT...   each text re-cased, one per line: 1 first letter "
+                         "capital, 2 every word capitalised, 3 all small, 4 all capitals",
+                         recase);
 
 }  // namespace

@@ -4,34 +4,34 @@
 #include "import/song_reader.h"
 #include "import/tag_code_page.h"
 #include "import/volumes.h"
+#include "settings/settings.h"
 
 namespace {
-
-constexpr const char* kUsage = "tags [--codepage NAME] FILE...";
 
 // Prints, for each file in the order given, the song record that an import would store:
 // path, title, artist, album, track, seconds, size in kB; or the path and "not an MP3
 // file". Exit status 1 when some file was not an MP3 file.
 int printTags(CliContext& context, const QStringList& arguments) {
-  QString codePage = tagCodePageSetting(context.settingsFile);
+  QString codePage = tagCodePageSetting(context.settings);
   QStringList files;
+  bool optionsEnded = false;
   for (qsizetype at = 0; at < arguments.size(); ++at) {
-    if (arguments.at(at) == QLatin1String("--codepage") && at + 1 < arguments.size() && files.isEmpty()) {
+    const QString& argument = arguments.at(at);
+    if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
+      files << argument;
+    } else if (argument == QLatin1String("--")) {
+      optionsEnded = true;
+    } else if (argument == QLatin1String("--codepage") && at + 1 < arguments.size()) {
       codePage = arguments.at(++at);
     } else {
-      files << arguments.at(at);
+      return usageError(context, QStringLiteral("unknown option %1").arg(argument));
     }
   }
-  if (files.isEmpty()) {
-    context.err << "usage: sonarch-cli " << kUsage << "\n";
-    return 2;
-  }
-  if (!setTagCodePage(codePage)) {
-    context.err << "sonarch-cli tags: unknown code page " << codePage << "\n";
-    return 2;
-  }
+  if (files.isEmpty()) return usageError(context, QStringLiteral("no file given"));
+  if (!setTagCodePage(codePage))
+    return usageError(context, QStringLiteral("unknown code page %1").arg(codePage));
 
-  const Volumes volumes = Volumes::load(context.settingsFile);
+  const Volumes volumes = Volumes::load(context.settings);
   int status = 0;
   for (const QString& file : files) {
     const QString nativePath = QFileInfo(file).absoluteFilePath();
@@ -60,6 +60,9 @@ int printTags(CliContext& context, const QStringList& arguments) {
   return status;
 }
 
-const CliCommand command("tags", kUsage, printTags);
+const CliCommand command("tags",
+                         "tags [--codepage NAME] [--] FILE...   the song record that an import would store "
+                         "for each file: path, title, artist, album, track, seconds, size in kB",
+                         printTags);
 
 }  // namespace

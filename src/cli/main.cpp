@@ -1,4 +1,3 @@
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
@@ -6,11 +5,15 @@
 
 #include "cli/cli_command.h"
 #include "core/program_paths.h"
+#include "settings/settings.h"
 
 namespace {
 
+constexpr const char* kProgramUsage = "sonarch-cli [--data DIR] [--settings FILE] COMMAND [ARGUMENT...]";
+
 struct Registered {
-  const char* usage;
+  QString synopsis;
+  QString summary;
   CliHandler handler;
 };
 
@@ -19,10 +22,61 @@ std::map<QString, Registered>& commands() {
   return all;
 }
 
+void writeUsage(QTextStream& stream) {
+  stream << "usage: " << kProgramUsage << "\n";
+  for (const auto& [name, command] : commands()) stream << "       sonarch-cli " << command.synopsis << "\n";
+}
+
+void writeHelp(QTextStream& stream) {
+  stream << "usage: " << kProgramUsage << "\n"
+         << "       sonarch-cli COMMAND --help\n\n"
+         << "The batch front end of the Sonarch song catalogue.\n\n"
+         << "Options:\n"
+         << "  --data DIR        the data folder with the databases (default: data beside the program)\n"
+         << "  --settings FILE   the settings file (default: sonarch.ini beside the program)\n"
+         << "  --help            this text\n\n"
+         << "Commands:\n";
+  for (const auto& [name, command] : commands()) {
+    stream << "  " << command.synopsis << "\n";
+    if (!command.summary.isEmpty()) stream << "      " << command.summary << "\n";
+  }
+  stream << "\nExit status: 0 done, 1 refused or failed, 2 wrong use.\n";
+}
+
+void writeCommandHelp(QTextStream& stream, const Registered& command) {
+  stream << "usage: sonarch-cli " << command.synopsis << "\n";
+  if (!command.summary.isEmpty()) stream << "\n" << command.summary << "\n";
+}
+
+// A wrong call of the program itself: one line, then the usage.
+int wrongUse(QTextStream& err, const QString& problem) {
+  err << "sonarch-cli: " << problem << "\n";
+  writeUsage(err);
+  return 2;
+}
+
+// `--help` among a command's options (before a "--" that ends them).
+bool asksForHelp(const QStringList& arguments) {
+  for (const QString& argument : arguments) {
+    if (argument == QLatin1String("--")) return false;
+    if (argument == QLatin1String("--help")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CliCommand::CliCommand(const char* name, const char* usage, CliHandler handler) {
-  commands()[QString::fromLatin1(name)] = {usage, handler};
+  const QString text = QString::fromUtf8(usage);
+  const qsizetype gap = text.indexOf(QLatin1String("   "));
+  commands()[QString::fromLatin1(name)] = {text.left(gap).trimmed(),
+                                           gap < 0 ? QString() : text.mid(gap).trimmed(), handler};
+}
+
+int usageError(CliContext& context, const QString& problem) {
+  context.err << "sonarch-cli " << context.command << ": " << problem << "\n"
+              << "usage: sonarch-cli " << context.usage << "\n";
+  return 2;
 }
 
 QString escapeField(const QString& field) {
@@ -30,11 +84,20 @@ QString escapeField(const QString& field) {
   escaped.reserve(field.size());
   for (const QChar c : field) {
     switch (c.unicode()) {
-      case '\t': escaped += QLatin1String("\\t"); break;
-      case '\r': escaped += QLatin1String("\\r"); break;
-      case '\n': escaped += QLatin1String("\\n"); break;
-      case '\\': escaped += QLatin1String("\\\\"); break;
-      default: escaped += c;
+      case '\t':
+        escaped += QLatin1String("\\t");
+        break;
+      case '\r':
+        escaped += QLatin1String("\\r");
+        break;
+      case '\n':
+        escaped += QLatin1String("\\n");
+        break;
+      case '\\':
+        escaped += QLatin1String("\\\\");
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -50,29 +113,32 @@ int main(int argc, char* argv[]) {
   QStringList arguments = app.arguments();
   arguments.removeFirst();
   const ProgramPaths paths = ProgramPaths::forProgramFolder(QCoreApplication::applicationDirPath());
-  CliContext context{paths.dataFolder, paths.settingsFile, out, err};
-  while (!arguments.isEmpty() && arguments.first().startsWith(QLatin1String("--"))) {
+  QString dataFolder = paths.dataFolder;
+  QString settingsFile = paths.settingsFile;
+  while (!arguments.isEmpty() && arguments.first().startsWith(QLatin1Char('-'))) {
     const QString option = arguments.takeFirst();
-    if ((option == QLatin1String("--data") || option == QLatin1String("--settings")) &&
-        !arguments.isEmpty()) {
-      const QString value = QDir::cleanPath(QDir::current().absoluteFilePath(arguments.takeFirst()));
-      (option == QLatin1String("--data") ? context.dataFolder : context.settingsFile) = value;
-    } else if (option == QLatin1String("--help")) {
-      arguments.clear();
-      break;
-    } else {
-      err << "sonarch-cli: unknown option " << option << "\n";
-      return 2;
+    if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+      writeHelp(out);
+      return 0;
     }
+    if (option != QLatin1String("--data") && option != QLatin1String("--settings"))
+      return wrongUse(err, QStringLiteral("unknown option %1").arg(option));
+    if (arguments.isEmpty()) return wrongUse(err, QStringLiteral("%1 needs a value").arg(option));
+    const QString value = QDir::cleanPath(QDir::current().absoluteFilePath(arguments.takeFirst()));
+    (option == QLatin1String("--data") ? dataFolder : settingsFile) = value;
   }
-  if (arguments.isEmpty() || commands().count(arguments.first()) == 0) {
-    if (!arguments.isEmpty()) err << "sonarch-cli: unknown command " << arguments.first() << "\n";
-    err << "usage: sonarch-cli [--data DIR] [--settings FILE] COMMAND ...\ncommands:\n";
-    for (const auto& [name, command] : commands()) err << "  " << command.usage << "\n";
-    return 2;
+  if (arguments.isEmpty()) return wrongUse(err, QStringLiteral("no command given"));
+  const QString name = arguments.takeFirst();
+  const auto found = commands().find(name);
+  if (found == commands().end()) return wrongUse(err, QStringLiteral("unknown command %1").arg(name));
+  if (asksForHelp(arguments)) {
+    writeCommandHelp(out, found->second);
+    return 0;
   }
-  const Registered command = commands().at(arguments.takeFirst());
-  const int status = command.handler(context, arguments);
+
+  const Settings settings(settingsFile);
+  CliContext context{dataFolder, settingsFile, out, err, settings, name, found->second.synopsis};
+  const int status = found->second.handler(context, arguments);
   out.flush();
   err.flush();
   return status;

@@ -4,7 +4,8 @@
 
 #include "core/dialogs.h"
 
-Catalogue::Catalogue(Dialogs& dialogs, QObject* parent) : QObject(parent), m_dialogs(&dialogs) {}
+Catalogue::Catalogue(Dialogs& dialogs, QObject* parent)
+    : QObject(parent), m_dialogs(&dialogs), m_settings(std::make_unique<Settings>()) {}
 
 Catalogue::~Catalogue() { closeTable(); }
 
@@ -32,4 +33,9 @@ void Catalogue::closeTable() {
   if (!m_table) return;
   emit tableClosing();
   m_table.reset();
+}
+
+void Catalogue::openSettings(const QString& path) {
+  m_settings = std::make_unique<Settings>(path);
+  SettingsFile = path;
 }

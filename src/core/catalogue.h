@@ -7,12 +7,15 @@
 #include <memory>
 
 #include "core/song_table.h"
+#include "settings/message_texts.h"
+#include "settings/settings.h"
 
 class Dialogs;
 
 // The state that the whole program shares: the data folder, the current database with
-// its connection, the drive list and the playback flags. The main window owns one and
-// hands it to the other windows; sonarch-cli makes its own.
+// its connection, the settings file, the texts of the language, the drive list and the
+// playback flags. The main window owns one and hands it to the other windows;
+// sonarch-cli makes its own.
 class Catalogue : public QObject {
   Q_OBJECT
 
@@ -53,8 +56,18 @@ class Catalogue : public QObject {
   bool GridPlaying = false;
   bool BarDragging = true;
 
+  // Reads the settings file at `path` (once; it is written through settings()). Until
+  // then settings() stands for no file.
+  void openSettings(const QString& path);
+  Settings& settings() { return *m_settings; }
+  const Settings& settings() const { return *m_settings; }
+  // The path of the settings file, as openSettings was given it.
   QString SettingsFile;
   QString LanguageFile;
+
+  // The message texts and interface words of the language in use.
+  MessageTexts& texts() { return m_texts; }
+  const MessageTexts& texts() const { return m_texts; }
 
  signals:
   // Emitted before the current connection closes, so that queries on it can let go.
@@ -65,4 +78,6 @@ class Catalogue : public QObject {
   Dialogs* m_dialogs;
   QString m_currentTable;
   std::shared_ptr<SongTable> m_table;
+  std::unique_ptr<Settings> m_settings;
+  MessageTexts m_texts;
 };

@@ -95,7 +95,8 @@ TVolumeInfo AskDiskName(Catalogue& catalogue, const Volumes& volumes, QChar lett
   QString field = info.VolLabel.left(SongTable::kDiskLabelWidth);
   info.VolLabel = lookUpDiskName(catalogue, info.VolSerial, info.VolLabel, &failed);
   while (info.VolLabel.isEmpty()) {
-    if (!catalogue.dialogs().promptName(MessageText(kDiskNamePromptCaption), MessageText(kDiskNamePromptText),
+    if (!catalogue.dialogs().promptName(catalogue.texts().MessageText(kDiskNamePromptCaption),
+                                        catalogue.texts().MessageText(kDiskNamePromptText),
                                         SongTable::kDiskLabelWidth, field)) {
       if (failed) break;
       continue;

@@ -1,10 +1,9 @@
 #include "import/drive_mapping.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
-#include "settings/ini_file.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -48,14 +47,12 @@ std::optional<DriveMapping> parseDriveMapping(const QString& key, const QString&
   return mapping;
 }
 
-QList<DriveMapping> readDriveMappings(const QString& settingsFile) {
+QList<DriveMapping> readDriveMappings(const Settings& settings) {
   QList<DriveMapping> mappings;
-  if (settingsFile.isEmpty()) return mappings;
-  const IniFile ini(settingsFile);
   const QString section = QStringLiteral("Drives");
-  const QString base = QFileInfo(settingsFile).absolutePath();
-  for (const QString& key : ini.keys(section)) {
-    const auto mapping = parseDriveMapping(key, ini.readString(section, key), base);
+  const QString base = settings.folder();
+  for (const QString& key : settings.keys(section)) {
+    const auto mapping = parseDriveMapping(key, settings.readString(section, key), base);
     if (!mapping) continue;
     bool taken = false;
     for (const DriveMapping& m : mappings) taken = taken || m.letter == mapping->letter;

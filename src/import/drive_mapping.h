@@ -7,6 +7,8 @@
 
 #include "import/volumes.h"
 
+class Settings;
+
 // A folder that the [Drives] section of the settings file maps to a drive letter:
 // E=/home/me/isos/cd07;CD07;1A2B3C4D;cdrom (folder; then optionally the label, the
 // serial in hexadecimal, also written 1A2B-3C4D, and cdrom, fixed, removable or remote).
@@ -23,5 +25,6 @@ struct DriveMapping {
 std::optional<DriveMapping> parseDriveMapping(const QString& key, const QString& value,
                                               const QString& baseFolder);
 
-// The [Drives] section of a settings file, one mapping per letter (the first wins).
-QList<DriveMapping> readDriveMappings(const QString& settingsFile);
+// The [Drives] section of the settings, one mapping per letter (the first wins);
+// relative folders count from the settings file's folder.
+QList<DriveMapping> readDriveMappings(const Settings& settings);

@@ -74,23 +74,18 @@ qint64 audioEndOf(FileBytes& reader, qint64 size) {
   return end;
 }
 
-struct Region {
-  FileBytes* file;
-  AudioWindow window;
-};
-
-mpg123_ssize_t readRegion(void* handle, void* buffer, size_t bytes) {
-  auto* region = static_cast<Region*>(handle);
-  AudioWindow& window = region->window;
+mpg123_ssize_t readInput(void* handle, void* buffer, size_t bytes) {
+  auto* input = static_cast<AudioInput*>(handle);
+  AudioWindow& window = input->window;
   const qint64 want = window.readable(qint64(bytes));
   if (want <= 0) return 0;
-  const qint64 r = region->file->read(window.start + window.pos, buffer, want);
+  const qint64 r = input->file->read(window.start + window.pos, buffer, want);
   if (r > 0) window.pos += r;
   return mpg123_ssize_t(r);
 }
 
-off_t seekRegion(void* handle, off_t offset, int whence) {
-  return off_t(static_cast<Region*>(handle)->window.seek(offset, whence));
+off_t seekInput(void* handle, off_t offset, int whence) {
+  return off_t(static_cast<AudioInput*>(handle)->window.seek(offset, whence));
 }
 
 struct HandleDeleter {
@@ -113,6 +108,11 @@ mpg123_handle* scanningHandle() {
 }
 
 }  // namespace
+
+bool openAudioInput(mpg123_handle* handle, AudioInput& input) {
+  return mpg123_replace_reader_handle(handle, readInput, seekInput, nullptr) == MPG123_OK &&
+         mpg123_open_handle(handle, &input) == MPG123_OK;
+}
 
 qint64 AudioWindow::seek(qint64 offset, int whence) {
   qint64 target = offset;
@@ -244,10 +244,8 @@ qint64 countMp3LengthMs(FileBytes& file, const Mp3Audio& audio) {
   if (!audio.found()) return 0;
   mpg123_handle* handle = scanningHandle();
   if (!handle) return 0;
-  Region region{&file, {audio.firstFrame, audio.audioEnd - audio.firstFrame}};
-  if (mpg123_replace_reader_handle(handle, readRegion, seekRegion, nullptr) != MPG123_OK ||
-      mpg123_open_handle(handle, &region) != MPG123_OK)
-    return 0;
+  AudioInput input{&file, {audio.firstFrame, audio.audioEnd - audio.firstFrame}};
+  if (!openAudioInput(handle, input)) return 0;
   qint64 ms = 0;
   long rate = 0;
   int channels = 0;

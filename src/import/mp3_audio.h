@@ -57,6 +57,18 @@ struct AudioWindow {
   qint64 seek(qint64 offset, int whence);
 };
 
+struct mpg123_handle_struct;
+
+// The decoder's input: the audio window of an open file, read through `file`.
+struct AudioInput {
+  FileBytes* file = nullptr;
+  AudioWindow window;
+};
+
+// Gives mpg123 reader functions that see only input's window, and opens it there; false
+// when mpg123 refuses. `input` must stay in place until the handle is closed.
+bool openAudioInput(mpg123_handle_struct* handle, AudioInput& input);
+
 struct Mp3Audio {
   qint64 firstFrame = -1;  // offset of the first frame; -1 when the file holds no MPEG audio
   qint64 audioEnd = 0;     // where the tags at the end (ID3v1, APEv2, Lyrics3, ID3v2 footer) begin

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "import/code_page_guess.h"
-#include "settings/ini_file.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -158,8 +158,9 @@ TagTextScope::~TagTextScope() { t_scope = m_outer; }
 
 bool TagTextScope::wantsWindows1250() const { return !m_windows1250 && looksLikeWindows1250(m_texts); }
 
-QString tagCodePageSetting(const QString& settingsFile) {
-  return IniFile(settingsFile)
-      .readString(QStringLiteral("Settings"), QStringLiteral("TagCodePage"),
-                  QString::fromLatin1(kDefaultTagCodePage));
+QString tagCodePageSetting(const Settings& settings) {
+  return settings.readString(QStringLiteral("Settings"), QStringLiteral("TagCodePage"),
+                             QString::fromLatin1(kDefaultTagCodePage));
 }
+
+QString tagCodePageSetting(const QString& settingsFile) { return tagCodePageSetting(Settings(settingsFile)); }

@@ -10,6 +10,7 @@
 #include "import/drive_mapping.h"
 #include "import/mount_table.h"
 #include "import/volume_ids.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -38,9 +39,10 @@ Drive driveOfMapping(const DriveMapping& mapping) {
 
 // The sysfs folder of a block device; removable disks say so there, partitions in their
 // parent disk's folder, and USB disks often only by their path.
-bool isRemovableDevice(const QString& blockFolder, const QString& source) {
-  if (blockFolder.isEmpty() || !source.startsWith(QLatin1Char('/'))) return false;
-  const QString device = QFileInfo(QFileInfo(source).canonicalFilePath()).fileName();
+bool isRemovableDevice(const VolumeSources& sources, const QString& source) {
+  if (!source.startsWith(QLatin1Char('/'))) return false;
+  const QString blockFolder = sources.path(QStringLiteral("/sys/class/block"));
+  const QString device = QFileInfo(QFileInfo(sources.path(source)).canonicalFilePath()).fileName();
   if (device.isEmpty()) return false;
   const QString folder = QFileInfo(blockFolder + QLatin1Char('/') + device).canonicalFilePath();
   if (folder.isEmpty()) return false;
@@ -58,20 +60,22 @@ Drive driveOfMount(const MountEntry& mount, const DiskIds& ids, const VolumeSour
     drive.type = DriveType::CdRom;
   } else if (isRemoteFileSystem(mount.fsType)) {
     drive.type = DriveType::Remote;
-  } else if (isRemovableDevice(sources.blockFolder, mount.source)) {
+  } else if (isRemovableDevice(sources, mount.source)) {
     drive.type = DriveType::Removable;
   } else {
     drive.type = DriveType::Fixed;
   }
-  drive.label = ids.label(mount.major, mount.minor, mount.source);
-  const QString uuid = ids.uuid(mount.major, mount.minor, mount.source);
+  const QString device =
+      mount.source.startsWith(QLatin1Char('/')) ? sources.path(mount.source) : mount.source;
+  drive.label = ids.label(mount.major, mount.minor, device);
+  const QString uuid = ids.uuid(mount.major, mount.minor, device);
   if (!uuid.isEmpty()) {
     drive.serial = serialFromUuid(uuid);
   } else if (drive.type == DriveType::Remote) {
     // The share's own name: asking a network file system could hang on a dead server.
     drive.serial = stableSerial(mount.source.toUtf8());
   } else {
-    drive.serial = serialFromFsid(mount.mountPoint);
+    drive.serial = serialFromFsid(sources.path(mount.mountPoint));
     drive.ready = drive.serial != -1;
   }
   return drive;
@@ -80,7 +84,6 @@ Drive driveOfMount(const MountEntry& mount, const DiskIds& ids, const VolumeSour
 // Optical drives that hold no mounted disk, as "sr0" names with their device numbers.
 QStringList emptyOpticalDrives(const QString& blockFolder, const QList<MountEntry>& mounts) {
   QStringList empty;
-  if (blockFolder.isEmpty()) return empty;
   const QStringList names =
       QDir(blockFolder).entryList({QStringLiteral("sr*")}, QDir::AllEntries | QDir::System, QDir::Name);
   for (const QString& name : names) {
@@ -113,8 +116,12 @@ Volumes::Volumes(QList<Drive> drives) : m_drives(std::move(drives)) {
 }
 
 Volumes Volumes::load(const QString& settingsFile, const VolumeSources& sources) {
+  return load(Settings(settingsFile), sources);
+}
+
+Volumes Volumes::load(const Settings& settings, const VolumeSources& sources) {
   QMap<QChar, Drive> byLetter;
-  for (const DriveMapping& mapping : readDriveMappings(settingsFile)) {
+  for (const DriveMapping& mapping : readDriveMappings(settings)) {
     byLetter.insert(mapping.letter, driveOfMapping(mapping));
   }
   auto nextFreeLetter = [&byLetter]() -> QChar {
@@ -125,10 +132,11 @@ Volumes Volumes::load(const QString& settingsFile, const VolumeSources& sources)
   };
 
   QList<MountEntry> mounts;
-  if (!sources.mountInfo.isEmpty()) {
+  if (sources.mounts) {
     // A later mount on the same point hides the earlier one.
     QMap<QString, MountEntry> byPoint;
-    for (const MountEntry& m : parseMountInfo(readAll(sources.mountInfo))) byPoint.insert(m.mountPoint, m);
+    for (const MountEntry& m : parseMountInfo(readAll(sources.path(QStringLiteral("/proc/self/mountinfo")))))
+      byPoint.insert(m.mountPoint, m);
     if (!byPoint.contains(QStringLiteral("/"))) {
       MountEntry root;
       root.mountPoint = QStringLiteral("/");
@@ -136,7 +144,7 @@ Volumes Volumes::load(const QString& settingsFile, const VolumeSources& sources)
     }
     mounts = byPoint.values();  // in the order of the mount points' paths
   }
-  const DiskIds ids(sources.diskFolder);
+  const DiskIds ids(sources.mounts ? sources.path(QStringLiteral("/dev/disk")) : QString());
   for (const MountEntry& mount : std::as_const(mounts)) {
     const bool isRoot = mount.mountPoint == QLatin1String("/");
     if (isRoot) {
@@ -144,7 +152,7 @@ Volumes Volumes::load(const QString& settingsFile, const VolumeSources& sources)
     } else {
       if (isPseudoFileSystem(mount.fsType)) continue;
       // Containers bind single files (/etc/hosts) from the host's disk.
-      const QFileInfo point(mount.mountPoint);
+      const QFileInfo point(sources.path(mount.mountPoint));
       if (point.exists() && !point.isDir()) continue;
     }
     const QChar letter = isRoot ? QChar(kFirstLetter) : nextFreeLetter();
@@ -153,7 +161,9 @@ Volumes Volumes::load(const QString& settingsFile, const VolumeSources& sources)
     drive.letter = letter;
     byLetter.insert(letter, drive);
   }
-  const qsizetype emptyOptical = emptyOpticalDrives(sources.blockFolder, mounts).size();
+  const qsizetype emptyOptical =
+      sources.mounts ? emptyOpticalDrives(sources.path(QStringLiteral("/sys/class/block")), mounts).size()
+                     : 0;
   for (qsizetype i = 0; i < emptyOptical; ++i) {
     const QChar letter = nextFreeLetter();
     if (letter.isNull()) break;

@@ -19,14 +19,21 @@ struct Drive {
   bool ready = false;  // the drive holds a readable disk
 };
 
-// Where Volumes::load looks for the machine's storage; tests point it at fixtures.
-struct VolumeSources {
-  QString mountInfo = QStringLiteral("/proc/self/mountinfo");  // empty: no mounts at all
-  QString diskFolder = QStringLiteral("/dev/disk");            // by-label/, by-uuid/
-  QString blockFolder = QStringLiteral("/sys/class/block");    // removable flags, optical drives
+class Settings;
 
-  // Only the [Drives] mappings, none of the machine's own storage.
-  static VolumeSources mappingsOnly() { return {QString(), QString(), QString()}; }
+// The file system in which Volumes::load finds the machine's storage: the mount table
+// (/proc/self/mountinfo), the devices' labels and UUIDs (/dev/disk/by-label, by-uuid),
+// the block devices (/sys/class/block), the devices and the mount points themselves.
+// Every one of these paths is read below `root`: empty for this machine, or a folder
+// laid out like a machine's root, so that tests never see the machine's own storage.
+struct VolumeSources {
+  QString root;
+  bool mounts = true;  // false: only the [Drives] mappings, none of the machine's storage
+
+  QString path(const QString& machinePath) const { return root + machinePath; }
+
+  static VolumeSources machineAt(const QString& root) { return {root, true}; }
+  static VolumeSources mappingsOnly() { return {QString(), false}; }
 };
 
 class Volumes {
@@ -34,10 +41,13 @@ class Volumes {
   Volumes() = default;
   explicit Volumes(QList<Drive> drives);
 
-  // Reads the mounted file systems and the [Drives] section of settingsFile. Letters:
+  // Reads the mounted file systems and the [Drives] section of the settings. Letters:
   // each mapping takes its own (a mapping of C: replaces the root file system); the
   // root file system takes C: when free; the other mounts take the next free letters in
   // the order of their mount points, then optical drives without a disk.
+  static Volumes load(const Settings& settings, const VolumeSources& sources = {});
+  // The same for a settings file read just for this; for callers that have no
+  // Catalogue's settings at hand yet.
   static Volumes load(const QString& settingsFile, const VolumeSources& sources = {});
 
   // In letter order; never A or B.

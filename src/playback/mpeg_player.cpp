@@ -13,10 +13,12 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "import/mp3_audio.h"
+#include "playback/playback_log.h"
 
 namespace {
 
@@ -27,31 +29,11 @@ constexpr double kLeadSeconds = 0.2;  // how far output may run ahead of the clo
 
 TMPEGError notLoaded() { return TMPEGError(QStringLiteral("MPEG library not loaded"), 0); }
 TMPEGError incorrectMode() { return TMPEGError(QStringLiteral("Incorrect mode"), 2); }
-TMPEGError inputError() { return TMPEGError(QStringLiteral("Input stream error"), 3); }
-TMPEGError outputError() { return TMPEGError(QStringLiteral("Output device failure"), 5); }
-
-// The audio of the open file, from its first frame to the tags at its end, so that
-// junk and tags never reach the decoder.
-struct Region {
-  int fd = -1;
-  AudioWindow window;
-};
-
-mpg123_ssize_t readRegion(void* handle, void* buffer, size_t bytes) {
-  auto* region = static_cast<Region*>(handle);
-  AudioWindow& window = region->window;
-  const qint64 want = window.readable(qint64(bytes));
-  if (want <= 0) return 0;
-  ssize_t r;
-  do {
-    r = ::pread(region->fd, buffer, size_t(want), window.start + window.pos);
-  } while (r < 0 && errno == EINTR);
-  if (r > 0) window.pos += r;
-  return r;
+TMPEGError inputError() {
+  return TMPEGError(QStringLiteral("Input stream error"), TMPEGPlayer::kInputFailure);
 }
-
-off_t seekRegion(void* handle, off_t offset, int whence) {
-  return off_t(static_cast<Region*>(handle)->window.seek(offset, whence));
+TMPEGError outputError() {
+  return TMPEGError(QStringLiteral("Output device failure"), TMPEGPlayer::kOutputFailure);
 }
 
 QThread::Priority threadPriority(TPlayPriority priority) {
@@ -84,7 +66,11 @@ TMPEGError::TMPEGError(const QString& message, int code)
 // under `mutex`.
 struct TMPEGPlayer::Engine {
   mpg123_handle* decoder = nullptr;
-  Region region;
+  // The open file and the window of its audio, from the first frame to the tags at its
+  // end, so that junk and tags never reach the decoder.
+  int fd = -1;
+  std::unique_ptr<FileBytes> bytes;
+  AudioInput input;
   long rate = 0;
   int channels = 0;
   qint64 lengthSamples = 0;
@@ -120,8 +106,10 @@ struct TMPEGPlayer::Engine {
 
   void closeStream() {
     if (decoder) mpg123_close(decoder);
-    if (region.fd >= 0) ::close(region.fd);
-    region = Region();
+    input = AudioInput();
+    bytes.reset();
+    if (fd >= 0) ::close(fd);
+    fd = -1;
     rate = 0;
     channels = 0;
     lengthSamples = 0;
@@ -134,12 +122,17 @@ struct TMPEGPlayer::Engine {
     output = nullptr;
   }
 
-  // The playing thread: decode, wait for the clock, write; then play out and report.
-  // Answers whether the stream played to its end (not stopped).
-  bool run();
+  // How the playing thread ended.
+  enum class Outcome { Stopped, Ended, OutputFailed, InputFailed };
+  // The output's own words for its failure.
+  QString outputFailure() const { return QString::fromLocal8Bit(out123_strerror(output)); }
+
+  // The playing thread: decode, wait for the clock, write; then play out. A failure of
+  // the output or the decoder ends playing at once; `failure` then holds its cause.
+  Outcome run(QString& failure);
 };
 
-bool TMPEGPlayer::Engine::run() {
+TMPEGPlayer::Engine::Outcome TMPEGPlayer::Engine::run(QString& failure) {
   std::vector<unsigned char> buffer(kChunkBytes);
   bool outputPaused = false;
   bool decoderDone = false;
@@ -149,7 +142,7 @@ bool TMPEGPlayer::Engine::run() {
     {
       std::unique_lock<std::mutex> lock(mutex);
       for (;;) {
-        if (stop) return false;
+        if (stop) return Outcome::Stopped;
         if (seekTo >= 0) {
           const off_t at = mpg123_seek(decoder, off_t(seekTo), SEEK_SET);
           decoded = at >= 0 ? qint64(at) : seekTo;
@@ -197,7 +190,10 @@ bool TMPEGPlayer::Engine::run() {
       if (newRate != rate || newChannels != channels) {
         out123_drain(output);
         out123_stop(output);
-        if (out123_start(output, newRate, newChannels, kEncoding) != 0) return true;
+        if (out123_start(output, newRate, newChannels, kEncoding) != 0) {
+          failure = outputFailure();
+          return Outcome::OutputFailed;
+        }
         std::lock_guard<std::mutex> lock(mutex);
         // Positions count in samples of the first format; a change of rate mid-stream
         // is rare enough to keep counting in those.
@@ -213,10 +209,18 @@ bool TMPEGPlayer::Engine::run() {
         decoderDone = true;
       }
     }
-    // out123 may take less than it is given at a time.
-    for (size_t at = 0, bytes = size_t(samples * frameBytes); at < bytes;) {
-      const size_t played = out123_play(output, buffer.data() + at, bytes - at);
-      if (played == 0) break;
+    if (result == MPG123_ERR) {
+      failure = QString::fromLocal8Bit(mpg123_strerror(decoder));
+      return Outcome::InputFailed;
+    }
+    // out123 may take less than it is given at a time; nothing taken is a failure (a
+    // full disk under `wav`, a device that went away).
+    for (size_t at = 0, size = size_t(samples * frameBytes); at < size;) {
+      const size_t played = out123_play(output, buffer.data() + at, size - at);
+      if (played == 0 || out123_errcode(output) != OUT123_OK) {
+        failure = outputFailure();
+        return Outcome::OutputFailed;
+      }
       at += played;
     }
     std::lock_guard<std::mutex> lock(mutex);
@@ -224,7 +228,11 @@ bool TMPEGPlayer::Engine::run() {
     if (result != MPG123_OK && result != MPG123_NEW_FORMAT) decoderDone = true;
   }
   out123_drain(output);
-  return true;
+  if (out123_errcode(output) != OUT123_OK) {
+    failure = outputFailure();
+    return Outcome::OutputFailed;
+  }
+  return Outcome::Ended;
 }
 
 TMPEGPlayer::TMPEGPlayer(QObject* parent) : QObject(parent), m_engine(std::make_unique<Engine>()) {
@@ -278,13 +286,12 @@ void TMPEGPlayer::Open() {
     if (fd >= 0) ::close(fd);
     throw inputError();
   }
-  FileBytes bytes(fd, st.st_size);
-  const Mp3Audio audio = locateMp3Audio(bytes);
-  e.region = Region{fd, {audio.firstFrame, audio.audioEnd - audio.firstFrame, 0}};
+  e.fd = fd;
+  e.bytes = std::make_unique<FileBytes>(fd, st.st_size);
+  const Mp3Audio audio = locateMp3Audio(*e.bytes);
+  e.input = AudioInput{e.bytes.get(), {audio.firstFrame, audio.audioEnd - audio.firstFrame, 0}};
   int encoding = 0;
-  if (!audio.found() ||
-      mpg123_replace_reader_handle(e.decoder, readRegion, seekRegion, nullptr) != MPG123_OK ||
-      mpg123_open_handle(e.decoder, &e.region) != MPG123_OK || mpg123_scan(e.decoder) != MPG123_OK ||
+  if (!audio.found() || !openAudioInput(e.decoder, e.input) || mpg123_scan(e.decoder) != MPG123_OK ||
       mpg123_getformat(e.decoder, &e.rate, &e.channels, &encoding) != MPG123_OK || e.rate <= 0) {
     e.closeStream();
     throw inputError();
@@ -336,9 +343,12 @@ void TMPEGPlayer::Play() {
   }
   const quint64 generation = ++e.generation;
   e.thread = QThread::create([this, generation] {
-    if (m_engine->run())
-      QMetaObject::invokeMethod(
-          this, [this, generation] { finishPlaying(generation); }, Qt::QueuedConnection);
+    QString failure;
+    const Engine::Outcome outcome = m_engine->run(failure);
+    if (outcome == Engine::Outcome::Stopped) return;
+    QMetaObject::invokeMethod(
+        this, [this, generation, outcome, failure] { finishPlaying(generation, int(outcome), failure); },
+        Qt::QueuedConnection);
   });
   e.thread->start();
   applyPriority();
@@ -431,10 +441,24 @@ qint64 TMPEGPlayer::CurrentPos() const {
   return e.toMs(std::min(e.clockSamples(), e.decoded));
 }
 
-void TMPEGPlayer::finishPlaying(quint64 generation) {
+void TMPEGPlayer::finishPlaying(quint64 generation, int outcome, const QString& failure) {
   if (generation != m_engine->generation || !m_engine->thread) return;
   stopPlaying();
-  emit OnPlayEnd(this);
+  switch (Engine::Outcome(outcome)) {
+    case Engine::Outcome::Ended:
+      emit OnPlayEnd(this);
+      break;
+    case Engine::Outcome::OutputFailed:
+      qCWarning(lcPlayback) << "output failed while playing" << m_streamName << ":" << failure;
+      emit OnPlayError(QStringLiteral("Output device failure"), kOutputFailure);
+      break;
+    case Engine::Outcome::InputFailed:
+      qCWarning(lcPlayback) << "decoding failed while playing" << m_streamName << ":" << failure;
+      emit OnPlayError(QStringLiteral("Input stream error"), kInputFailure);
+      break;
+    case Engine::Outcome::Stopped:
+      break;
+  }
 }
 
 void TMPEGPlayer::emitPosition() {

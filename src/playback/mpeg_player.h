@@ -35,6 +35,9 @@ class TMPEGPlayer : public QObject {
   static constexpr int kModeStopped = 1;  // a stream is open and does not play
   static constexpr int kModePlaying = 3;
   static constexpr int kModePaused = 4;
+  // TMPEGError codes that OnPlayError reports.
+  static constexpr int kInputFailure = 3;
+  static constexpr int kOutputFailure = 5;
 
   explicit TMPEGPlayer(QObject* parent = nullptr);
   ~TMPEGPlayer() override;
@@ -90,13 +93,17 @@ class TMPEGPlayer : public QObject {
  signals:
   void OnPosUpdate(qint64 pos, qint64 len);
   void OnPlayEnd(QObject* sender);
+  // Playing stopped because the sound output failed (a full disk under `wav`, a device
+  // that went away; code kOutputFailure) or the decoder did (kInputFailure). The player
+  // is stopped; OnPlayEnd does not follow.
+  void OnPlayError(const QString& message, int code);
 
  private:
   struct Engine;
 
   void requireDecoder() const;
   void stopPlaying();
-  void finishPlaying(quint64 generation);
+  void finishPlaying(quint64 generation, int outcome, const QString& failure);
   void emitPosition();
   void applyPriority();
 

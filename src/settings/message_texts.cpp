@@ -2,72 +2,66 @@
 
 #include <QStringList>
 
-namespace {
+MessageTexts::MessageTexts()
+    : m_texts{
+          QStringLiteral("Musí byť otvorená nejaká databáza!"),
+          QStringLiteral("Čítam údaje z označených súborov"),
+          QStringLiteral("Počet vložených skladieb = %d"),
+          QStringLiteral("Naozaj chceš vyprázdniť databázu \"%s\" ?"),
+          QStringLiteral("Prehľadávam databázu..."),
+          QStringLiteral("Meno nesmie mať nulovú dĺžku!"),
+          QStringLiteral("Dĺžka mena môže byť max. %d znakov!"),
+          QStringLiteral("Databázy nemôžu mať rovnaké meno!"),
+          QStringLiteral("MP3 disky nemôžu mať rovnaké meno!"),
+          QStringLiteral("Naozaj chceš vymazať všetky označené skladby?"),
+          QStringLiteral("Naozaj chceš vymazať všetky zobrazené skladby?"),
+          QStringLiteral("Naozaj chceš vymazať databázu \"%s\" ?"),
+          QStringLiteral("Konvertovanie DB z v1.x"),
+          QStringLiteral("Pre konvertovanie DB z v1.x je potrebné vytvoriť novú DB"),
+          QStringLiteral("Zapisujem zmenu do databázy"),
+          QStringLiteral("Kopírujem skladby do zvolenej databázy"),
+          QStringLiteral("V cieľovej databáze už existuje iný MP3 disk s názvom \"%s\""),
+          QStringLiteral("Pre vkladané skladby je potrebné zadať nový názov disku."),
+          QStringLiteral("Počet skopírovaných skladieb = %d"),
+          QStringLiteral("Vyhľadávam MP3/M3U súbory a čítam ID3 Tag"),
+          QStringLiteral("Vkladám existujúce skladby do playlistu"),
+          QStringLiteral("prvá úroveň stromu (filtra)"),
+          QStringLiteral("druhá úroveň stromu (filtra)"),
+          QStringLiteral("tretia úroveň stromu (filtra)"),
+          QStringLiteral("počet všetkých skladieb v databáze"),
+          QStringLiteral("počet skladieb zodpovedajúcich filtru"),
+          QStringLiteral("hlásenia programu"),
+          QStringLiteral("Detaily pozri v nápovede"),
+          QStringLiteral("Nová databáza"),
+          QStringLiteral("Názov súboru databázy :"),
+          QStringLiteral("Názov disku"),
+          QStringLiteral("Nový názov disku :"),
+          QStringLiteral("Nie je možné editovať názvy adresárov!"),
+          QStringLiteral("Naozaj chceš aplikovať túto funkciu na všetky skladby v zozname?"),
+          QStringLiteral("Naozaj chceš aplikovať túto funkciu na všetky označené skladby v zozname?"),
+          QStringLiteral("Návrat nie je možný!"),
+          QStringLiteral("Disk nie je prístupný"),
+      } {}
 
-QStringList& texts() {
-  static QStringList all = {
-      QStringLiteral("Musí byť otvorená nejaká databáza!"),
-      QStringLiteral("Čítam údaje z označených súborov"),
-      QStringLiteral("Počet vložených skladieb = %d"),
-      QStringLiteral("Naozaj chceš vyprázdniť databázu \"%s\" ?"),
-      QStringLiteral("Prehľadávam databázu..."),
-      QStringLiteral("Meno nesmie mať nulovú dĺžku!"),
-      QStringLiteral("Dĺžka mena môže byť max. %d znakov!"),
-      QStringLiteral("Databázy nemôžu mať rovnaké meno!"),
-      QStringLiteral("MP3 disky nemôžu mať rovnaké meno!"),
-      QStringLiteral("Naozaj chceš vymazať všetky označené skladby?"),
-      QStringLiteral("Naozaj chceš vymazať všetky zobrazené skladby?"),
-      QStringLiteral("Naozaj chceš vymazať databázu \"%s\" ?"),
-      QStringLiteral("Konvertovanie DB z v1.x"),
-      QStringLiteral("Pre konvertovanie DB z v1.x je potrebné vytvoriť novú DB"),
-      QStringLiteral("Zapisujem zmenu do databázy"),
-      QStringLiteral("Kopírujem skladby do zvolenej databázy"),
-      QStringLiteral("V cieľovej databáze už existuje iný MP3 disk s názvom \"%s\""),
-      QStringLiteral("Pre vkladané skladby je potrebné zadať nový názov disku."),
-      QStringLiteral("Počet skopírovaných skladieb = %d"),
-      QStringLiteral("Vyhľadávam MP3/M3U súbory a čítam ID3 Tag"),
-      QStringLiteral("Vkladám existujúce skladby do playlistu"),
-      QStringLiteral("prvá úroveň stromu (filtra)"),
-      QStringLiteral("druhá úroveň stromu (filtra)"),
-      QStringLiteral("tretia úroveň stromu (filtra)"),
-      QStringLiteral("počet všetkých skladieb v databáze"),
-      QStringLiteral("počet skladieb zodpovedajúcich filtru"),
-      QStringLiteral("hlásenia programu"),
-      QStringLiteral("Detaily pozri v nápovede"),
-      QStringLiteral("Nová databáza"),
-      QStringLiteral("Názov súboru databázy :"),
-      QStringLiteral("Názov disku"),
-      QStringLiteral("Nový názov disku :"),
-      QStringLiteral("Nie je možné editovať názvy adresárov!"),
-      QStringLiteral("Naozaj chceš aplikovať túto funkciu na všetky skladby v zozname?"),
-      QStringLiteral("Naozaj chceš aplikovať túto funkciu na všetky označené skladby v zozname?"),
-      QStringLiteral("Návrat nie je možný!"),
-      QStringLiteral("Disk nie je prístupný"),
-  };
-  return all;
-}
-
-}  // namespace
-
-QString MessageText(int number) {
+QString MessageTexts::MessageText(int number) const {
   if (number < 1 || number > kMessageTextCount) return {};
-  return texts().at(number - 1);
+  return m_texts.at(number - 1);
 }
 
-void setMessageText(int number, const QString& text) {
+void MessageTexts::setMessageText(int number, const QString& text) {
   if (number < 1 || number > kMessageTextCount) return;
-  texts()[number - 1] = text;
+  m_texts[number - 1] = text;
 }
 
-QString MessageText(int number, long long value) {
+QString MessageTexts::MessageText(int number, long long value) const {
   return MessageText(number).replace(QLatin1String("%d"), QString::number(value));
 }
 
-QString MessageText(int number, const QString& value) {
+QString MessageTexts::MessageText(int number, const QString& value) const {
   return MessageText(number).replace(QLatin1String("%s"), value);
 }
 
-TInterfaceWords& InterfaceWords() {
-  static TInterfaceWords words;
-  return words;
+const MessageTexts& defaultMessageTexts() {
+  static const MessageTexts texts;
+  return texts;
 }

@@ -1,16 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The program-wide message texts s1 to s37, Slovak by default; a language file may
-// replace any of them. Shown texts fill "%d" with a number and "%s" with a text.
-QString MessageText(int number);
-void setMessageText(int number, const QString& text);
 constexpr int kMessageTextCount = 37;
-
-// s<n> with "%d" or "%s" filled in.
-QString MessageText(int number, long long value);
-QString MessageText(int number, const QString& value);
 
 // Program-wide interface words, each named by its language-file key.
 struct TInterfaceWords {
@@ -36,4 +29,26 @@ struct TInterfaceWords {
   QString h4 = QStringLiteral("Celkový čas");
   QString h5 = QStringLiteral("Celková kapacita");
 };
-TInterfaceWords& InterfaceWords();
+// The texts a language file can replace: the message texts s1 to s37 and the interface
+// words, Slovak by default. Catalogue owns the texts of a run; the windows show them.
+class MessageTexts {
+ public:
+  MessageTexts();
+
+  // s<number>; empty for a number outside 1 to kMessageTextCount.
+  QString MessageText(int number) const;
+  // s<number> with "%d" or "%s" filled in.
+  QString MessageText(int number, long long value) const;
+  QString MessageText(int number, const QString& value) const;
+  void setMessageText(int number, const QString& text);
+
+  TInterfaceWords& InterfaceWords() { return m_words; }
+  const TInterfaceWords& InterfaceWords() const { return m_words; }
+
+ private:
+  QStringList m_texts;
+  TInterfaceWords m_words;
+};
+
+// The built-in Slovak texts, for what shows before any Catalogue is at hand.
+const MessageTexts& defaultMessageTexts();

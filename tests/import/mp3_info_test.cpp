@@ -9,6 +9,7 @@
 #include <QtConcurrent>
 #include <random>
 
+#include "import/mp3_audio.h"
 #include "import/tag_code_page.h"
 #include "support/mp3_decode.h"
 #include "support/mp3_maker.h"
@@ -204,6 +205,61 @@ TEST_F(Mp3InfoTest, LengthIsThePlayingTime) {
     EXPECT_NEAR(info.length, decoded, 1.0);
     EXPECT_NEAR(MeasureStreamLength(path) / 1000.0, decoded, 1.0);
   }
+}
+
+TEST_F(Mp3InfoTest, ALyrics3BlockBeforeId3v1IsNoAudio) {
+  const QByteArray audio = encodeMp3(Mp3Recipe{2.0});
+  ASSERT_FALSE(audio.isEmpty());
+  TagSpec tag;
+  tag.kind = TagKind::Id3v1;
+  tag.title = QStringLiteral("Bicycle");
+  tag.artist = QStringLiteral("Queen");
+  tag.track = QStringLiteral("4");
+  // Lyrics that look like frame headers would be counted as audio if the block were.
+  const QString lyrics = QString::fromLatin1(QByteArray("\xff\xfb\x90\x64").repeated(100));
+  const QString path =
+      write(QStringLiteral("lyrics3_before_id3v1.mp3"), audio + lyrics3Block(lyrics) + tagBytes(tag));
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  FileBytes bytes(int(file.handle()), file.size());
+  EXPECT_EQ(locateMp3Audio(bytes).audioEnd, audio.size());
+
+  TMP3TagInfo info;
+  ASSERT_EQ(GetMP3Info(path, info), kMp3Tagged);
+  EXPECT_EQ(info.title, QStringLiteral("Bicycle"));
+  EXPECT_EQ(info.artist, QStringLiteral("Queen"));
+  EXPECT_EQ(info.track, 4);
+  EXPECT_EQ(info.length, 2);
+  EXPECT_NEAR(MeasureStreamLength(path), decodeMp3(audio).seconds() * 1000, 60);
+}
+
+TEST_F(Mp3InfoTest, AVbriHeaderGivesTheLength) {
+  Mp3Recipe recipe{4.0};
+  recipe.xingHeader = false;
+  const QByteArray audio = encodeMp3(recipe);
+  ASSERT_FALSE(audio.isEmpty());
+  // The header claims twice the frames the audio holds (of half the size each, still
+  // plausible): the length follows it, while counting the frames finds the truth.
+  const quint32 size = quint32(audio.size() + 417);
+  const quint32 frames = size / 200;
+  const QByteArray header = vbriFrame(audio, frames, size);
+  ASSERT_EQ(header.size(), 417);
+  const QString path = write(QStringLiteral("vbri_header.mp3"), header + audio);
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  FileBytes bytes(int(file.handle()), file.size());
+  const Mp3Audio located = locateMp3Audio(bytes);
+  EXPECT_EQ(located.firstFrame, 0);
+  ASSERT_TRUE(located.encoder.has_value());
+  EXPECT_EQ(located.encoder->frames, frames);
+  EXPECT_EQ(located.encoder->bytes, size);
+
+  TMP3TagInfo info;
+  ASSERT_EQ(GetMP3Info(path, info), kMp3NoTag);
+  EXPECT_EQ(info.length, int(qint64(frames) * 1152 / 44100));
+  EXPECT_NEAR(MeasureStreamLength(path) / 1000.0, 4.0, 0.1);
 }
 
 TEST_F(Mp3InfoTest, BadInputIsRefusedQuietly) {

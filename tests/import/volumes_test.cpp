@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "import/volume_ids.h"
+#include "settings/settings.h"
 #include "support/drive_mappings.h"
 
 namespace {
@@ -20,37 +21,40 @@ Drive makeDrive(QChar letter, const QString& root, bool ready = true) {
   return d;
 }
 
-// A machine laid out in a temporary folder: mountinfo, /dev/disk links, sysfs block
-// devices. Devices are plain files; they are known by their paths.
+// A machine's root laid out in a temporary folder: the mount table, /dev with its
+// disk/by-* links (relative, as udev makes them), sysfs block devices, and whatever the
+// mount points are. Devices are plain files; they are known by their paths.
 class FakeMachine {
  public:
   FakeMachine() {
-    QDir().mkpath(path(QStringLiteral("dev")));
-    QDir().mkpath(path(QStringLiteral("disk/by-label")));
-    QDir().mkpath(path(QStringLiteral("disk/by-uuid")));
-    QDir().mkpath(path(QStringLiteral("block")));
+    for (const char* folder : {"proc/self", "dev/disk/by-label", "dev/disk/by-uuid", "sys/class/block"})
+      QDir().mkpath(path(QString::fromLatin1(folder)));
   }
   QString path(const QString& relative) const { return m_dir.filePath(relative); }
-  QString device(const QString& name, const QString& uuid, const QString& label = {}) {
-    const QString dev = path(QStringLiteral("dev/") + name);
-    write(dev, "");
-    if (!uuid.isEmpty()) QFile::link(dev, path(QStringLiteral("disk/by-uuid/") + uuid));
-    if (!label.isEmpty()) QFile::link(dev, path(QStringLiteral("disk/by-label/") + label));
-    return dev;
+  // Answers the device's path on the machine ("/dev/sda1").
+  QByteArray device(const QString& name, const QString& uuid, const QString& label = {}) {
+    write(QStringLiteral("dev/") + name, "");
+    const QString target = QStringLiteral("../../") + name;
+    if (!uuid.isEmpty()) QFile::link(target, path(QStringLiteral("dev/disk/by-uuid/") + uuid));
+    if (!label.isEmpty()) QFile::link(target, path(QStringLiteral("dev/disk/by-label/") + label));
+    return "/dev/" + name.toUtf8();
   }
   void blockDevice(const QString& name, const QByteArray& number, bool removable) {
-    QDir().mkpath(path(QStringLiteral("block/") + name));
-    write(path(QStringLiteral("block/%1/dev").arg(name)), number + "\n");
-    write(path(QStringLiteral("block/%1/removable").arg(name)), removable ? "1\n" : "0\n");
+    QDir().mkpath(path(QStringLiteral("sys/class/block/") + name));
+    write(QStringLiteral("sys/class/block/%1/dev").arg(name), number + "\n");
+    write(QStringLiteral("sys/class/block/%1/removable").arg(name), removable ? "1\n" : "0\n");
   }
-  void mountInfo(const QByteArray& text) { write(path(QStringLiteral("mountinfo")), text); }
-  VolumeSources sources() const {
-    return {path(QStringLiteral("mountinfo")), path(QStringLiteral("disk")), path(QStringLiteral("block"))};
+  void mountInfo(const QByteArray& text) { write(QStringLiteral("proc/self/mountinfo"), text); }
+  // A file or folder on the machine, such as a mount point.
+  void file(const QString& relative) {
+    QDir().mkpath(QFileInfo(path(relative)).path());
+    write(relative, "");
   }
+  VolumeSources sources() const { return VolumeSources::machineAt(m_dir.path()); }
 
  private:
-  static void write(const QString& file, const QByteArray& bytes) {
-    QFile f(file);
+  void write(const QString& relative, const QByteArray& bytes) {
+    QFile f(path(relative));
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
   }
   QTemporaryDir m_dir;
@@ -60,14 +64,13 @@ class FakeMachine {
 
 TEST(Volumes, MountsAndMappingsBecomeLettersInTheirOrder) {
   FakeMachine machine;
-  const QByteArray efi = machine.device(QStringLiteral("sda1"), QStringLiteral("1A2B-3C4D")).toUtf8();
-  const QByteArray win = machine.device(QStringLiteral("sda2"), QStringLiteral("0123456789ABCDEF")).toUtf8();
-  const QByteArray cd = machine
-                            .device(QStringLiteral("sr0"), QStringLiteral("2019-08-15-12-34-56-00"),
-                                    QStringLiteral("CD\\x2007"))
-                            .toUtf8();
+  const QByteArray efi = machine.device(QStringLiteral("sda1"), QStringLiteral("1A2B-3C4D"));
+  const QByteArray win = machine.device(QStringLiteral("sda2"), QStringLiteral("0123456789ABCDEF"));
+  const QByteArray cd = machine.device(QStringLiteral("sr0"), QStringLiteral("2019-08-15-12-34-56-00"),
+                                       QStringLiteral("CD\\x2007"));
   const QByteArray stick =
-      machine.device(QStringLiteral("sdc1"), QStringLiteral("AAAA-0001"), QStringLiteral("STICK")).toUtf8();
+      machine.device(QStringLiteral("sdc1"), QStringLiteral("AAAA-0001"), QStringLiteral("STICK"));
+  machine.file(QStringLiteral("etc/hosts"));  // a container's bound file, not a disk
   machine.blockDevice(QStringLiteral("sdc1"), "8:33", true);
   machine.blockDevice(QStringLiteral("sr0"), "11:0", false);
   machine.blockDevice(QStringLiteral("sr1"), "11:1", false);
@@ -240,18 +243,16 @@ TEST(Volumes, SerialsFromUuids) {
   EXPECT_NE(serialFromUuid(ext4), serialFromUuid(QStringLiteral("3e6be9de-8139-11d1-9106-a43f08d823a7")));
 }
 
-TEST(Volumes, ThisMachineHasItsRootAsC) {
-  const Volumes volumes = Volumes::load(QString());
-  const Drive* c = volumes.drive(QLatin1Char('C'));
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->root, QStringLiteral("/"));
-  EXPECT_TRUE(c->ready);
-  EXPECT_NE(c->serial, -1);
-  for (const Drive& d : volumes.drives()) {
-    EXPECT_GE(d.letter, QLatin1Char('C'));
-    const QString file = QDir::cleanPath(d.root + QStringLiteral("/a.mp3"));
-    if (d.ready) {
-      EXPECT_EQ(volumes.toNativePath(volumes.toCataloguePath(file)), file);
-    }
-  }
+TEST(Volumes, WithoutAMountTableTheRootIsStillC) {
+  FakeMachine machine;  // a bare root: no /proc mounted, no udev links
+  QFile::remove(machine.path(QStringLiteral("proc/self/mountinfo")));
+  const Volumes volumes = Volumes::load(Settings(), machine.sources());
+  ASSERT_EQ(volumes.drives().size(), 1);
+  const Drive& c = volumes.drives().at(0);
+  EXPECT_EQ(c.letter, QLatin1Char('C'));
+  EXPECT_EQ(c.root, QStringLiteral("/"));
+  EXPECT_TRUE(c.ready);
+  EXPECT_NE(c.serial, -1);
+  EXPECT_EQ(volumes.toNativePath(volumes.toCataloguePath(QStringLiteral("/home/a.mp3"))),
+            QStringLiteral("/home/a.mp3"));
 }

@@ -174,4 +174,24 @@ TEST_F(MpegPlayerTest, Errors) {
   EXPECT_NE(m_player.PlayerMode(), TMPEGPlayer::kModePlaying);
 }
 
+TEST_F(MpegPlayerTest, AFailingOutputStopsWithAnErrorInsteadOfAnEnd) {
+  prepare(mp3(QStringLiteral("full.mp3"), Mp3Recipe{1.0}));
+  m_player.setOutputDevice(QStringLiteral("/dev/full"));  // every write fails: no space left
+  QSignalSpy ends(&m_player, &TMPEGPlayer::OnPlayEnd);
+  QSignalSpy errors(&m_player, &TMPEGPlayer::OnPlayError);
+  m_player.Play();
+  ASSERT_TRUE(errors.wait(5000));
+  EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("Output device failure"));
+  EXPECT_EQ(errors.at(0).at(1).toInt(), TMPEGPlayer::kOutputFailure);
+  EXPECT_EQ(m_player.PlayerMode(), TMPEGPlayer::kModeStopped);
+  QTest::qWait(1300);  // past the song's own end
+  EXPECT_EQ(ends.count(), 0);
+  EXPECT_EQ(errors.count(), 1);
+
+  m_player.setOutputDevice(wavPath());  // the player plays again once the output works
+  m_player.Play();
+  EXPECT_TRUE(ends.wait(15000));
+  EXPECT_EQ(errors.count(), 1);
+}
+
 }  // namespace

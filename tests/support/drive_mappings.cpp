@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "settings/ini_file.h"
+#include "settings/settings.h"
 
 DriveMappings::DriveMappings() = default;
 
@@ -28,5 +29,5 @@ void DriveMappings::addLine(const QString& key, const QString& value) {
 }
 
 Volumes DriveMappings::volumes() const {
-  return Volumes::load(settingsFile(), VolumeSources::mappingsOnly());
+  return Volumes::load(Settings(settingsFile()), VolumeSources::mappingsOnly());
 }

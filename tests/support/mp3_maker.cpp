@@ -274,6 +274,29 @@ bool writeTags(const QString& path, const TagSpec& tag) {
   return file.write(contents) == contents.size();
 }
 
+QByteArray lyrics3Block(const QString& lyrics) {
+  const QByteArray text = lyrics.toLatin1();
+  QByteArray block = "LYRICSBEGIN";
+  block += "IND00003" + QByteArray("110");
+  block += "LYR" + QByteArray::number(text.size()).rightJustified(5, '0') + text;
+  block += QByteArray::number(block.size()).rightJustified(6, '0');
+  return block + "LYRICS200";
+}
+
+QByteArray vbriFrame(const QByteArray& audio, quint32 frames, quint32 bytes) {
+  // MPEG-1 layer III, 128 kbit/s, 44100 Hz: 417 bytes without padding.
+  if (audio.size() < 4 || quint8(audio[0]) != 0xff || (quint8(audio[1]) & 0xfe) != 0xfa ||
+      (quint8(audio[2]) & 0xfc) != 0x90)
+    return {};
+  QByteArray frame(417, '\0');
+  frame.replace(0, 4, audio.left(4));
+  frame[2] = char(quint8(frame[2]) & ~0x02);  // no padding
+  QByteArray vbri = "VBRI" + bigEndian(1, 2) + bigEndian(0, 2) + bigEndian(75, 2) + bigEndian(bytes, 4) +
+                    bigEndian(frames, 4);
+  frame.replace(36, vbri.size(), vbri);
+  return frame;
+}
+
 QByteArray mixedSongBytes(const std::vector<QByteArray>& audio, int i) {
   const int variants = int(audio.size());
   QByteArray bytes = audio[size_t(i % variants)];

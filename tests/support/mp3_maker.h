@@ -48,6 +48,15 @@ QByteArray tagBytes(const TagSpec& tag);
 // an ID3v1 tag that is already there). False when the file cannot be rewritten.
 bool writeTags(const QString& path, const TagSpec& tag);
 
+// A Lyrics3 v2 block holding `lyrics` (LYRICSBEGIN, an IND and a LYR field, the size,
+// LYRICS200), as taggers put it between the audio and an ID3v1 tag.
+QByteArray lyrics3Block(const QString& lyrics);
+
+// A silent first frame with a VBRI header (as Fraunhofer's encoder writes it) that
+// states `frames` and `bytes`, for the CBR MPEG-1 layer III `audio` it goes in front
+// of; empty when `audio` does not start with such a frame.
+QByteArray vbriFrame(const QByteArray& audio, quint32 frames, quint32 bytes);
+
 // Text in a single-byte code page named for iconv; characters it lacks become '?'.
 QByteArray encodeCodePage(const QString& text, const QString& codePage);
 

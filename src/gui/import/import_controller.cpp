@@ -56,20 +56,21 @@ void ImportController::showPanel(const QString& text) { m_frame.SBar->setPanelTe
 
 bool ImportController::databaseOpen() {
   if (m_browse.mainQ && m_browse.mainQ->isOpen() && m_catalogue.table()) return true;
-  ShowError(m_catalogue.dialogs(), MessageText(kNoDatabase));
+  ShowError(m_catalogue, m_catalogue.texts().MessageText(kNoDatabase));
   return false;
 }
 
 QString ImportController::runImport(const Volumes& volumes, const std::function<void(ImportSession&)>& work) {
   // The import keeps this table whatever happens to the current one meanwhile.
   const std::shared_ptr<SongTable> table = m_catalogue.sharedTable();
-  if (!table) return MessageText(kImportedCount, 0);
+  if (!table) return m_catalogue.texts().MessageText(kImportedCount, 0);
   ImportNoticeTally notices;
   int count = 0;
   int refused = 0;
   bool committed = true;
   m_runner.run(
-      QStringLiteral("import"), [this](int done) { showPanel(MessageText(kImportedCount, done)); },
+      QStringLiteral("import"),
+      [this](int done) { showPanel(m_catalogue.texts().MessageText(kImportedCount, done)); },
       [&](LongCommand& command) {
         ImportHooks hooks;
         hooks.diskIdentity = [this, &volumes](QChar letter) -> std::optional<TVolumeInfo> {
@@ -91,9 +92,9 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
       });
   if (!committed) {
     qCWarning(lcGui) << "the import's last commit into" << table->filePath() << "failed";
-    ShowError(m_catalogue.dialogs(), kCommitFailed);
+    ShowError(m_catalogue, kCommitFailed);
   }
-  return notices.summary(count, refused);
+  return notices.summary(m_catalogue.texts().MessageText(kImportedCount, count), refused);
 }
 
 void ImportController::miNacSklClick() {
@@ -103,8 +104,8 @@ void ImportController::miNacSklClick() {
   if (files.isEmpty()) return;
   m_lastMarkedFolder = QFileInfo(files.first()).absolutePath();
 
-  showPanel(MessageText(kReadingMarked));
-  const Volumes volumes = Volumes::load(m_catalogue.SettingsFile);
+  showPanel(m_catalogue.texts().MessageText(kReadingMarked));
+  const Volumes volumes = Volumes::load(m_catalogue.settings());
   const QString summary =
       runImport(volumes, [&files](ImportSession& session) { session.importMarkedFiles(files); });
   m_browse.OpenSongList();
@@ -114,13 +115,13 @@ void ImportController::miNacSklClick() {
 
 void ImportController::miPrehlAdrClick() {
   if (!databaseOpen()) return;
-  const Volumes volumes = Volumes::load(m_catalogue.SettingsFile);
+  const Volumes volumes = Volumes::load(m_catalogue.settings());
   QString folder;
   QString extension;
   if (m_chooser->Choose(volumes, folder, extension)) {
     // The grid shows nothing while the scan runs; the list opens again at the end.
     m_browse.mainQ->close();
-    showPanel(MessageText(kScanningFolder));
+    showPanel(m_catalogue.texts().MessageText(kScanningFolder));
     showPanel(runImport(
         volumes, [&folder, &extension](ImportSession& session) { session.importFolder(folder, extension); }));
   }

@@ -2,11 +2,7 @@
 
 #include <QStringList>
 
-#include "settings/message_texts.h"
-
 namespace {
-
-constexpr int kImportedCount = 3;
 
 bool isSkip(ImportNotice notice) {
   return notice != ImportNotice::SongRefused && notice != ImportNotice::BatchRefused;
@@ -41,8 +37,8 @@ QString ImportNoticeTally::take(ImportNotice notice, const QString& subject) {
   return QStringLiteral("Vynechaný súbor (%1): %2").arg(reason(notice), subject);
 }
 
-QString ImportNoticeTally::summary(int importedCount, int refusedCount) const {
-  QString text = MessageText(kImportedCount, importedCount);
+QString ImportNoticeTally::summary(const QString& stored, int refusedCount) const {
+  QString text = stored;
   QStringList reasons;
   int skipped = 0;
   for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it) {

@@ -11,9 +11,9 @@ class ImportNoticeTally {
  public:
   // The notice for one file, shown while the import runs; counts it.
   QString take(ImportNotice notice, const QString& subject);
-  // The final message: s3 with the count of songs stored, then how many files were
-  // skipped and why, and how many songs the database refused.
-  QString summary(int importedCount, int refusedCount) const;
+  // The final message: `stored` (s3 with the count of songs stored), then how many files
+  // were skipped and why, and how many songs the database refused.
+  QString summary(const QString& stored, int refusedCount) const;
 
   static QString reason(ImportNotice notice);
 
