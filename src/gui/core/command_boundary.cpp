@@ -17,9 +17,9 @@ void RunCommand(Dialogs& dialogs, const QString& command, const std::function<vo
     handler();
     return;
   } catch (const std::exception& e) {
-    error = QString::fromLocal8Bit(e.what());
+    error = QString::fromUtf8(e.what());
   } catch (...) {
-    error = QStringLiteral("?");
+    error = QStringLiteral("Neznáma chyba.");
   }
   qCWarning(lcGui) << "command" << command << "failed:" << error;
   ShowError(dialogs, error);

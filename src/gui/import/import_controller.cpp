@@ -5,6 +5,7 @@
 
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
+#include "core/database_set.h"
 #include "core/dialogs.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
@@ -32,6 +33,10 @@ constexpr int kScanningFolder = 20;
 const QString kOpenTitle = QStringLiteral("Označ MP3 alebo M3U súbory");
 const QString kOpenFilter =
     QStringLiteral("skladby a playlisty (*.mp3 *.m3u);;skladby (*.mp3);;playlisty (*.m3u)");
+// SQLite keeps writing a moved file's journal under the old name, where nobody reads it
+// again: an import whose file was renamed or deleted stops rather than go on in vain.
+const QString kFileGone = QStringLiteral(
+    "Súbor databázy \"%1\" bol počas načítania premenovaný alebo zmazaný. Načítanie skladieb je zastavené.");
 const QString kCommitFailed = QStringLiteral("Posledné načítané skladby sa nepodarilo zapísať do databázy.");
 
 }  // namespace
@@ -65,6 +70,7 @@ int ImportController::runImport(const Volumes& volumes, const std::function<void
   if (!table) return 0;
   int count = 0;
   bool committed = true;
+  bool fileGone = false;
   m_runner.run(
       QStringLiteral("import"), [this](int done) { showPanel(MessageText(kImportedCount, done)); },
       [&](LongCommand& command) {
@@ -72,8 +78,20 @@ int ImportController::runImport(const Volumes& volumes, const std::function<void
         hooks.diskIdentity = [this, &volumes](QChar letter) -> std::optional<TVolumeInfo> {
           return AskDiskName(m_catalogue, volumes, letter);
         };
-        hooks.progress = [&command](int done) { command.reportProgress(done); };
-        hooks.keepAlive = [&command] { command.keepAlive(); };
+        // Events run inside both hooks: the file may be gone after either.
+        auto checkFile = [&command, &table, &fileGone] {
+          if (fileGone || QFileInfo::exists(table->filePath())) return;
+          fileGone = true;
+          command.requestAbort();
+        };
+        hooks.progress = [&command, checkFile](int done) {
+          command.reportProgress(done);
+          checkFile();
+        };
+        hooks.keepAlive = [&command, checkFile] {
+          command.keepAlive();
+          checkFile();
+        };
         hooks.aborted = [&command] { return command.aborted(); };
         hooks.notice = [this](const QString& text) { showPanel(text); };
         ImportOptions options;
@@ -83,7 +101,10 @@ int ImportController::runImport(const Volumes& volumes, const std::function<void
         committed = session.finish();
         count = session.ImportCount();
       });
-  if (!committed) {
+  if (fileGone) {
+    qCWarning(lcGui) << "import stopped:" << table->filePath() << "was renamed or deleted";
+    ShowError(m_catalogue.dialogs(), kFileGone.arg(DatabaseNameOf(table->filePath())));
+  } else if (!committed) {
     qCWarning(lcGui) << "the import's last commit into" << table->filePath() << "failed";
     ShowError(m_catalogue.dialogs(), kCommitFailed);
   }
