@@ -253,12 +253,7 @@ FilterOptions hundredDisks() {
   return options;
 }
 
-QString artistSort() {
-  GridSortState sort;
-  sort.ToggleSortColumn(QStringLiteral("interpret"));
-  sort.ToggleSortColumn(QStringLiteral("interpret"));
-  return sort.SortClause();
-}
+QString artistSort() { return SortClause({{QStringLiteral("interpret"), SortMarker::Up}}); }
 
 Statement songListStatement(const NodePath& node, const FilterOptions& options, const QString& sort) {
   Statement statement(SongTable::songListSelect());

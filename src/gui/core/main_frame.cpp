@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "browse/grid_design.h"
 #include "gui/core/hints.h"
 #include "gui/core/popup_menu_keys.h"
 #include "gui/core/status_bar.h"
@@ -460,24 +461,15 @@ void TMainFrame::buildBrowser() {
 
   // The grid's design columns, until the song list brings its own model: the field of
   // each column is in the title's Qt::UserRole.
-  struct Column {
-    const char* field;
-    QString title;
-    int width;
-  };
-  const Column columns[] = {{"track", QStringLiteral("stopa"), 32},
-                            {"skladba", QStringLiteral("Skladba"), 100},
-                            {"interpret", QStringLiteral("Interpret"), 116},
-                            {"album", QStringLiteral("Album"), 89},
-                            {"time", QStringLiteral("čas"), 35}};
-  auto* design = new QStandardItemModel(0, int(std::size(columns)), DBGridEh);
+  const QList<GridDesignColumn>& columns = GridDesignColumns();
+  auto* design = new QStandardItemModel(0, int(columns.size()), DBGridEh);
   design->setObjectName(QStringLiteral("DesignColumns"));
-  for (int i = 0; i < int(std::size(columns)); ++i) {
+  for (int i = 0; i < columns.size(); ++i) {
     design->setHeaderData(i, Qt::Horizontal, columns[i].title);
-    design->setHeaderData(i, Qt::Horizontal, QString::fromLatin1(columns[i].field), Qt::UserRole);
+    design->setHeaderData(i, Qt::Horizontal, columns[i].field, Qt::UserRole);
   }
   DBGridEh->setModel(design);
-  for (int i = 0; i < int(std::size(columns)); ++i) DBGridEh->setColumnWidth(i, columns[i].width);
+  for (int i = 0; i < columns.size(); ++i) DBGridEh->setColumnWidth(i, columns[i].width);
 
   Splitter1->addWidget(Tree);
   Splitter1->addWidget(DBGridEh);
