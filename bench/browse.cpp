@@ -262,12 +262,7 @@ FilterOptions hundredDisks() {
 
 // Ascending by one column, in alphabetical order (the grid's) or in the order of the
 // texts' bytes (the grid's before sort keys, for comparison).
-QString ascendingSort(const char* field) {
-  GridSortState sort;
-  sort.ToggleSortColumn(QLatin1String(field));
-  sort.ToggleSortColumn(QLatin1String(field));
-  return sort.SortClause();
-}
+QString ascendingSort(const char* field) { return SortClause({{QLatin1String(field), SortMarker::Up}}); }
 QString byteOrderSort(const char* field) { return withoutSortKeys(ascendingSort(field)); }
 
 Statement songListStatement(const NodePath& node, const FilterOptions& options, const QString& sort) {

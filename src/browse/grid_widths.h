@@ -2,14 +2,10 @@
 
 #include <QString>
 
-// The grid's column widths. The design gives them in pixels of its 8-point font, whose
+// The grid's column widths. The design gives them (GridDesignColumns) in pixels of its 8-point font, whose
 // letters (a-z, A-Z) average kDesignLetterWidth pixels; the running font's letters are
 // usually wider, so the widths grow by the ratio of the two averages.
 inline constexpr double kDesignLetterWidth = 6.0;
-
-// Design width of a grid column by field (track 32, skladba 100, interpret 116, album 89,
-// time 35); 0 for a field the design has no column for.
-int designColumnWidth(const QString& field);
 
 // The width for a column in a font whose letters average letterWidth pixels: the design
 // width scaled, and never less than contentWidth, the room for what the column must

@@ -29,9 +29,7 @@ QStringList titles(SongListModel& model) {
 }
 
 QString sortedBy(const char* field, SortMarker marker) {
-  GridSortState sort;
-  sort.setMarker(QLatin1String(field), marker);
-  return sort.SortClause();
+  return SortClause({{QLatin1String(field), marker}});
 }
 
 // Another program's connection: plain SQLite, none of our functions.

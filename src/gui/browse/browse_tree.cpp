@@ -52,10 +52,12 @@ void BrowseController::setupTreeCommands() {
   m_frame.Tree->setExpandsOnDoubleClick(false);
 
   connect(m_frame.Tree, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (QTreeWidgetItem* selected = SelectedNode())
-      TreeChange(selected);
-    else
-      UpdateCommands();
+    m_commands.run(QStringLiteral("TreeChange"), [this] {
+      if (QTreeWidgetItem* selected = SelectedNode())
+        TreeChange(selected);
+      else
+        UpdateCommands();
+    });
   });
   // An emptied tree sends no change of the current node.
   auto emptied = [this] {
@@ -63,7 +65,8 @@ void BrowseController::setupTreeCommands() {
   };
   connect(m_frame.Tree->model(), &QAbstractItemModel::modelReset, this, emptied);
   connect(m_frame.Tree->model(), &QAbstractItemModel::rowsRemoved, this, emptied);
-  connect(m_frame.Tree, &QTreeWidget::itemDoubleClicked, this, [this] { TreeDblClick(); });
+  connect(m_frame.Tree, &QTreeWidget::itemDoubleClicked, this,
+          [this] { m_commands.run(QStringLiteral("TreeDblClick"), [this] { TreeDblClick(); }); });
   connect(m_frame.Tree, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* node) { TreeExpanding(node); });
   connect(m_frame.TreePM, &QMenu::aboutToShow, this, [this] { TreePMPopup(); });

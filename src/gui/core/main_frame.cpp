@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "browse/grid_design.h"
 #include "browse/grid_widths.h"
 #include "gui/core/hints.h"
 #include "gui/core/popup_menu_keys.h"
@@ -33,17 +34,20 @@ constexpr int kButtonSize = 25;
 constexpr int kIconSize = 18;
 
 // A grid column's design width in the grid's font, with room for its title (and the
-// sort marker) and for `widest` in bold.
-int columnWidth(const QTableView& grid, const QString& field, const QString& title, const QString& widest) {
+// sort marker) and for the widest value it shows, in bold for a marked row.
+int columnWidth(const QTableView& grid, const GridDesignColumn& column) {
+  const QString widest = column.field == QLatin1String("track")  ? QStringLiteral("255")
+                         : column.field == QLatin1String("time") ? QStringLiteral("00:00:00")
+                                                                 : QString();
   static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
   const QFontMetricsF cell(grid.font());
   QFont boldFont = grid.font();
   boldFont.setBold(true);
   const int margins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
-  const int titleWidth = QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance(title) +
+  const int titleWidth = QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance(column.title) +
                          grid.style()->pixelMetric(QStyle::PM_HeaderMarkSize) + margins;
   const int cellWidth = widest.isEmpty() ? 0 : QFontMetrics(boldFont).horizontalAdvance(widest) + margins;
-  return gridColumnWidth(designColumnWidth(field), cell.horizontalAdvance(letters) / letters.size(),
+  return gridColumnWidth(column.width, cell.horizontalAdvance(letters) / letters.size(),
                          std::max(titleWidth, cellWidth));
 }
 
@@ -341,26 +345,15 @@ void TMainFrame::buildBrowser() {
 
   // The grid's design columns, until the song list brings its own model: the field of
   // each column is in the title's Qt::UserRole.
-  struct Column {
-    const char* field;
-    QString title;
-    QString widest;  // what a cell must show whole, in bold for a marked row
-  };
-  const Column columns[] = {{"track", QStringLiteral("stopa"), QStringLiteral("255")},
-                            {"skladba", QStringLiteral("Skladba"), QString()},
-                            {"interpret", QStringLiteral("Interpret"), QString()},
-                            {"album", QStringLiteral("Album"), QString()},
-                            {"time", QStringLiteral("čas"), QStringLiteral("00:00:00")}};
-  auto* design = new QStandardItemModel(0, int(std::size(columns)), DBGridEh);
+  const QList<GridDesignColumn>& columns = GridDesignColumns();
+  auto* design = new QStandardItemModel(0, int(columns.size()), DBGridEh);
   design->setObjectName(QStringLiteral("DesignColumns"));
-  for (int i = 0; i < int(std::size(columns)); ++i) {
+  for (int i = 0; i < columns.size(); ++i) {
     design->setHeaderData(i, Qt::Horizontal, columns[i].title);
-    design->setHeaderData(i, Qt::Horizontal, QString::fromLatin1(columns[i].field), Qt::UserRole);
+    design->setHeaderData(i, Qt::Horizontal, columns[i].field, Qt::UserRole);
   }
   DBGridEh->setModel(design);
-  for (int i = 0; i < int(std::size(columns)); ++i)
-    DBGridEh->setColumnWidth(
-        i, columnWidth(*DBGridEh, QLatin1String(columns[i].field), columns[i].title, columns[i].widest));
+  for (int i = 0; i < columns.size(); ++i) DBGridEh->setColumnWidth(i, columnWidth(*DBGridEh, columns[i]));
 
   Splitter1->addWidget(Tree);
   Splitter1->addWidget(DBGridEh);

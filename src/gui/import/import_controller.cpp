@@ -5,6 +5,7 @@
 
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
+#include "core/database_set.h"
 #include "core/dialogs.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
@@ -33,6 +34,10 @@ constexpr int kScanningFolder = 20;
 const QString kOpenTitle = QStringLiteral("Označ MP3 alebo M3U súbory");
 const QString kOpenFilter =
     QStringLiteral("skladby a playlisty (*.mp3 *.m3u);;skladby (*.mp3);;playlisty (*.m3u)");
+// SQLite keeps writing a moved file's journal under the old name, where nobody reads it
+// again: an import whose file was renamed or deleted stops rather than go on in vain.
+const QString kFileGone = QStringLiteral(
+    "Súbor databázy \"%1\" bol počas načítania premenovaný alebo zmazaný. Načítanie skladieb je zastavené.");
 const QString kCommitFailed = QStringLiteral("Posledné načítané skladby sa nepodarilo zapísať do databázy.");
 
 }  // namespace
@@ -68,6 +73,7 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
   int count = 0;
   int refused = 0;
   bool committed = true;
+  bool fileGone = false;
   m_runner.run(
       QStringLiteral("import"),
       [this](int done) { showPanel(m_catalogue.texts().MessageText(kImportedCount, done)); },
@@ -76,8 +82,20 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
         hooks.diskIdentity = [this, &volumes](QChar letter) -> std::optional<TVolumeInfo> {
           return AskDiskName(m_catalogue, volumes, letter);
         };
-        hooks.progress = [&command](int done) { command.reportProgress(done); };
-        hooks.keepAlive = [&command] { command.keepAlive(); };
+        // Events run inside both hooks: the file may be gone after either.
+        auto checkFile = [&command, &table, &fileGone] {
+          if (fileGone || QFileInfo::exists(table->filePath())) return;
+          fileGone = true;
+          command.requestAbort();
+        };
+        hooks.progress = [&command, checkFile](int done) {
+          command.reportProgress(done);
+          checkFile();
+        };
+        hooks.keepAlive = [&command, checkFile] {
+          command.keepAlive();
+          checkFile();
+        };
         hooks.aborted = [&command] { return command.aborted(); };
         hooks.notice = [this, &notices](ImportNotice notice, const QString& subject) {
           showPanel(notices.take(notice, subject));
@@ -90,7 +108,10 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
         count = session.ImportCount();
         refused = session.RefusedCount();
       });
-  if (!committed) {
+  if (fileGone) {
+    qCWarning(lcGui) << "import stopped:" << table->filePath() << "was renamed or deleted";
+    ShowError(m_catalogue, kFileGone.arg(DatabaseNameOf(table->filePath())));
+  } else if (!committed) {
     qCWarning(lcGui) << "the import's last commit into" << table->filePath() << "failed";
     ShowError(m_catalogue, kCommitFailed);
   }
