@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -24,6 +25,7 @@
 #include "browse/sort_columns.h"
 #include "browse/statement.h"
 #include "core/song_table.h"
+#include "core/sort_keys.h"
 
 namespace {
 
@@ -150,7 +152,12 @@ QString databasePath() {
 SongTable& songTable() {
   static SongTable* table = [] {
     auto* t = new SongTable(databasePath());
+    QElapsedTimer timer;
+    timer.start();
     t->open();
+    fillMissingSortKeys(t->database());
+    std::fprintf(stderr, "opening the table and filling missing sort keys: %.1f s\n",
+                 timer.elapsed() / 1000.0);
     return t;
   }();
   return *table;
@@ -253,12 +260,10 @@ FilterOptions hundredDisks() {
   return options;
 }
 
-QString artistSort() {
-  GridSortState sort;
-  sort.ToggleSortColumn(QStringLiteral("interpret"));
-  sort.ToggleSortColumn(QStringLiteral("interpret"));
-  return sort.SortClause();
-}
+// Ascending by one column, in alphabetical order (the grid's) or in the order of the
+// texts' bytes (the grid's before sort keys, for comparison).
+QString ascendingSort(const char* field) { return SortClause({{QLatin1String(field), SortMarker::Up}}); }
+QString byteOrderSort(const char* field) { return withoutSortKeys(ascendingSort(field)); }
 
 Statement songListStatement(const NodePath& node, const FilterOptions& options, const QString& sort) {
   Statement statement(SongTable::songListSelect());
@@ -288,18 +293,26 @@ ListCase listCase(int which) {
     case 1:
       return {diskNode(), {}, {}};
     case 2:
-      return {databaseNode(), {}, artistSort()};
+      return {databaseNode(), {}, ascendingSort("interpret")};
     case 3:
       return {databaseNode(), searchOptions("beat"), {}};
     case 4:
       return {databaseNode(), searchOptions("%beat"), {}};
+    case 5:
+      return {databaseNode(), {}, byteOrderSort("interpret")};
+    case 6:
+      return {databaseNode(), {}, ascendingSort("skladba")};
+    case 7:
+      return {databaseNode(), {}, byteOrderSort("skladba")};
     default:
       return {};
   }
 }
 
-const char* const kListNames[] = {"database node", "disk node", "database node by artist",
-                                  "search artist prefix beat", "search artist %beat"};
+const char* const kListNames[] = {"database node",           "disk node",
+                                  "database node by artist", "search artist prefix beat",
+                                  "search artist %beat",     "database node by artist, byte order",
+                                  "database node by title",  "database node by title, byte order"};
 
 void BM_FirstScreen(benchmark::State& state) {
   const ListCase c = listCase(int(state.range(0)));
@@ -439,8 +452,8 @@ void BM_RawMarkAll(benchmark::State& state) {
 
 constexpr auto kUnit = benchmark::kMillisecond;
 
-BENCHMARK(BM_FirstScreen)->DenseRange(0, 4)->Unit(kUnit);
-BENCHMARK(BM_RawFirstScreen)->DenseRange(0, 4)->Unit(kUnit);
+BENCHMARK(BM_FirstScreen)->DenseRange(0, 7)->Unit(kUnit);
+BENCHMARK(BM_RawFirstScreen)->DenseRange(0, 7)->Unit(kUnit);
 BENCHMARK(BM_FirstScreenAndCount)->DenseRange(0, 4)->Unit(kUnit);
 BENCHMARK(BM_RawFirstScreenAndCount)->DenseRange(0, 4)->Unit(kUnit);
 BENCHMARK(BM_FillLevelArtists)->Unit(kUnit);
@@ -499,7 +512,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  databasePath();
+  songTable();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -14,7 +14,7 @@ QString searchLikePattern(const QString& typed) {
   QString pattern;
   pattern.reserve(typed.size() + 1);
   for (const QChar c : typed) {
-    if (c == QLatin1Char('\\') || c == QLatin1Char('_')) pattern += QLatin1Char('\\');
+    if (c == QLatin1Char('\\')) pattern += QLatin1Char('\\');
     pattern += c;
   }
   return pattern + QLatin1Char('%');

@@ -6,6 +6,7 @@
 #include "core/catalogue.h"
 #include "core/seconds_to_text.h"
 #include "core/song_table.h"
+#include "core/sort_keys.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -63,7 +64,8 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
   m_path = selected;
   m_options = options;
   m_statement = filtered(SongTable::songListSelect());
-  m_statement.addLine(sortClause);
+  // Rows that came in since the last look, or from another tool, get their sort keys now.
+  m_statement.addLine(fillMissingSortKeys(table.database()) ? sortClause : withoutSortKeys(sortClause));
   m_reader = std::make_unique<SqliteRows>(table.database(), m_statement);
   const bool read = m_reader->ok() && readPage(m_rows, m_texts, 0);
   if (!read) {

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <cerrno>
 #include <climits>
+#include <memory>
 #include <mutex>
 
 #include "import/mp3_audio.h"
@@ -172,7 +173,14 @@ int GetMP3Info(const QString& nativePath, TMP3TagInfo& info) {
   info.length = qint32(std::min<qint64>(mp3LengthMs(bytes, audio) / 1000, INT_MAX));
 
   DescriptorStream stream(bytes, QFile::encodeName(nativePath));
-  TagLib::MPEG::File mpeg(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+  TagTextScope codePage;
+  auto tags = std::make_unique<TagLib::MPEG::File>(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+  if (codePage.wantsWindows1250()) {
+    codePage.useWindows1250();
+    stream.seek(0, TagLib::IOStream::Beginning);
+    tags = std::make_unique<TagLib::MPEG::File>(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+  }
+  TagLib::MPEG::File& mpeg = *tags;
   if (!mpeg.isValid()) return kMp3NoTag;
   const bool hasId3v2 = mpeg.hasID3v2Tag();
   const bool hasApe = mpeg.hasAPETag();

@@ -40,7 +40,9 @@ TEST(AddSearchConditions, PatternsMatchAsTheSearchWindowPromises) {
   } cases[] = {
       {"beat", {"Beatles", "BEATS", "beat_box", "beatXbox"}},
       {"%beat", {"Beatles", "BEATS", "The Beatles", "beat_box", "beatXbox"}},
-      {"beat_", {"beat_box"}},
+      {"beat_b", {"beat_box", "beatXbox"}},
+      {"b_ats", {"BEATS"}},
+      {"_he b", {"The Beatles"}},
       {"o'n", {"O'Neil"}},
       {"ac\\", {"AC\\DC"}},
       {"50%off", {"50% off", "50 off"}},

@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "browse/grid_design.h"
+#include "browse/grid_widths.h"
 #include "browse/song_list_model.h"
 #include "browse/sort_columns.h"
 #include "browse_fixture.h"
@@ -33,30 +35,29 @@ QStringList column(SongListModel& model, int column) {
 }  // namespace
 
 TEST(SortClause, MarkersAndColumnOrder) {
-  GridSortState state;
-  EXPECT_EQ(state.SortClause(), QString());
-  const char* const afterClicks[] = {" order by track DESC", " order by track ASC", ""};
-  for (const char* expected : afterClicks) {
-    state.ToggleSortColumn(QStringLiteral("track"));
-    EXPECT_EQ(state.SortClause(), QString::fromLatin1(expected));
+  const SortMarker steps[] = {SortMarker::Down, SortMarker::Up, SortMarker::None};
+  SortMarker marker = SortMarker::None;
+  for (const SortMarker expected : steps) {
+    marker = nextSortMarker(marker);
+    EXPECT_EQ(marker, expected);
   }
 
-  state.ToggleSortColumn(QStringLiteral("track"));
-  state.ToggleSortColumn(QStringLiteral("interpret"));
-  state.ToggleSortColumn(QStringLiteral("interpret"));
-  EXPECT_EQ(state.SortClause(), QStringLiteral(" order by track DESC, interpret ASC"));
-  ASSERT_TRUE(state.moveColumn(state.indexOf(QStringLiteral("interpret")), 0));
-  EXPECT_EQ(state.SortClause(), QStringLiteral(" order by interpret ASC, track DESC"));
-
-  state.clearSort();
-  state.ToggleSortColumn(QStringLiteral("time"));
-  EXPECT_EQ(state.SortClause(), QStringLiteral(" order by sekundy DESC"));
-  EXPECT_FALSE(state.ToggleSortColumn(QStringLiteral("nonsense")));
+  QList<GridColumn> columns;
+  for (const GridDesignColumn& column : GridDesignColumns()) columns.append({column.field, SortMarker::None});
+  EXPECT_EQ(SortClause(columns), QString());
+  columns[0].marker = SortMarker::Down;
+  EXPECT_EQ(SortClause(columns), QStringLiteral(" order by track DESC"));
+  columns[2].marker = SortMarker::Up;
+  EXPECT_EQ(SortClause(columns), QStringLiteral(" order by track DESC, interpret_key ASC"));
+  columns.move(2, 0);  // the column order is the sort priority
+  EXPECT_EQ(SortClause(columns), QStringLiteral(" order by interpret_key ASC, track DESC"));
+  EXPECT_EQ(SortClause({{QStringLiteral("time"), SortMarker::Down}}),
+            QStringLiteral(" order by sekundy DESC"));
 
   // Columns restored from a damaged settings file never reach the statement.
   EXPECT_EQ(SortClause({{QStringLiteral("x; drop table songs"), SortMarker::Up},
                         {QStringLiteral("album"), SortMarker::Up}}),
-            QStringLiteral(" order by album ASC"));
+            QStringLiteral(" order by album_key ASC"));
 }
 
 TEST(SongListModel, OpensSortsCountsAndShowsTime) {
@@ -67,10 +68,8 @@ TEST(SongListModel, OpensSortsCountsAndShowsTime) {
   db.add("Čierna Ľalia", "D", "Ťažký album", "CD2", 1, "E:\\d.mp3", 600);
 
   SongListModel model;
-  GridSortState sort;
-  sort.ToggleSortColumn(QStringLiteral("time"));
-  sort.ToggleSortColumn(QStringLiteral("time"));
-  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, sort.SortClause()));
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {},
+                         SortClause({{QStringLiteral("time"), SortMarker::Up}})));
   EXPECT_EQ(column(model, SongListModel::Skladba), (QStringList{"C", "B", "D", "A"}));
   EXPECT_EQ(column(model, SongListModel::Time), (QStringList{"00:59", "03:45", "10:00", "01:02:03"}));
   EXPECT_EQ(model.data(model.index(0, SongListModel::Time), Qt::TextAlignmentRole).toInt(),
@@ -155,4 +154,12 @@ TEST(SongListModel, OlderTableForms) {
   // No database selected: the list stays as it is.
   catalogue.setCurrentTable(QString());
   EXPECT_FALSE(OpenSongList(model, catalogue, {}, {}, QString()));
+}
+
+TEST(GridColumnWidths, DesignWidthsGrowWithTheFontAndKeepTheirContentWhole) {
+  EXPECT_EQ(gridColumnWidth(100, kDesignLetterWidth, 0), 100);
+  EXPECT_EQ(gridColumnWidth(100, 9.0, 0), 150);  // letters half as wide again
+  EXPECT_EQ(gridColumnWidth(116, 4.0, 0), 116);  // a smaller font never narrows a column
+  EXPECT_EQ(gridColumnWidth(35, 7.5, 70), 70);   // "00:00:00" in bold needs more
+  EXPECT_EQ(gridColumnWidth(32, 0.0, 0), 32);    // no measurement: the design width
 }

@@ -188,4 +188,26 @@ TEST_F(ImportCommand, KilledImportKeepsEveryCommittedBatchAndCanRunAgain) {
   EXPECT_EQ(table.CountSongs(), kept + kFiles);
 }
 
+TEST_F(ImportCommand, RowsTheTableRefusesAreCountedAndTheCommandFails) {
+  drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  const QStringList files{mp3(QLatin1Char('E'), QStringLiteral("a.mp3")),
+                          mp3(QLatin1Char('E'), QStringLiteral("b.mp3")),
+                          mp3(QLatin1Char('E'), QStringLiteral("c.mp3"))};
+  const QString file = folder.dataFolder() + QStringLiteral("/Rock.db");
+  ASSERT_TRUE(SongTable::CreateSongTable(file));
+  {
+    SongTable table(file);
+    ASSERT_TRUE(table.open());
+    QSqlQuery trigger(table.database());
+    ASSERT_TRUE(
+        trigger.exec(QStringLiteral("create trigger refuse before insert on songs begin select raise(abort, "
+                                    "'read-only catalogue'); end")));
+  }
+  const CliRun result = import(QStringList{QStringLiteral("--database"), QStringLiteral("Rock")} + files);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.lines,
+            (QStringList{QStringLiteral("imported 0"), QStringLiteral("refused 3: read-only catalogue")}));
+  EXPECT_TRUE(result.err.contains(QStringLiteral("E:\\b.mp3"))) << result.err.toStdString();
+}
+
 }  // namespace

@@ -65,6 +65,8 @@ TEST_F(TagsCommandTest, PrintsTheSongRecordOfEachFileInOrder) {
   // The code page comes from the settings file unless the command names one.
   writeSettings("[Settings]\nTagCodePage=WINDOWS-1250\n");
   EXPECT_TRUE(run({QStringLiteral("tags"), czech}).second.contains(QStringLiteral("Žluťoučký kůň")));
+  writeSettings("[Settings]\nTagCodePage=auto\n");
+  EXPECT_TRUE(run({QStringLiteral("tags"), czech}).second.contains(QStringLiteral("Žluťoučký kůň")));
   EXPECT_FALSE(
       run({QStringLiteral("tags"), QStringLiteral("--codepage"), QStringLiteral("ISO-8859-1"), czech})
           .second.contains(QStringLiteral("Žluťoučký kůň")));

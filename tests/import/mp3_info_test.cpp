@@ -114,24 +114,37 @@ TEST_F(Mp3InfoTest, TrackNumbersAboveAByteStayWhole) {
 
 TEST_F(Mp3InfoTest, SingleByteTextsFollowTheCodePageSetting) {
   const QByteArray audio = encodeMp3(Mp3Recipe{1.0});
-  const QString text = QStringLiteral("Žluťoučký kůň");
+  const struct {
+    const char* text;
+    const char* writtenIn;
+  } tags[] = {{"Žluťoučký kůň", "WINDOWS-1250"},
+              {"Kôň bez jazdca", "WINDOWS-1250"},
+              {"Crème brûlée à Genève", "ISO-8859-1"},
+              {"Señorita Müller", "ISO-8859-1"}};
   for (const TagKind kind : {TagKind::Id3v1, TagKind::Id3v23}) {
-    const QString path = write(QStringLiteral("cp1250.mp3"), audio);
-    TagSpec tag;
-    tag.kind = kind;
-    tag.encoding = TagEncoding::Latin1;
-    tag.codePage = QStringLiteral("WINDOWS-1250");
-    tag.title = text;
-    ASSERT_TRUE(writeTags(path, tag));
+    for (const auto& t : tags) {
+      SCOPED_TRACE(t.text);
+      const QString text = QString::fromUtf8(t.text);
+      const QString path = write(QStringLiteral("single_byte.mp3"), audio);
+      TagSpec tag;
+      tag.kind = kind;
+      tag.encoding = TagEncoding::Latin1;
+      tag.codePage = QString::fromLatin1(t.writtenIn);
+      tag.title = text;
+      ASSERT_TRUE(writeTags(path, tag));
 
-    TMP3TagInfo info;
-    ASSERT_EQ(GetMP3Info(path, info), kMp3Tagged);
-    EXPECT_EQ(info.title, QString::fromLatin1(encodeCodePage(text, QStringLiteral("WINDOWS-1250"))));
-    ASSERT_TRUE(setTagCodePage(QStringLiteral("WINDOWS-1250")));
-    EXPECT_EQ(tagCodePage(), QStringLiteral("WINDOWS-1250"));
-    ASSERT_EQ(GetMP3Info(path, info), kMp3Tagged);
-    EXPECT_EQ(info.title, text);
-    ASSERT_TRUE(setTagCodePage(QString::fromLatin1(kDefaultTagCodePage)));
+      TMP3TagInfo info;
+      ASSERT_TRUE(setTagCodePage(QStringLiteral("ISO-8859-1")));
+      ASSERT_EQ(GetMP3Info(path, info), kMp3Tagged);
+      EXPECT_EQ(info.title, QString::fromLatin1(encodeCodePage(text, tag.codePage)));
+      ASSERT_TRUE(setTagCodePage(tag.codePage));
+      EXPECT_EQ(tagCodePage(), tag.codePage);
+      ASSERT_EQ(GetMP3Info(path, info), kMp3Tagged);
+      EXPECT_EQ(info.title, text);
+      ASSERT_TRUE(setTagCodePage(QString::fromLatin1(kDefaultTagCodePage)));
+      ASSERT_EQ(GetMP3Info(path, info), kMp3Tagged);
+      EXPECT_EQ(info.title, text) << "auto";
+    }
   }
   EXPECT_FALSE(setTagCodePage(QStringLiteral("NO-SUCH-CODEPAGE")));
   EXPECT_EQ(tagCodePage(), QString::fromLatin1(kDefaultTagCodePage));

@@ -51,6 +51,9 @@ class BrowseController : public QObject {
 
   // A new node of the filter tree below parent (a database node when parent is null).
   QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& text, NodeKind kind);
+  // The node the user selected (clicked, reached with the keys, or that a command chose);
+  // not Qt's current item, which the tree sets by itself when it gets the focus.
+  QTreeWidgetItem* SelectedNode() const;
   // The selected node's path; empty when none is selected.
   NodePath SelectedNodePath() const;
   // What besides the node path narrows the songs: the active search and the option

@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include "browse/grid_design.h"
 #include "browse/node_filter.h"
 #include "browse/song_grid.h"
 #include "browse/song_list_model.h"
@@ -54,7 +55,7 @@ class TBrowseEvents : public QObject {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-          m_browse.TreeDblClick();
+          m_browse.m_commands.run(QStringLiteral("TreeDblClick"), [this] { m_browse.TreeDblClick(); });
           return true;
         }
       }
@@ -136,8 +137,13 @@ void BrowseController::setupGridCommands() {
   m_frame.DBGridEh->setItemDelegate(new TGridRowDelegate(m_frame.DBGridEh));
   new TGridMarking(m_frame.DBGridEh, mainQ);
 
-  connect(titles, &QHeaderView::sectionClicked, this, [this](int column) { DBGridEhTitleBtnClick(column); });
-  connect(titles, &QHeaderView::sectionMoved, this, [this] { DBGridEhColumnMoved(); });
+  connect(titles, &QHeaderView::sectionClicked, this, [this](int column) {
+    m_commands.run(QStringLiteral("DBGridEhTitleBtnClick"),
+                   [this, column] { DBGridEhTitleBtnClick(column); });
+  });
+  connect(titles, &QHeaderView::sectionMoved, this, [this] {
+    m_commands.run(QStringLiteral("DBGridEhColumnMoved"), [this] { DBGridEhColumnMoved(); });
+  });
   connect(m_frame.DBGridEh->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { ShowCurrentSong(); });
   connect(m_frame.DBGridEh, &QAbstractItemView::clicked, this, [this] { DBGridEhCellClick(); });
@@ -148,14 +154,10 @@ void BrowseController::setupGridCommands() {
   m_commands.connect(m_frame.gmiVymaz, CommandRegistry::Scope::ChangesData, [this] { miVymOznClick(); });
   m_commands.connect(m_frame.gmiVsetko, CommandRegistry::Scope::ReadsOnly, [this] { gmiVsetkoClick(); });
   m_commands.connect(m_frame.miTriedNet, CommandRegistry::Scope::ReadsOnly, [this] { bbNetriedBtnClick(); });
-  const std::pair<QAction*, const char*> sorts[] = {{m_frame.miTriedSto, "track"},
-                                                    {m_frame.miTriedInt, "interpret"},
-                                                    {m_frame.miTriedSkl, "skladba"},
-                                                    {m_frame.miTriedAlb, "album"},
-                                                    {m_frame.miTriedCas, "time"}};
-  for (const auto& [item, field] : sorts) {
+  for (const GridDesignColumn& column : GridDesignColumns()) {
+    QAction* item = m_window.findChild<QAction*>(QLatin1String(column.sortCommand));
     m_commands.connect(item, CommandRegistry::Scope::ReadsOnly,
-                       [this, field = field] { ToggleSortColumn(QLatin1String(field)); });
+                       [this, field = column.field] { ToggleSortColumn(field); });
     m_commands.setEnabled(item, true);
   }
   m_commands.setEnabled(m_frame.miTriedNet, true);
@@ -174,7 +176,7 @@ void BrowseController::mainQOpened() {
     m_frame.SBar->setPanelText(kListedPanel, QString::number(counts.listed));
     m_frame.SBar->setPanelText(kTotalPanel, QString::number(counts.total));
   }
-  ShowNodeTotals(m_frame.Tree->currentItem());
+  ShowNodeTotals(SelectedNode());
   if (GridColumns->rowCount() > 0)
     m_frame.DBGridEh->setCurrentIndex(
         GridColumns->index(0, m_frame.DBGridEh->horizontalHeader()->logicalIndex(0)));
@@ -298,7 +300,7 @@ void BrowseController::UpdateCommands() {
   state.open = mainQ->isOpen();
   state.songCount = state.open ? mainQ->songCount() : 0;
   state.markedCount = mainQ->markedCount();
-  state.nodeSelected = m_frame.Tree->currentItem() != nullptr;
+  state.nodeSelected = SelectedNode() != nullptr;
   state.treeEmpty = m_frame.Tree->topLevelItemCount() == 0;
   const CommandStates states = ::UpdateCommands(state);
   m_commands.setEnabled(m_frame.miNacSkl, states.importSongs);

@@ -51,11 +51,13 @@ void BrowseController::setupTreeCommands() {
   // A double-click grows a level; it must not fold the node again afterwards.
   m_frame.Tree->setExpandsOnDoubleClick(false);
 
-  connect(m_frame.Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-    if (current)
-      TreeChange(current);
-    else
-      UpdateCommands();
+  connect(m_frame.Tree, &QTreeWidget::itemSelectionChanged, this, [this] {
+    m_commands.run(QStringLiteral("TreeChange"), [this] {
+      if (QTreeWidgetItem* selected = SelectedNode())
+        TreeChange(selected);
+      else
+        UpdateCommands();
+    });
   });
   // An emptied tree sends no change of the current node.
   auto emptied = [this] {
@@ -63,13 +65,10 @@ void BrowseController::setupTreeCommands() {
   };
   connect(m_frame.Tree->model(), &QAbstractItemModel::modelReset, this, emptied);
   connect(m_frame.Tree->model(), &QAbstractItemModel::rowsRemoved, this, emptied);
-  connect(m_frame.Tree, &QTreeWidget::itemDoubleClicked, this, [this] { TreeDblClick(); });
+  connect(m_frame.Tree, &QTreeWidget::itemDoubleClicked, this,
+          [this] { m_commands.run(QStringLiteral("TreeDblClick"), [this] { TreeDblClick(); }); });
   connect(m_frame.Tree, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* node) { TreeExpanding(node); });
-  connect(m_frame.Tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) {
-    const int image = TreeImageIndex(NodeKindOf(node), false);
-    if (image >= 0 && image < TreeImages.size()) node->setIcon(0, TreeImages[image]);
-  });
   connect(m_frame.TreePM, &QMenu::aboutToShow, this, [this] { TreePMPopup(); });
 
   const std::pair<QAction*, NodeKind> levels[] = {{m_frame.tmiInterpreti, NodeKind::Artist},
@@ -78,7 +77,7 @@ void BrowseController::setupTreeCommands() {
                                                   {m_frame.tmiAdresare, NodeKind::Folder}};
   for (const auto& [item, kind] : levels) {
     m_commands.connect(item, CommandRegistry::Scope::ChangesData,
-                       [this, kind = kind] { ExpandNode(m_frame.Tree->currentItem(), kind); });
+                       [this, kind = kind] { ExpandNode(SelectedNode(), kind); });
   }
   m_commands.connect(m_frame.tmiObnovVetvu, CommandRegistry::Scope::ChangesData,
                      [this] { tmiObnovVetvuClick(); });
@@ -87,8 +86,6 @@ void BrowseController::setupTreeCommands() {
 
 QTreeWidgetItem* BrowseController::AddTreeNode(QTreeWidgetItem* parent, const QString& text, NodeKind kind) {
   auto* node = new TreeNodeItem(text, kind);
-  const int image = TreeImageIndex(kind, false);
-  if (image >= 0 && image < TreeImages.size()) node->setIcon(0, TreeImages[image]);
   if (parent)
     parent->addChild(node);
   else
@@ -96,7 +93,12 @@ QTreeWidgetItem* BrowseController::AddTreeNode(QTreeWidgetItem* parent, const QS
   return node;
 }
 
-NodePath BrowseController::SelectedNodePath() const { return NodePathOf(m_frame.Tree->currentItem()); }
+QTreeWidgetItem* BrowseController::SelectedNode() const {
+  const QList<QTreeWidgetItem*> selected = m_frame.Tree->selectedItems();
+  return selected.isEmpty() ? nullptr : selected.first();
+}
+
+NodePath BrowseController::SelectedNodePath() const { return NodePathOf(SelectedNode()); }
 
 FilterOptions BrowseController::CurrentFilterOptions() const {
   FilterOptions options;
@@ -124,7 +126,7 @@ void BrowseController::TreeChange(QTreeWidgetItem* node) {
 }
 
 NodeKind BrowseController::NextLevelKind() const {
-  const QTreeWidgetItem* selected = m_frame.Tree->currentItem();
+  const QTreeWidgetItem* selected = SelectedNode();
   const NodeKind firstChild =
       selected && selected->childCount() ? NodeKindOf(selected->child(0)) : NodeKind::None;
   return ::NextLevelKind(NodePathOf(selected), firstChild);
@@ -133,7 +135,7 @@ NodeKind BrowseController::NextLevelKind() const {
 void BrowseController::ExpandNode(QTreeWidgetItem* node, NodeKind kind) {
   if (!node) return;
   m_frame.SBar->setPanelText(kMessagePanel, m_catalogue.texts().MessageText(5));
-  const QTreeWidgetItem* selected = m_frame.Tree->currentItem();
+  const QTreeWidgetItem* selected = SelectedNode();
   const NodeKind firstChild =
       selected && selected->childCount() ? NodeKindOf(selected->child(0)) : NodeKind::None;
   const NodeKind fill = ExpandNodeKind(NodePathOf(node), kind, NodePathOf(selected), firstChild);
@@ -153,7 +155,8 @@ namespace {
 // Deletes the children of node. A selected node among them hands the selection to node
 // first, so the song list follows it.
 void clearChildren(QTreeWidget* tree, QTreeWidgetItem* node) {
-  if (isDescendant(tree->currentItem(), node)) tree->setCurrentItem(node);
+  const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+  if (!selected.isEmpty() && isDescendant(selected.first(), node)) tree->setCurrentItem(node);
   qDeleteAll(node->takeChildren());
 }
 
@@ -204,13 +207,9 @@ void BrowseController::ShowNodeTotals(QTreeWidgetItem* node) {
   m_frame.SBar->setPanelText(kSizePanel, totals.size);
 }
 
-void BrowseController::TreeDblClick() { ExpandNode(m_frame.Tree->currentItem(), NodeKind::None); }
+void BrowseController::TreeDblClick() { ExpandNode(SelectedNode(), NodeKind::None); }
 
-void BrowseController::TreeExpanding(QTreeWidgetItem* node) {
-  node->sortChildren(0, Qt::AscendingOrder);
-  const int image = TreeImageIndex(NodeKindOf(node), true);
-  if (image >= 0 && image < TreeImages.size()) node->setIcon(0, TreeImages[image]);
-}
+void BrowseController::TreeExpanding(QTreeWidgetItem* node) { node->sortChildren(0, Qt::AscendingOrder); }
 
 void BrowseController::TreePMPopup() {
   const NodePath selected = m_frame.Tree->topLevelItemCount() > 0 ? SelectedNodePath() : NodePath();
@@ -230,7 +229,7 @@ void BrowseController::TreePMPopup() {
 }
 
 void BrowseController::tmiObnovVetvuClick() {
-  QTreeWidgetItem* selected = m_frame.Tree->currentItem();
+  QTreeWidgetItem* selected = SelectedNode();
   if (!selected) return;
   if (!selected->parent())
     emit databaseListRefreshRequested();

@@ -1,13 +1,10 @@
 #include "gui/browse/grid_columns.h"
 
+#include "browse/grid_design.h"
 #include "browse/song_list_model.h"
 
 TGridColumns::TGridColumns(QObject* parent) : QAbstractProxyModel(parent) {
-  m_columns = {{QStringLiteral("track"), QStringLiteral("stopa")},
-               {QStringLiteral("skladba"), QStringLiteral("Skladba")},
-               {QStringLiteral("interpret"), QStringLiteral("Interpret")},
-               {QStringLiteral("album"), QStringLiteral("Album")},
-               {QStringLiteral("time"), QStringLiteral("čas")}};
+  for (const GridDesignColumn& column : GridDesignColumns()) m_columns.append({column.field, column.title});
 }
 
 void TGridColumns::setSongList(SongListModel* list) {
@@ -123,8 +120,10 @@ QVariant TGridColumns::headerData(int section, Qt::Orientation orientation, int 
     case SortMarkerRole:
       return int(column.marker);
     case Qt::TextAlignmentRole:
-      return column.field == QLatin1String("time") ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                                   : QVariant();
+      // A title keeps the header's own alignment unless its cells sit at the right.
+      for (const GridDesignColumn& design : GridDesignColumns())
+        if (design.field == column.field && (design.alignment & Qt::AlignRight)) return int(design.alignment);
+      return {};
     default:
       return {};
   }

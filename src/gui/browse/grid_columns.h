@@ -25,7 +25,7 @@ class TGridColumns : public QAbstractProxyModel {
     SortMarker marker = SortMarker::None;
   };
 
-  // The design columns: track "stopa", skladba, interpret, album, time "čas".
+  // The design columns (GridDesignColumns).
   explicit TGridColumns(QObject* parent = nullptr);
 
   void setSongList(SongListModel* list);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "gui/core/tree_images.h"
+
 namespace {
 
 // The collation of the default locale, made again only when that locale changes: the
@@ -19,6 +21,16 @@ const QCollator& treeCollator() {
 
 TreeNodeItem::TreeNodeItem(const QString& text, NodeKind kind) : QTreeWidgetItem(Type), m_kind(kind) {
   setText(0, text);
+}
+
+QVariant TreeNodeItem::data(int column, int role) const {
+  if (column == 0 && role == Qt::ToolTipRole) return text(0);
+  if (column == 0 && role == Qt::DecorationRole) {
+    static const QList<QIcon> pictures = LoadTreeImages();
+    const int image = TreeImageIndex(m_kind, isExpanded() && childCount() > 0);
+    return image >= 0 && image < pictures.size() ? QVariant(pictures.at(image)) : QVariant();
+  }
+  return QTreeWidgetItem::data(column, role);
 }
 
 bool TreeNodeItem::operator<(const QTreeWidgetItem& other) const {

@@ -7,7 +7,9 @@
 class QTreeWidget;
 
 // A node of the filter tree: its text and its kind, which it keeps for its whole life.
-// Nodes sort by the system's collation of their texts.
+// Nodes sort by the system's collation of their texts. Its picture follows its state
+// (expanded with nodes below it, or not), and its tooltip is its whole text, for names
+// wider than the tree.
 class TreeNodeItem : public QTreeWidgetItem {
  public:
   static constexpr int Type = QTreeWidgetItem::UserType + 1;
@@ -15,6 +17,7 @@ class TreeNodeItem : public QTreeWidgetItem {
   TreeNodeItem(const QString& text, NodeKind kind);
 
   NodeKind kind() const { return m_kind; }
+  QVariant data(int column, int role) const override;
   bool operator<(const QTreeWidgetItem& other) const override;
 
  private:

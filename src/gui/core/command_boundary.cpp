@@ -17,9 +17,9 @@ void RunCommand(Catalogue& catalogue, const QString& command, const std::functio
     handler();
     return;
   } catch (const std::exception& e) {
-    error = QString::fromLocal8Bit(e.what());
+    error = QString::fromUtf8(e.what());
   } catch (...) {
-    error = QStringLiteral("?");
+    error = QStringLiteral("Neznáma chyba.");
   }
   qCWarning(lcGui) << "command" << command << "failed:" << error;
   ShowError(catalogue, error);

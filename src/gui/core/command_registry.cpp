@@ -24,6 +24,10 @@ void CommandRegistry::connect(QAction* command, Scope scope, std::function<void(
   apply(command);
 }
 
+void CommandRegistry::run(const QString& name, const std::function<void()>& handler) {
+  RunCommand(m_catalogue, name, handler);
+}
+
 void CommandRegistry::guard(QWidget* widget) {
   m_guardedWidgets << widget;
   if (m_busy) widget->setEnabled(false);

@@ -29,6 +29,9 @@ class CommandRegistry : public QObject {
   // Runs `handler` when `command` is triggered. A trigger that arrives while busy on a
   // ChangesData command is refused.
   void connect(QAction* command, Scope scope, std::function<void()> handler);
+  // Runs a handler of a signal that is not a command's trigger (a node chosen, a title
+  // clicked) behind the same error boundary.
+  void run(const QString& name, const std::function<void()>& handler);
   // A widget (the tree) whose use changes the current table: disabled while busy.
   void guard(QWidget* widget);
 

@@ -82,7 +82,7 @@ void DatabaseController::RefreshDatabaseList() {
 
   // A database whose files are gone is closed with its node.
   const bool currentGone = std::any_of(removed.begin(), removed.end(), [this](const QTreeWidgetItem* node) {
-    return isSameOrBelow(m_frame.Tree->currentItem(), node);
+    return isSameOrBelow(m_browse.SelectedNode(), node);
   });
   if (currentGone) {
     m_frame.Tree->setCurrentItem(nullptr);
@@ -92,9 +92,9 @@ void DatabaseController::RefreshDatabaseList() {
   for (QTreeWidgetItem* node : std::as_const(removed)) delete node;
 
   for (const auto& [node, name] : std::as_const(respelled)) {
-    const bool current = topLevelOf(m_frame.Tree->currentItem()) == node;
+    const bool current = topLevelOf(m_browse.SelectedNode()) == node;
     node->setText(0, name);
-    if (current) m_browse.TreeChange(m_frame.Tree->currentItem());
+    if (current) m_browse.TreeChange(m_browse.SelectedNode());
   }
   for (const QString& name : changes.added) m_browse.AddTreeNode(nullptr, name, NodeKind::Database);
   m_browse.UpdateCommands();
@@ -112,7 +112,7 @@ void DatabaseController::miNovaDBClick() {
     if (item->text(0).compare(name, Qt::CaseInsensitive) == 0) node = item;
   }
   if (node) {
-    if (isSameOrBelow(m_frame.Tree->currentItem(), node)) m_frame.Tree->setCurrentItem(nullptr);
+    if (isSameOrBelow(m_browse.SelectedNode(), node)) m_frame.Tree->setCurrentItem(nullptr);
     qDeleteAll(node->takeChildren());
     node->setText(0, name);
   } else {
@@ -123,7 +123,7 @@ void DatabaseController::miNovaDBClick() {
 }
 
 void DatabaseController::miVyprDbClick() {
-  QTreeWidgetItem* node = topLevelOf(m_frame.Tree->currentItem());
+  QTreeWidgetItem* node = topLevelOf(m_browse.SelectedNode());
   if (!node) return;
   const QString name = node->text(0);
   if (!m_catalogue.dialogs().askYesNo(m_catalogue.texts().MessageText(kEmptyDatabaseQuestion, name),
@@ -136,7 +136,7 @@ void DatabaseController::miVyprDbClick() {
     qCWarning(lcGui) << "emptying the database" << name << "failed";
     ShowError(m_catalogue, kEmptyFailed.arg(name));
   }
-  if (m_frame.Tree->currentItem() != node) m_frame.Tree->setCurrentItem(node);
+  if (m_browse.SelectedNode() != node) m_frame.Tree->setCurrentItem(node);
   qDeleteAll(node->takeChildren());
   m_browse.OpenSongList();
   m_browse.UpdateCommands();

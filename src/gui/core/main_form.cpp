@@ -18,6 +18,7 @@
 #include "gui/core/new_db_form.h"
 #include "gui/core/qt_dialogs.h"
 #include "gui/core/status_bar.h"
+#include "gui/core/tool_window_placement.h"
 #include "gui/core/track_bar.h"
 #include "gui/core/tree_images.h"
 #include "gui/core/unbuilt_window.h"
@@ -79,7 +80,10 @@ QList<QWidget*> TMainForm::otherWindows() const {
 Dialogs& TMainForm::dialogs() { return m_catalogue->dialogs(); }
 
 void TMainForm::FormCreate() {
-  SetApplicationHintHandler(this, [this](const QString& hint) { m_browse->ApplicationHint(hint); });
+  // While a long command runs, panel 6 holds its messages, which no hint may blank.
+  SetApplicationHintHandler(this, [this](const QString& hint) {
+    if (!m_runner->isRunning()) m_browse->ApplicationHint(hint);
+  });
 
   m_catalogue->DataFolder = m_paths.dataFolder;
   m_catalogue->MachineRoot = m_paths.machineRoot;
@@ -114,6 +118,10 @@ void TMainForm::CreateOtherWindows() {
   w.SettingsForm = new TUnbuiltWindow("SettingsForm", QStringLiteral("Predvoľby"));
   w.WaitProgrForm = new TUnbuiltWindow("WaitProgrForm", QStringLiteral("Kopírovanie súborov"));
   w.cielAdrForm = new TUnbuiltWindow("cielAdrForm", QStringLiteral("Cieľový adresár"));
+  // The prompts, the folder chooser and the wait window place themselves on the screen.
+  for (QWidget* tool : QList<QWidget*>{w.SearchForm, w.EditForm, w.SaveForm, w.PlaylistForm, w.SettingsForm,
+                                       w.WaitProgrForm, w.cielAdrForm})
+    PlaceOverMainWindow(tool, this);
   if (m_ownDialogs) m_ownDialogs->setNamePrompt(w.NewDbForm);
   m_runner->setWaitForm(w.WaitForm);
   setupCommands();

@@ -11,8 +11,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -20,11 +18,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <functional>
+#include <algorithm>
 
+#include "browse/grid_design.h"
+#include "browse/grid_widths.h"
 #include "gui/core/hints.h"
 #include "gui/core/popup_menu_keys.h"
 #include "gui/core/status_bar.h"
+#include "gui/core/toolbar_pictures.h"
 #include "gui/core/track_bar.h"
 
 namespace {
@@ -32,134 +33,22 @@ namespace {
 constexpr int kButtonSize = 25;
 constexpr int kIconSize = 18;
 
-QIcon standardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
-
-// A small drawn picture for the commands that the style has no picture for.
-QIcon drawnIcon(const std::function<void(QPainter&)>& draw) {
-  QPixmap pixmap(kIconSize, kIconSize);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  draw(painter);
-  return QIcon(pixmap);
-}
-
-QIcon searchIcon() {
-  return drawnIcon([](QPainter& p) {
-    p.setPen(QPen(QColor(40, 40, 40), 2));
-    p.setBrush(QColor(200, 225, 250));
-    p.drawEllipse(QRectF(2, 2, 10, 10));
-    p.setPen(QPen(QColor(120, 80, 30), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(11.5, 11.5), QPointF(16, 16));
-  });
-}
-
-QIcon noSortIcon() {
-  return drawnIcon([](QPainter& p) {
-    p.setPen(QPen(QColor(40, 40, 40), 1.5));
-    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(2, 3.5 + 4 * i), QPointF(11 - (i % 2) * 4, 3.5 + 4 * i));
-    p.setPen(QPen(QColor(200, 40, 40), 2));
-    p.drawLine(QPointF(11, 6), QPointF(17, 12));
-    p.drawLine(QPointF(17, 6), QPointF(11, 12));
-  });
-}
-
-QIcon editIcon() {
-  return drawnIcon([](QPainter& p) {
-    p.setPen(QPen(QColor(40, 40, 40), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(2.5, 1.5, 10, 14));
-    p.setPen(QPen(QColor(120, 120, 120), 1));
-    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(4.5, 4.5 + 3 * i), QPointF(10.5, 4.5 + 3 * i));
-    p.setPen(QPen(QColor(30, 90, 200), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(8, 15), QPointF(16, 7));
-  });
-}
-
-QIcon playerIcon() {
-  return drawnIcon([](QPainter& p) {
-    p.setPen(QPen(QColor(40, 40, 40), 1));
-    p.setBrush(QColor(250, 180, 40));
-    p.drawRoundedRect(QRectF(1.5, 2.5, 15, 13), 3, 3);
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(11);
-    p.setFont(font);
-    p.setPen(QColor(30, 30, 30));
-    p.drawText(QRectF(1.5, 2.5, 15, 13), Qt::AlignCenter, QStringLiteral("W"));
-  });
-}
-
-QIcon existingDisksIcon() {
-  return drawnIcon([](QPainter& p) {
-    p.setPen(QPen(QColor(40, 40, 40), 1));
-    p.setBrush(QColor(200, 210, 225));
-    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(6, 6, 4, 4));
-    p.setPen(QPen(QColor(30, 150, 50), 2.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(9, 13), QPointF(12, 16));
-    p.drawLine(QPointF(12, 16), QPointF(17, 9));
-  });
-}
-
-QIcon deleteMarkedIcon() {
-  return drawnIcon([](QPainter& p) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(120, 160, 220));
-    for (int i = 0; i < 3; ++i) p.drawRect(QRectF(1, 2 + 5 * i, 12, 3));
-    p.setPen(QPen(QColor(200, 40, 40), 2.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(10, 8), QPointF(16, 14));
-    p.drawLine(QPointF(16, 8), QPointF(10, 14));
-  });
-}
-
-QIcon emptyDatabaseIcon() {
-  return drawnIcon([](QPainter& p) {
-    p.setPen(QPen(QColor(40, 40, 40), 1));
-    p.setBrush(QColor(70, 130, 200));
-    p.drawRect(QRectF(3.5, 4, 10, 10));
-    p.drawEllipse(QRectF(3.5, 11, 10, 5));
-    p.setBrush(QColor(160, 200, 240));
-    p.drawEllipse(QRectF(3.5, 1.5, 10, 5));
-    p.setPen(QPen(QColor(200, 40, 40), 2.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(11, 9), QPointF(17, 15));
-    p.drawLine(QPointF(17, 9), QPointF(11, 15));
-  });
-}
-
-QIcon newDatabaseIcon() {
-  return drawnIcon([](QPainter& p) {
-    p.setPen(QPen(QColor(40, 40, 40), 1));
-    p.setBrush(QColor(70, 130, 200));
-    p.drawRect(QRectF(1.5, 4, 10, 10));
-    p.drawEllipse(QRectF(1.5, 11, 10, 5));
-    p.setBrush(QColor(160, 200, 240));
-    p.drawEllipse(QRectF(1.5, 1.5, 10, 5));
-    p.setPen(QPen(QColor(30, 150, 50), 2.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(14, 8), QPointF(14, 16));
-    p.drawLine(QPointF(10, 12), QPointF(18, 12));
-  });
-}
-
-QIcon volumeIcon() {
-  return drawnIcon([](QPainter& p) {
-    p.setPen(QPen(QColor(40, 40, 40), 1));
-    p.setBrush(QColor(90, 90, 90));
-    QPainterPath speaker;
-    speaker.moveTo(2, 7);
-    speaker.lineTo(5, 7);
-    speaker.lineTo(9, 3);
-    speaker.lineTo(9, 15);
-    speaker.lineTo(5, 11);
-    speaker.lineTo(2, 11);
-    speaker.closeSubpath();
-    p.drawPath(speaker);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(40, 40, 40), 1.3));
-    p.drawArc(QRectF(6, 5, 7, 8), -50 * 16, 100 * 16);
-    p.drawArc(QRectF(5, 2, 11, 14), -50 * 16, 100 * 16);
-  });
+// A grid column's design width in the grid's font, with room for its title (and the
+// sort marker) and for the widest value it shows, in bold for a marked row.
+int columnWidth(const QTableView& grid, const GridDesignColumn& column) {
+  const QString widest = column.field == QLatin1String("track")  ? QStringLiteral("255")
+                         : column.field == QLatin1String("time") ? QStringLiteral("00:00:00")
+                                                                 : QString();
+  static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const QFontMetricsF cell(grid.font());
+  QFont boldFont = grid.font();
+  boldFont.setBold(true);
+  const int margins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+  const int titleWidth = QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance(column.title) +
+                         grid.style()->pixelMetric(QStyle::PM_HeaderMarkSize) + margins;
+  const int cellWidth = widest.isEmpty() ? 0 : QFontMetrics(boldFont).horizontalAdvance(widest) + margins;
+  return gridColumnWidth(column.width, cell.horizontalAdvance(letters) / letters.size(),
+                         std::max(titleWidth, cellWidth));
 }
 
 QFrame* toolbarSeparator(QWidget* parent) {
@@ -315,11 +204,10 @@ void TMainFrame::buildMenus() {
   miAbout = addItem(MInformacie, "miAbout", QStringLiteral("O programe..."));
 }
 
-QToolButton* TMainFrame::addButton(const char* name, const QIcon& icon, const QString& hint,
-                                   QAction* command) {
+QToolButton* TMainFrame::addButton(const char* name, const QString& hint, QAction* command) {
   auto* button = new QToolButton(Panel1);
   button->setObjectName(QLatin1String(name));
-  button->setIcon(icon);
+  button->setIcon(toolbarPicture(QLatin1String(name), kIconSize));
   button->setIconSize(QSize(kIconSize, kIconSize));
   button->setFixedSize(kButtonSize, kButtonSize);
   button->setAutoRaise(true);
@@ -352,50 +240,44 @@ void TMainFrame::buildToolbar() {
   row->setSpacing(0);
   auto separator = [this] { Panel1->layout()->addWidget(toolbarSeparator(Panel1)); };
 
-  bbOpenMp3Btn = addButton("bbOpenMp3Btn", standardIcon(QStyle::SP_DialogOpenButton),
-                           QStringLiteral("Vlož mp3 súbory do DB [ Ctrl+F2 ]"), miNacSkl);
+  bbOpenMp3Btn = addButton("bbOpenMp3Btn", QStringLiteral("Vlož mp3 súbory do DB [ Ctrl+F2 ]"), miNacSkl);
   bbPrehlAdrBtn =
-      addButton("bbPrehlAdrBtn", standardIcon(QStyle::SP_DirOpenIcon),
-                QStringLiteral("Vyhľadaj mp3 súbory vo zvolenom adresári/disku [ Ctrl+F3 ]"), miPrehlAdr);
-  bbVypisBtn = addButton("bbVypisBtn", standardIcon(QStyle::SP_FileDialogDetailedView),
-                         QStringLiteral("Vygeneruj výpis skladieb [ F4 ]"), miVypisSkl);
-  bbNewBbBtn = addButton("bbNewBbBtn", newDatabaseIcon(), QStringLiteral("Vytvor novú DB"), miNovaDB);
+      addButton("bbPrehlAdrBtn", QStringLiteral("Vyhľadaj mp3 súbory vo zvolenom adresári/disku [ Ctrl+F3 ]"),
+                miPrehlAdr);
+  bbVypisBtn = addButton("bbVypisBtn", QStringLiteral("Vygeneruj výpis skladieb [ F4 ]"), miVypisSkl);
+  bbNewBbBtn = addButton("bbNewBbBtn", QStringLiteral("Vytvor novú DB"), miNovaDB);
   separator();
-  bbVyprDbBtn = addButton("bbVyprDbBtn", emptyDatabaseIcon(), QStringLiteral("Vyprázdni DB"), miVyprDb);
-  bbVymazOznBtn =
-      addButton("bbVymazOznBtn", deleteMarkedIcon(), QStringLiteral("Vymaž označené skladby v mriežke"));
-  bbEditBtn = addButton("bbEditBtn", editIcon(), QStringLiteral("Edituj údaje skladieb [ F2 ]"), miEditSkl);
-  bbSearchBtn = addButton("bbSearchBtn", searchIcon(), QStringLiteral("Vyhľadaj skladby [ F3 ]"), miVyhlSkl);
+  bbVyprDbBtn = addButton("bbVyprDbBtn", QStringLiteral("Vyprázdni DB"), miVyprDb);
+  bbVymazOznBtn = addButton("bbVymazOznBtn", QStringLiteral("Vymaž označené skladby v mriežke"));
+  bbEditBtn = addButton("bbEditBtn", QStringLiteral("Edituj údaje skladieb [ F2 ]"), miEditSkl);
+  bbSearchBtn = addButton("bbSearchBtn", QStringLiteral("Vyhľadaj skladby [ F3 ]"), miVyhlSkl);
   separator();
-  bbNetriedBtn = addButton("bbNetriedBtn", noSortIcon(), QStringLiteral("Skladby netriediť"), miTriedNet);
+  bbNetriedBtn = addButton("bbNetriedBtn", QStringLiteral("Skladby netriediť"), miTriedNet);
   separator();
   bbKontrCdBtn = addButton(
-      "bbKontrCdBtn", standardIcon(QStyle::SP_DriveCDIcon),
-      QStringLiteral("Aktualizuj vložené CD [ F5 ]|Aktualizuj vložené CD po výmene [ F5 ]"), miAktCD);
+      "bbKontrCdBtn", QStringLiteral("Aktualizuj vložené CD [ F5 ]|Aktualizuj vložené CD po výmene [ F5 ]"),
+      miAktCD);
   bbOnlyExistDisks =
-      addButton("bbOnlyExistDisks", existingDisksIcon(),
+      addButton("bbOnlyExistDisks",
                 QStringLiteral(
                     "Iba existujúce disky  [ F9 ]|Zobrazené budú len skladby na existujúcich diskoch [ F9 ]"),
                 miIbaExiDisky);
   separator();
   bbWinampBtn =
-      addButton("bbWinampBtn", playerIcon(),
+      addButton("bbWinampBtn",
                 QStringLiteral("Prehrávaj Winamp-om [ F10 ]|stlačené - Winamp, uvolnené - interný prehrávač"),
                 miHrajWamp);
-  bbPlaylistBtn = addButton("bbPlaylistBtn", standardIcon(QStyle::SP_FileDialogListView),
-                            QStringLiteral("Playlist + prehrávač playlistu [ F11 ]"), miPlaylist);
-  bbVolumeBtn = addButton("bbVolumeBtn", volumeIcon(), QStringLiteral("Hlasitosť"));
+  bbPlaylistBtn =
+      addButton("bbPlaylistBtn", QStringLiteral("Playlist + prehrávač playlistu [ F11 ]"), miPlaylist);
+  bbVolumeBtn = addButton("bbVolumeBtn", QStringLiteral("Hlasitosť"));
   bbVolumeBtn->setCheckable(true);
-  bbPrevBtn = addButton("bbPrevBtn", standardIcon(QStyle::SP_MediaSkipBackward),
-                        QStringLiteral("predchádzajúca [ Click ]\r\nprvá [ Ctrl+Click ]"));
-  bbPlayBtn = addButton("bbPlayBtn", standardIcon(QStyle::SP_MediaPlay), QStringLiteral("hraj"), miHraj);
-  bbPauseBtn = addButton("bbPauseBtn", standardIcon(QStyle::SP_MediaPause), QStringLiteral("pauza"), miPauza);
-  bbStopBtn = addButton("bbStopBtn", standardIcon(QStyle::SP_MediaStop), QStringLiteral("zastav"), miZastav);
-  bbNextBtn = addButton("bbNextBtn", standardIcon(QStyle::SP_MediaSkipForward),
-                        QStringLiteral("nasledujúca [ Click ]\r\nposledná [ Ctrl+Click ]"));
+  bbPrevBtn = addButton("bbPrevBtn", QStringLiteral("predchádzajúca [ Click ]\r\nprvá [ Ctrl+Click ]"));
+  bbPlayBtn = addButton("bbPlayBtn", QStringLiteral("hraj"), miHraj);
+  bbPauseBtn = addButton("bbPauseBtn", QStringLiteral("pauza"), miPauza);
+  bbStopBtn = addButton("bbStopBtn", QStringLiteral("zastav"), miZastav);
+  bbNextBtn = addButton("bbNextBtn", QStringLiteral("nasledujúca [ Click ]\r\nposledná [ Ctrl+Click ]"));
   separator();
-  bbExitBtn = addButton("bbExitBtn", standardIcon(QStyle::SP_DialogCloseButton),
-                        QStringLiteral("Ukonči program"), miKoniec);
+  bbExitBtn = addButton("bbExitBtn", QStringLiteral("Ukonči program"), miKoniec);
   row->addStretch(1);
 }
 
@@ -443,6 +325,9 @@ void TMainFrame::buildBrowser() {
   Tree->setIconSize(QSize(16, 16));
   Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  // The column grows with the widest name shown, so long names scroll sideways.
+  Tree->header()->setStretchLastSection(false);
+  Tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   SetHint(Tree, QStringLiteral("|Strom => filter skladieb v databázach"));
 
   DBGridEh = new QTableView(Splitter1);
@@ -460,24 +345,15 @@ void TMainFrame::buildBrowser() {
 
   // The grid's design columns, until the song list brings its own model: the field of
   // each column is in the title's Qt::UserRole.
-  struct Column {
-    const char* field;
-    QString title;
-    int width;
-  };
-  const Column columns[] = {{"track", QStringLiteral("stopa"), 32},
-                            {"skladba", QStringLiteral("Skladba"), 100},
-                            {"interpret", QStringLiteral("Interpret"), 116},
-                            {"album", QStringLiteral("Album"), 89},
-                            {"time", QStringLiteral("čas"), 35}};
-  auto* design = new QStandardItemModel(0, int(std::size(columns)), DBGridEh);
+  const QList<GridDesignColumn>& columns = GridDesignColumns();
+  auto* design = new QStandardItemModel(0, int(columns.size()), DBGridEh);
   design->setObjectName(QStringLiteral("DesignColumns"));
-  for (int i = 0; i < int(std::size(columns)); ++i) {
+  for (int i = 0; i < columns.size(); ++i) {
     design->setHeaderData(i, Qt::Horizontal, columns[i].title);
-    design->setHeaderData(i, Qt::Horizontal, QString::fromLatin1(columns[i].field), Qt::UserRole);
+    design->setHeaderData(i, Qt::Horizontal, columns[i].field, Qt::UserRole);
   }
   DBGridEh->setModel(design);
-  for (int i = 0; i < int(std::size(columns)); ++i) DBGridEh->setColumnWidth(i, columns[i].width);
+  for (int i = 0; i < columns.size(); ++i) DBGridEh->setColumnWidth(i, columnWidth(*DBGridEh, columns[i]));
 
   Splitter1->addWidget(Tree);
   Splitter1->addWidget(DBGridEh);

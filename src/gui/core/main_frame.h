@@ -164,8 +164,8 @@ struct TMainFrame {
   void buildPopupMenus();
   QAction* addItem(QMenu* menu, const char* name, const QString& caption,
                    const QKeySequence& shortcut = QKeySequence());
-  QToolButton* addButton(const char* name, const QIcon& icon, const QString& hint,
-                         QAction* command = nullptr);
+  // A toolbar button with its own picture (toolbar_pictures.h) and hint.
+  QToolButton* addButton(const char* name, const QString& hint, QAction* command = nullptr);
 
   QMainWindow* m_window = nullptr;
 };

@@ -18,6 +18,8 @@ TStatusBar::TStatusBar(QWidget* parent) : QFrame(parent) {
     auto* label = new QLabel(this);
     label->setObjectName(QStringLiteral("SBarPanel%1").arg(i));
     label->setTextFormat(Qt::PlainText);
+    // The bar chooses the hint by the pointer's place over it: the panels let it through.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (isSpacer(i)) {
       label->setFrameShape(QFrame::NoFrame);
     } else {

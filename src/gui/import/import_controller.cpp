@@ -5,6 +5,7 @@
 
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
+#include "core/database_set.h"
 #include "core/dialogs.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
@@ -16,6 +17,7 @@
 #include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
 #include "gui/import/adresar_form.h"
+#include "gui/import/import_notices.h"
 #include "import/disk_identity.h"
 #include "import/import_session.h"
 #include "import/volumes.h"
@@ -32,6 +34,10 @@ constexpr int kScanningFolder = 20;
 const QString kOpenTitle = QStringLiteral("Označ MP3 alebo M3U súbory");
 const QString kOpenFilter =
     QStringLiteral("skladby a playlisty (*.mp3 *.m3u);;skladby (*.mp3);;playlisty (*.m3u)");
+// SQLite keeps writing a moved file's journal under the old name, where nobody reads it
+// again: an import whose file was renamed or deleted stops rather than go on in vain.
+const QString kFileGone = QStringLiteral(
+    "Súbor databázy \"%1\" bol počas načítania premenovaný alebo zmazaný. Načítanie skladieb je zastavené.");
 const QString kCommitFailed = QStringLiteral("Posledné načítané skladby sa nepodarilo zapísať do databázy.");
 
 }  // namespace
@@ -59,12 +65,15 @@ bool ImportController::databaseOpen() {
   return false;
 }
 
-int ImportController::runImport(const Volumes& volumes, const std::function<void(ImportSession&)>& work) {
+QString ImportController::runImport(const Volumes& volumes, const std::function<void(ImportSession&)>& work) {
   // The import keeps this table whatever happens to the current one meanwhile.
   const std::shared_ptr<SongTable> table = m_catalogue.sharedTable();
-  if (!table) return 0;
+  if (!table) return m_catalogue.texts().MessageText(kImportedCount, 0);
+  ImportNoticeTally notices;
   int count = 0;
+  int refused = 0;
   bool committed = true;
+  bool fileGone = false;
   m_runner.run(
       QStringLiteral("import"),
       [this](int done) { showPanel(m_catalogue.texts().MessageText(kImportedCount, done)); },
@@ -73,22 +82,40 @@ int ImportController::runImport(const Volumes& volumes, const std::function<void
         hooks.diskIdentity = [this, &volumes](QChar letter) -> std::optional<TVolumeInfo> {
           return AskDiskName(m_catalogue, volumes, letter);
         };
-        hooks.progress = [&command](int done) { command.reportProgress(done); };
-        hooks.keepAlive = [&command] { command.keepAlive(); };
+        // Events run inside both hooks: the file may be gone after either.
+        auto checkFile = [&command, &table, &fileGone] {
+          if (fileGone || QFileInfo::exists(table->filePath())) return;
+          fileGone = true;
+          command.requestAbort();
+        };
+        hooks.progress = [&command, checkFile](int done) {
+          command.reportProgress(done);
+          checkFile();
+        };
+        hooks.keepAlive = [&command, checkFile] {
+          command.keepAlive();
+          checkFile();
+        };
         hooks.aborted = [&command] { return command.aborted(); };
-        hooks.notice = [this](const QString& text) { showPanel(text); };
+        hooks.notice = [this, &notices](ImportNotice notice, const QString& subject) {
+          showPanel(notices.take(notice, subject));
+        };
         ImportOptions options;
         options.callerReads = false;  // the window thread only waits, and repaints meanwhile
         ImportSession session(*table, volumes, hooks, options);
         work(session);
         committed = session.finish();
         count = session.ImportCount();
+        refused = session.RefusedCount();
       });
-  if (!committed) {
+  if (fileGone) {
+    qCWarning(lcGui) << "import stopped:" << table->filePath() << "was renamed or deleted";
+    ShowError(m_catalogue, kFileGone.arg(DatabaseNameOf(table->filePath())));
+  } else if (!committed) {
     qCWarning(lcGui) << "the import's last commit into" << table->filePath() << "failed";
     ShowError(m_catalogue, kCommitFailed);
   }
-  return count;
+  return notices.summary(m_catalogue.texts().MessageText(kImportedCount, count), refused);
 }
 
 void ImportController::miNacSklClick() {
@@ -100,10 +127,10 @@ void ImportController::miNacSklClick() {
 
   showPanel(m_catalogue.texts().MessageText(kReadingMarked));
   const Volumes volumes = currentVolumes(m_catalogue);
-  const int count =
+  const QString summary =
       runImport(volumes, [&files](ImportSession& session) { session.importMarkedFiles(files); });
   m_browse.OpenSongList();
-  showPanel(m_catalogue.texts().MessageText(kImportedCount, count));
+  showPanel(summary);
   m_browse.UpdateCommands();
 }
 
@@ -116,9 +143,8 @@ void ImportController::miPrehlAdrClick() {
     // The grid shows nothing while the scan runs; the list opens again at the end.
     m_browse.mainQ->close();
     showPanel(m_catalogue.texts().MessageText(kScanningFolder));
-    const int count = runImport(
-        volumes, [&folder, &extension](ImportSession& session) { session.importFolder(folder, extension); });
-    showPanel(m_catalogue.texts().MessageText(kImportedCount, count));
+    showPanel(runImport(
+        volumes, [&folder, &extension](ImportSession& session) { session.importFolder(folder, extension); }));
   }
   m_browse.OpenSongList();
   m_browse.UpdateCommands();

@@ -33,8 +33,9 @@ class ImportController : public QObject {
 
  private:
   bool databaseOpen();
-  // Runs one import as a long command; answers ImportCount.
-  int runImport(const Volumes& volumes, const std::function<void(ImportSession&)>& work);
+  // Runs one import as a long command; answers the message for its end: the songs
+  // stored, the files skipped and why.
+  QString runImport(const Volumes& volumes, const std::function<void(ImportSession&)>& work);
   void showPanel(const QString& text);
 
   TMainFrame& m_frame;

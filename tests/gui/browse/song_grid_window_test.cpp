@@ -78,13 +78,13 @@ TEST_F(SongGridTest, MovingASortedColumnLeftMakesItThePrimaryKey) {
   form.browse().ToggleSortColumn(QStringLiteral("track"));
   form.browse().ToggleSortColumn(QStringLiteral("interpret"));
   form.browse().ToggleSortColumn(QStringLiteral("interpret"));
-  EXPECT_EQ(form.browse().SortClause(), QStringLiteral(" order by track DESC, interpret ASC"));
+  EXPECT_EQ(form.browse().SortClause(), QStringLiteral(" order by track DESC, interpret_key ASC"));
   EXPECT_EQ(gridColumn("skladba"), QStringList({"four", "one", "three", "two"}));
 
   QHeaderView* header = control<QTableView>(form, "DBGridEh")->horizontalHeader();
   header->moveSection(
       header->visualIndex(form.browse().GridColumns->columnOfField(QStringLiteral("interpret"))), 0);
-  EXPECT_EQ(form.browse().SortClause(), QStringLiteral(" order by interpret ASC, track DESC"));
+  EXPECT_EQ(form.browse().SortClause(), QStringLiteral(" order by interpret_key ASC, track DESC"));
   EXPECT_EQ(gridColumn("skladba"), QStringList({"three", "two", "one", "four"}));
 }
 

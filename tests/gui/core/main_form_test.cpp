@@ -323,12 +323,12 @@ TEST_F(FrameTest, GridShowsItsDesignColumns) {
                               QStringLiteral("Album"), QStringLiteral("čas")};
   const QStringList fields = {QStringLiteral("track"), QStringLiteral("skladba"), QStringLiteral("interpret"),
                               QStringLiteral("album"), QStringLiteral("time")};
-  const int widths[] = {32, 100, 116, 89, 35};
+  const int designWidths[] = {32, 100, 116, 89, 35};  // grown with the font (grid_widths.h)
   ASSERT_EQ(model->columnCount(), 5);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(model->headerData(i, Qt::Horizontal).toString(), titles[i]);
     EXPECT_EQ(model->headerData(i, Qt::Horizontal, Qt::UserRole).toString(), fields[i]);
-    EXPECT_EQ(control<QTableView>(form, "DBGridEh")->columnWidth(i), widths[i]);
+    EXPECT_GE(control<QTableView>(form, "DBGridEh")->columnWidth(i), designWidths[i]);
   }
   EXPECT_EQ(control<QTableView>(form, "DBGridEh")->selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_EQ(control<QTableView>(form, "DBGridEh")->selectionMode(), QAbstractItemView::ExtendedSelection);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -114,6 +116,24 @@ TEST_F(ImportWindowTest, MarkedFilesOfALabelledDiskGoInAndShowInTheList) {
   EXPECT_FALSE(form->windows().WaitForm->isVisible());
 }
 
+TEST_F(ImportWindowTest, TheEndSaysHowManyFilesWereSkippedAndWhy) {
+  openDatabase();
+  QStringList files;
+  for (const char* name : {"a.mp3", "b\\c.mp3"}) {
+    files << m_disk + QStringLiteral("/Rock/") + QLatin1String(name);
+    ASSERT_TRUE(writeBytes(files.last(), smallMp3()));
+  }
+  files << m_disk + QStringLiteral("/Rock/notes.mp3");
+  ASSERT_TRUE(writeBytes(files.last(), "just some words\n"));
+  dialogs.answerOpenFiles(files);
+  control<QAction>(*form, "miNacSkl")->trigger();
+
+  EXPECT_EQ(panel6(),
+            QStringLiteral("Počet vložených skladieb = 1; vynechané súbory: 2 (spätná lomka v názve: 1, "
+                           "nie je čitateľný MP3 súbor: 1)"));
+  EXPECT_EQ(storedSongs(), 1);
+}
+
 TEST_F(ImportWindowTest, FolderChosenInTheChooserIsScanned) {
   openDatabase();
   makeMp3Tree(m_disk + QStringLiteral("/music"), 25, 4);
@@ -136,8 +156,23 @@ TEST_F(ImportWindowTest, FolderChosenInTheChooserIsScanned) {
     chooser->FilterCb->setCurrentIndex(0);
     QTest::mouseClick(chooser->OkBtn, Qt::LeftButton);
   });
+  // While the scan runs, the pointer leaving a control (an empty hint) blanks nothing.
+  QStringList shown;
+  QTimer watcher;
+  watcher.setInterval(0);
+  QObject::connect(&watcher, &QTimer::timeout, form.get(), [this, &shown] {
+    if (!form->windows().WaitForm->isVisible()) return;
+    QStatusTipEvent left{QString()};
+    QApplication::sendEvent(control<QTreeWidget>(*form, "Tree"), &left);
+    if (shown.isEmpty() || shown.last() != panel6()) shown << panel6();
+  });
+  watcher.start();
   form->imports().miPrehlAdrClick();
+  watcher.stop();
 
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_EQ(shown.first(), QStringLiteral("Vyhľadávam MP3/M3U súbory a čítam ID3 Tag"));
+  EXPECT_FALSE(shown.contains(QString())) << shown.join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 25"));
   EXPECT_EQ(form->browse().GridColumns->rowCount(), 25);
   EXPECT_TRUE(form->browse().mainQ->isOpen());

@@ -1,0 +1,170 @@
+#include "core/sort_keys.h"
+
+#include <sqlite3.h>
+#include <unicode/ucol.h>
+#include <unicode/uloc.h>
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <memory>
+
+#include "core/core_log.h"
+
+namespace {
+
+// The collation of the interface language; until the language file chooses it, Slovak.
+constexpr const char* kCollationLocale = "sk";
+
+const char* const kKeyedColumns[] = {"skladba", "interpret", "album"};
+
+struct CollatorCloser {
+  void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+
+// A collator may not be used by two threads at once: each thread opens its own.
+UCollator* threadCollator() {
+  thread_local std::unique_ptr<UCollator, CollatorCloser> collator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCollator, CollatorCloser> opened(ucol_open(kCollationLocale, &status));
+    if (U_FAILURE(status)) {
+      qCWarning(lcCore) << "no collator for" << kCollationLocale << u_errorName(status);
+      return std::unique_ptr<UCollator, CollatorCloser>();
+    }
+    return opened;
+  }();
+  return collator.get();
+}
+
+// Names the collation the stored keys were made with: locale and collator version.
+QString collationName() {
+  UCollator* collator = threadCollator();
+  if (!collator) return QStringLiteral("none");
+  UVersionInfo version;
+  ucol_getVersion(collator, version);
+  char text[U_MAX_VERSION_STRING_LENGTH];
+  u_versionToString(version, text);
+  return QStringLiteral("%1 %2").arg(QLatin1String(kCollationLocale), QLatin1String(text));
+}
+
+void sortKeyFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_zeroblob(context, 0);  // a missing text sorts first, and is not filled again
+    return;
+  }
+  const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+  const int bytes = sqlite3_value_bytes16(argv[0]);
+  const QByteArray key = sortKey(QString::fromUtf16(text, bytes / 2));
+  sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+sqlite3* connectionHandle(const QSqlDatabase& db) {
+  if (!db.isOpen() || !db.driver()) return nullptr;
+  const QVariant handle = db.driver()->handle();
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(handle.data());
+}
+
+bool exec(QSqlQuery& query, const QString& statement) {
+  if (query.exec(statement)) return true;
+  qCWarning(lcCore) << "sort keys:" << statement << query.lastError().text();
+  return false;
+}
+
+}  // namespace
+
+QString sortKeyColumn(const QString& column) {
+  for (const char* keyed : kKeyedColumns) {
+    if (column == QLatin1String(keyed)) return column + QStringLiteral("_key");
+  }
+  return column;
+}
+
+QString withoutSortKeys(const QString& orderBy) {
+  QString plain = orderBy;
+  for (const char* keyed : kKeyedColumns) {
+    plain.replace(QLatin1String(keyed) + QStringLiteral("_key"), QLatin1String(keyed));
+  }
+  return plain;
+}
+
+QByteArray sortKey(const QString& text) {
+  UCollator* collator = threadCollator();
+  if (!collator) return text.toUtf8();
+  const auto* chars = reinterpret_cast<const UChar*>(text.utf16());
+  const int length = int(text.size());
+  QByteArray key(64, Qt::Uninitialized);
+  int needed =
+      ucol_getSortKey(collator, chars, length, reinterpret_cast<uint8_t*>(key.data()), int(key.size()));
+  if (needed > key.size()) {
+    key.resize(needed);
+    needed =
+        ucol_getSortKey(collator, chars, length, reinterpret_cast<uint8_t*>(key.data()), int(key.size()));
+  }
+  key.resize(needed > 0 ? needed - 1 : 0);  // without the closing zero byte
+  return key;
+}
+
+bool prepareSortKeys(QSqlDatabase db) {
+  sqlite3* connection = connectionHandle(db);
+  if (!connection ||
+      sqlite3_create_function_v2(connection, "sonarch_sort_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
+                                 nullptr, sortKeyFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return false;
+  }
+  QSqlQuery query(db);
+  QStringList columns;
+  if (!exec(query, QStringLiteral("PRAGMA table_info(songs)"))) return false;
+  while (query.next()) columns << query.value(1).toString().toLower();
+  QString storedCollation;
+  if (query.exec(QStringLiteral("select collation from sort_key_form")) && query.next())
+    storedCollation = query.value(0).toString();
+  query.finish();
+
+  if (!db.transaction()) return false;
+  bool done = true;
+  for (const char* keyed : kKeyedColumns) {
+    const QString column = QLatin1String(keyed);
+    const QString key = sortKeyColumn(column);
+    if (!columns.contains(key))
+      done = done && exec(query, QStringLiteral("ALTER TABLE songs ADD %1 BLOB").arg(key));
+    done = done && exec(query, QStringLiteral("CREATE INDEX IF NOT EXISTS songs_%1 ON songs(%1)").arg(key));
+    // Plain SQL only: a tool that changes a text leaves a NULL key for us to fill.
+    done = done && exec(query, QStringLiteral("CREATE TRIGGER IF NOT EXISTS songs_%1_changed"
+                                              " AFTER UPDATE OF %2 ON songs BEGIN"
+                                              " UPDATE songs SET %1 = NULL WHERE skladba_id = new.skladba_id;"
+                                              " END")
+                                   .arg(key, column));
+  }
+  const QString collation = collationName();
+  if (done && storedCollation != collation) {
+    done =
+        exec(query, QStringLiteral("CREATE TABLE IF NOT EXISTS sort_key_form(collation TEXT)")) &&
+        exec(query, QStringLiteral("DELETE FROM sort_key_form")) &&
+        exec(query,
+             QStringLiteral("UPDATE songs SET skladba_key = NULL, interpret_key = NULL, album_key = NULL"));
+    if (done) {
+      query.prepare(QStringLiteral("INSERT INTO sort_key_form(collation) VALUES(:collation)"));
+      query.bindValue(QStringLiteral(":collation"), collation);
+      done = query.exec();
+    }
+  }
+  query.finish();
+  if (done) return db.commit();
+  db.rollback();
+  return false;
+}
+
+bool fillMissingSortKeys(QSqlDatabase db) {
+  QSqlQuery query(db);
+  bool filled = true;
+  for (const char* keyed : kKeyedColumns) {
+    const QString column = QLatin1String(keyed);
+    filled = exec(query, QStringLiteral("UPDATE songs SET %1 = sonarch_sort_key(%2) WHERE %1 IS NULL")
+                             .arg(sortKeyColumn(column), column)) &&
+             filled;
+  }
+  return filled;
+}

@@ -1,0 +1,56 @@
+#include "gui/core/toolbar_pictures.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+#include "gui/core/gui_log.h"
+
+// The resource lives in a static library: without this call the linker drops it.
+static void initToolbarResource() { Q_INIT_RESOURCE(toolbar_pictures); }
+
+namespace {
+
+QImage rendered(QSvgRenderer& renderer, int pixels) {
+  QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  return image;
+}
+
+// Grey, lighter and at a third of the opacity.
+QImage disabledLook(const QImage& normal) {
+  QImage image = normal.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const int grey = 128 + qGray(line[x]) / 2;
+      line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 3);
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+QIcon toolbarPicture(const QString& buttonName, int size) {
+  initToolbarResource();
+  QSvgRenderer renderer(QStringLiteral(":/toolbar/%1.svg").arg(buttonName));
+  if (!renderer.isValid()) {
+    qCWarning(lcGui) << "no toolbar picture for" << buttonName;
+    return {};
+  }
+  QIcon icon;
+  for (const int scale : {1, 2}) {
+    const QImage normal = rendered(renderer, size * scale);
+    QPixmap normalPixmap = QPixmap::fromImage(normal);
+    QPixmap disabledPixmap = QPixmap::fromImage(disabledLook(normal));
+    normalPixmap.setDevicePixelRatio(scale);
+    disabledPixmap.setDevicePixelRatio(scale);
+    icon.addPixmap(normalPixmap, QIcon::Normal);
+    icon.addPixmap(disabledPixmap, QIcon::Disabled);
+  }
+  return icon;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The picture of a toolbar button, drawn from the program's own resource
+// :/toolbar/<button name>.svg at `size` pixels (and twice that for dense screens), with
+// its own disabled look: grey and faint, so a disabled button cannot pass for a working
+// one in any style. A null icon when the button has no picture.
+QIcon toolbarPicture(const QString& buttonName, int size);

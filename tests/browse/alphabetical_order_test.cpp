@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <random>
+
+#include "browse/song_list_model.h"
+#include "browse/sort_columns.h"
+#include "browse_fixture.h"
+#include "core/sort_keys.h"
+
+namespace {
+
+// In Slovak alphabetical order: Č after every C, CH after H, Š after S, Ž after Z; a
+// letter with an acute or a caron only breaks ties (Lalia, Ľalia, Lúka); capitals beside
+// their small letters.
+const QStringList kSlovakTitles = {"Cesta",  "cestou", "Cyklus", "Čaj",   "čas",   "Dom",  "Hora", "hrad",
+                                   "Chata",  "chlieb", "Ihla",   "Lalia", "Ľalia", "Lúka", "Sova", "Syr",
+                                   "Šarkan", "šatka",  "Tma",    "Zima",  "zvon",  "Žaba"};
+
+QStringList titles(SongListModel& model) {
+  while (model.canFetchMore()) model.fetchMore();
+  QStringList values;
+  for (int row = 0; row < model.rowCount(); ++row)
+    values << model.data(model.index(row, SongListModel::Skladba)).toString();
+  return values;
+}
+
+QString sortedBy(const char* field, SortMarker marker) {
+  return SortClause({{QLatin1String(field), marker}});
+}
+
+// Another program's connection: plain SQLite, none of our functions.
+template <typename Work>
+void withPlainConnection(const QString& path, Work work) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    QSqlQuery query(db);
+    work(query);
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+}
+
+}  // namespace
+
+TEST(AlphabeticalOrder, SlovakTitlesSortAsPeopleReadThem) {
+  BrowseFixture db;
+  QStringList shuffled = kSlovakTitles;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+  for (const QString& title : shuffled)
+    db.add(QStringLiteral("a"), title, QStringLiteral("b"), "CD", 1, "E:\\a.mp3");
+
+  SongListModel model;
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, sortedBy("skladba", SortMarker::Up)));
+  EXPECT_EQ(titles(model), kSlovakTitles);
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, sortedBy("skladba", SortMarker::Down)));
+  QStringList reversed = kSlovakTitles;
+  std::reverse(reversed.begin(), reversed.end());
+  EXPECT_EQ(titles(model), reversed);
+}
+
+TEST(AlphabeticalOrder, RowsThatOtherToolsWriteTakeTheirPlace) {
+  BrowseFixture db;
+  db.add("a", "Čaj", "b", "CD", 1, "E:\\a.mp3");
+  db.add("a", "Zima", "b", "CD", 1, "E:\\b.mp3");
+  db.add("a", "Hora", "b", "CD", 1, "E:\\c.mp3");
+  SongListModel model;
+  const QString byTitle = sortedBy("skladba", SortMarker::Up);
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, byTitle));
+  EXPECT_EQ(titles(model), (QStringList{"Čaj", "Hora", "Zima"}));
+  model.close();
+
+  withPlainConnection(db.path, [](QSqlQuery& query) {
+    EXPECT_TRUE(
+        query.exec(QStringLiteral("insert into songs(serial, disklab, skladba, interpret, album, subor)"
+                                  " values(1, 'CD', 'Chata', 'a', 'b', 'E:\\d.mp3')")))
+        << query.lastError().text().toStdString();
+    EXPECT_TRUE(query.exec(QStringLiteral("update songs set skladba = 'Cesta' where skladba = 'Zima'")))
+        << query.lastError().text().toStdString();
+  });
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, byTitle));
+  EXPECT_EQ(titles(model), (QStringList{"Cesta", "Čaj", "Hora", "Chata"}));
+}
+
+TEST(AlphabeticalOrder, OrderingLinesNameTheKeysOfTextColumnsOnly) {
+  EXPECT_EQ(sortKeyColumn(QStringLiteral("interpret")), QStringLiteral("interpret_key"));
+  EXPECT_EQ(sortKeyColumn(QStringLiteral("sekundy")), QStringLiteral("sekundy"));
+  EXPECT_EQ(withoutSortKeys(QStringLiteral(" order by track DESC, skladba_key ASC, album_key DESC")),
+            QStringLiteral(" order by track DESC, skladba ASC, album DESC"));
+  EXPECT_LT(sortKey(QStringLiteral("Ľalia")), sortKey(QStringLiteral("Lúka")));
+  EXPECT_LT(sortKey(QStringLiteral("Zima")), sortKey(QStringLiteral("Žaba")));
+}

@@ -1,0 +1,48 @@
+#include "gui/core/toolbar_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace {
+
+const char* const kToolbarButtons[] = {"bbOpenMp3Btn",  "bbPrehlAdrBtn", "bbVypisBtn",       "bbNewBbBtn",
+                                       "bbVyprDbBtn",   "bbVymazOznBtn", "bbEditBtn",        "bbSearchBtn",
+                                       "bbNetriedBtn",  "bbKontrCdBtn",  "bbOnlyExistDisks", "bbWinampBtn",
+                                       "bbPlaylistBtn", "bbVolumeBtn",   "bbPrevBtn",        "bbPlayBtn",
+                                       "bbPauseBtn",    "bbStopBtn",     "bbNextBtn",        "bbExitBtn"};
+
+bool hasColour(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (qAlpha(pixel) > 0 && (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel))) return true;
+    }
+  return false;
+}
+
+int opacity(const QImage& image) {
+  int sum = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) sum += qAlpha(image.pixel(x, y));
+  return sum;
+}
+
+}  // namespace
+
+TEST(ToolbarPictures, EveryButtonHasItsOwnPictureAndADisabledLook) {
+  QList<QImage> seen;
+  for (const char* button : kToolbarButtons) {
+    SCOPED_TRACE(button);
+    const QIcon icon = toolbarPicture(QLatin1String(button), 18);
+    ASSERT_FALSE(icon.isNull());
+    const QImage normal = icon.pixmap(18, QIcon::Normal).toImage();
+    const QImage disabled = icon.pixmap(18, QIcon::Disabled).toImage();
+    EXPECT_TRUE(hasColour(normal));
+    EXPECT_FALSE(hasColour(disabled));
+    EXPECT_LT(opacity(disabled) * 2, opacity(normal));
+    EXPECT_FALSE(seen.contains(normal)) << "the same picture as another button";
+    seen << normal;
+  }
+  EXPECT_TRUE(toolbarPicture(QStringLiteral("noSuchButton"), 18).isNull());
+}
