@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -208,6 +209,25 @@ TEST_F(ImportCommand, RowsTheTableRefusesAreCountedAndTheCommandFails) {
   EXPECT_EQ(result.lines,
             (QStringList{QStringLiteral("imported 0"), QStringLiteral("refused 3: read-only catalogue")}));
   EXPECT_TRUE(result.err.contains(QStringLiteral("E:\\b.mp3"))) << result.err.toStdString();
+}
+
+TEST_F(ImportCommand, FifosAreSkippedNotWaitedFor) {
+  const QString e = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  mp3(QLatin1Char('E'), QStringLiteral("a.mp3"));
+  ASSERT_TRUE(writeBytes(e + QStringLiteral("/list.m3u"), "a.mp3\n"));
+  for (const char* name : {"/pipe.m3u", "/pipe.mp3"})
+    ASSERT_EQ(::mkfifo(QFile::encodeName(e + QLatin1String(name)).constData(), 0644), 0);
+  const QStringList database{QStringLiteral("--database"), QStringLiteral("Rock")};
+
+  CliRun result = import(database + QStringList{QStringLiteral("--type"), QStringLiteral("m3u"), e});
+  EXPECT_EQ(result.status, 1) << result.err.toStdString();
+  EXPECT_EQ(result.lines, (QStringList{QStringLiteral("imported 1"), QStringLiteral("skipped 1")}));
+  EXPECT_TRUE(result.err.contains(QStringLiteral("not a regular file: ") + e + QStringLiteral("/pipe.m3u")))
+      << result.err.toStdString();
+
+  result = import(database + QStringList{e + QStringLiteral("/pipe.m3u"), e + QStringLiteral("/pipe.mp3")});
+  EXPECT_EQ(result.status, 1) << result.err.toStdString();
+  EXPECT_EQ(result.lines, (QStringList{QStringLiteral("imported 0"), QStringLiteral("skipped 2")}));
 }
 
 }  // namespace
