@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <QElapsedTimer>
@@ -228,6 +229,47 @@ TEST_F(ImportCommand, FifosAreSkippedNotWaitedFor) {
   result = import(database + QStringList{e + QStringLiteral("/pipe.m3u"), e + QStringLiteral("/pipe.mp3")});
   EXPECT_EQ(result.status, 1) << result.err.toStdString();
   EXPECT_EQ(result.lines, (QStringList{QStringLiteral("imported 0"), QStringLiteral("skipped 2")}));
+}
+
+TEST_F(ImportCommand, ASignalStopsTheImportCleanlyKeepingEveryCommittedBatch) {
+  constexpr int kFiles = 3000;
+  const QString e = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  ASSERT_EQ(makeMp3Tree(e, kFiles).size(), kFiles);
+  const struct {
+    const char* database;
+    int signal;
+    int status;
+  } cases[] = {{"Interrupted", SIGINT, 130}, {"Terminated", SIGTERM, 143}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.database);
+    const QString file =
+        folder.dataFolder() + QLatin1Char('/') + QLatin1String(c.database) + QStringLiteral(".db");
+    QProcess* child =
+        start(QStringLiteral("import"), {QStringLiteral("--database"), QLatin1String(c.database), e});
+    ASSERT_TRUE(child->waitForStarted());
+    int seen = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (seen == 0 && waited.elapsed() < 120000 && child->state() == QProcess::Running) {
+      SongTable table(file);
+      if (table.open()) seen = table.CountSongs();
+      if (seen == 0) QThread::msleep(5);
+    }
+    ASSERT_GT(seen, 0);
+    ASSERT_EQ(::kill(pid_t(child->processId()), c.signal), 0);
+    ASSERT_TRUE(child->waitForFinished(30000));
+    EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child->exitCode(), c.status);
+    const QStringList lines =
+        QString::fromUtf8(child->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    SongTable table(file);
+    ASSERT_TRUE(table.open());
+    const int kept = table.CountSongs();
+    EXPECT_EQ(lines.first(), QStringLiteral("imported %1").arg(kept));
+    EXPECT_GE(kept, seen);
+    EXPECT_LT(kept, kFiles) << "the import ended before the signal";
+  }
 }
 
 }  // namespace
