@@ -13,8 +13,14 @@
 #include "support/qstring_printer.h"
 #include "support/song_files.h"
 #include "support/temp_data_folder.h"
+#include "support/worn_database.h"
 
 namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 struct CliRun {
   int status = -1;
@@ -270,6 +276,19 @@ TEST_F(ImportCommand, ASignalStopsTheImportCleanlyKeepingEveryCommittedBatch) {
     EXPECT_GE(kept, seen);
     EXPECT_LT(kept, kFiles) << "the import ended before the signal";
   }
+}
+
+TEST_F(ImportCommand, ADamagedDatabaseTakesNoSongs) {
+  drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  const QString a = mp3(QLatin1Char('E'), QStringLiteral("a.mp3"));
+  const QString file = folder.dataFolder() + QStringLiteral("/Worn.db");
+  ASSERT_TRUE(makeWornDatabase(file));
+  const QByteArray before = readAll(file);
+  const CliRun result = import({QStringLiteral("--database"), QStringLiteral("Worn"), a});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.err.contains(QStringLiteral("damaged"))) << result.err.toStdString();
+  EXPECT_TRUE(result.lines.isEmpty());
+  EXPECT_EQ(readAll(file), before);
 }
 
 }  // namespace
