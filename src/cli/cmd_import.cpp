@@ -1,8 +1,9 @@
 #include <QDir>
 #include <QFileInfo>
-#include <csignal>
+#include <cstdlib>
 
 #include "cli/cli_command.h"
+#include "cli/stop_signals.h"
 #include "core/catalogue.h"
 #include "core/database_set.h"
 #include "core/dialogs.h"
@@ -15,10 +16,6 @@
 namespace {
 
 constexpr const char* kUsage = "import --database NAME [--disk-name NAME] [--type mp3|m3u] PATH...";
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void interrupt(int) { interrupted = 1; }
 
 // Nothing here ever shows a window; the disk identity below answers the one question
 // an import asks.
@@ -36,19 +33,50 @@ int usage(CliContext& context) {
   return 2;
 }
 
-// The table file of the database whose name equals `name` in any letter case, creating
-// the database when there is none; empty on failure (said on err).
+// The table file of the database that `name` means (FindDatabase), creating the
+// database when there is none; empty on failure (said on err).
 QString openOrCreateDatabase(CliContext& context, const QString& name) {
-  for (const QString& existing : DatabaseNames(context.dataFolder)) {
-    if (existing.compare(name, Qt::CaseInsensitive) == 0) return existing + QStringLiteral(".db");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DatabaseMatch match = FindDatabase(context.dataFolder, name);
+    if (match.kind == DatabaseMatch::Kind::Found) return match.name + QStringLiteral(".db");
+    if (match.kind == DatabaseMatch::Kind::Ambiguous) {
+      context.err << "sonarch-cli import: the name " << name << " is ambiguous, databases "
+                  << match.candidates.join(QStringLiteral(", ")) << " differ in letter case alone\n";
+      return {};
+    }
+    QDir().mkpath(context.dataFolder);
+    QString error;
+    if (CreateDatabase(context.dataFolder, name, &error)) return name + QStringLiteral(".db");
+    // Another command may have made it meanwhile: then it is found the second time.
+    if (attempt == 1 || !DatabaseExists(context.dataFolder, name)) {
+      context.err << "sonarch-cli import: cannot create the database " << name << " in " << context.dataFolder
+                  << ": " << error << "\n";
+      return {};
+    }
   }
-  QDir().mkpath(context.dataFolder);
-  if (!CreateDatabase(context.dataFolder, name)) {
-    context.err << "sonarch-cli import: cannot create the database " << name << " in " << context.dataFolder
-                << "\n";
-    return {};
+  return {};
+}
+
+QString noticeText(ImportNotice notice, const QString& subject) {
+  switch (notice) {
+    case ImportNotice::BackslashInName:
+      return QStringLiteral("skipped, a backslash in its name: %1").arg(subject);
+    case ImportNotice::NotOnDrive:
+      return QStringLiteral("skipped, on no drive: %1").arg(subject);
+    case ImportNotice::NotRegularFile:
+      return QStringLiteral("skipped, not a regular file: %1").arg(subject);
+    case ImportNotice::NotMp3:
+      return QStringLiteral("skipped, not a readable MP3 file: %1").arg(subject);
+    case ImportNotice::NameNotUtf8:
+      return QStringLiteral("skipped, its name is not UTF-8 and cannot be stored: %1").arg(subject);
+    case ImportNotice::PlaylistUnreadable:
+      return QStringLiteral("skipped, cannot read the playlist: %1").arg(subject);
+    case ImportNotice::SongRefused:
+      return QStringLiteral("refused by the database: %1").arg(subject);
+    case ImportNotice::BatchRefused:
+      return QStringLiteral("a batch of songs was refused by the database: %1").arg(subject);
   }
-  return name + QStringLiteral(".db");
+  return subject;
 }
 
 // Imports files, playlists and folders into one database, as "Načítaj skladby" does for
@@ -106,12 +134,22 @@ int importSongs(CliContext& context, const QStringList& arguments) {
   catalogue.setCurrentTable(tableFile);
   SongTable* table = catalogue.table();
   if (!table) {
-    context.err << "sonarch-cli import: " << catalogue.currentTablePath() << " holds no song table\n";
+    const QString error = catalogue.tableError();
+    context.err << "sonarch-cli import: " << catalogue.currentTablePath()
+                << (error.isEmpty() ? QStringLiteral(" holds no song table") : QStringLiteral(": ") + error)
+                << "\n";
+    return 1;
+  }
+  // Rows added to a damaged file could be lost with it, and would spread the damage.
+  if (const QString damage = table->damage(); !damage.isEmpty()) {
+    context.err << "sonarch-cli import: " << catalogue.currentTablePath() << " is damaged: " << damage
+                << "\n";
     return 1;
   }
   const Volumes volumes = Volumes::load(context.settingsFile);
   setTagCodePage(tagCodePageSetting(context.settingsFile));  // an unknown name keeps the default
 
+  StopSignals stopSignals;
   ImportHooks hooks;
   hooks.diskIdentity = [&](QChar letter) -> std::optional<TVolumeInfo> {
     TVolumeInfo disk = ReadVolumeInfo(volumes, letter);
@@ -132,15 +170,15 @@ int importSongs(CliContext& context, const QStringList& arguments) {
     }
     return std::nullopt;
   };
-  hooks.aborted = [] { return interrupted != 0; };
-  hooks.notice = [&context](const QString& text) {
-    context.err << text << "\n";
+  hooks.aborted = [&stopSignals] { return stopSignals.raised(); };
+  hooks.notice = [&context](ImportNotice notice, const QString& subject) {
+    context.err << "sonarch-cli import: " << noticeText(notice, subject) << "\n";
     context.err.flush();
   };
-  std::signal(SIGINT, interrupt);
-  std::signal(SIGTERM, interrupt);
 
-  ImportSession session(*table, volumes, hooks);
+  ImportOptions options;
+  options.callerReads = false;  // this thread only waits, so that a signal is seen at once
+  ImportSession session(*table, volumes, hooks, options);
   // Files given one after another form one marking, as in the open dialog.
   QStringList marked;
   for (const QString& path : paths) {
@@ -153,19 +191,21 @@ int importSongs(CliContext& context, const QStringList& arguments) {
     }
     if (session.stopped()) break;
   }
-  session.importMarkedFiles(marked);
-  const bool committed = session.finish();
+  if (!session.stopped()) session.importMarkedFiles(marked);
+  session.finish();
   context.out << "imported " << session.ImportCount() << "\n";
+  if (session.RefusedCount() > 0)
+    context.out << "refused " << session.RefusedCount() << ": " << session.RefusalReason() << "\n";
+  if (session.SkippedCount() > 0) context.out << "skipped " << session.SkippedCount() << "\n";
+  if (stopSignals.raised()) {
+    context.err << "sonarch-cli import: interrupted; every committed batch is kept\n";
+    context.out.flush();
+    context.err.flush();
+    // A file still being read on a worker would hold the exit up; everything is committed.
+    std::_Exit(stopSignals.exitStatus());
+  }
   if (session.identityRefused()) return 2;
-  if (!committed) {
-    context.err << "sonarch-cli import: the last songs could not be written to the database\n";
-    return 1;
-  }
-  if (interrupted) {
-    context.err << "sonarch-cli import: interrupted\n";
-    return 1;
-  }
-  return 0;
+  return session.RefusedCount() > 0 || session.SkippedCount() > 0 ? 1 : 0;
 }
 
 const CliCommand command(

@@ -1,28 +1,16 @@
-#include <QDir>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "browse/node_filter.h"
+#include "browse/sqlite_rows.h"
 #include "browse/statement.h"
 #include "cli/cli_command.h"
+#include "core/database_set.h"
 #include "core/song_table.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "list --database NAME [--node KIND=TEXT]... [--artist P] [--title P] [--album P]";
-
-// The table file of the database whose name equals name without regard to case; empty
-// when there is none.
-QString findDatabase(const QString& dataFolder, const QString& name) {
-  const QFileInfoList files =
-      QDir(dataFolder).entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::Readable, QDir::Name);
-  for (const QFileInfo& file : files) {
-    if (file.completeBaseName().compare(name, Qt::CaseInsensitive) == 0) return file.absoluteFilePath();
-  }
-  return {};
-}
 
 // Prints the songs of a node, in skladba_id order, one tab-separated line each; the node
 // path and search patterns select exactly what the tree and the search window would.
@@ -67,18 +55,27 @@ int listSongs(CliContext& context, const QStringList& arguments) {
     return 2;
   }
 
-  const QString file = findDatabase(context.dataFolder, database);
-  if (file.isEmpty()) {
+  const DatabaseMatch match = FindDatabase(context.dataFolder, database);
+  if (match.kind == DatabaseMatch::Kind::Ambiguous) {
+    context.err << "sonarch-cli list: the name " << database << " is ambiguous, databases "
+                << match.candidates.join(QStringLiteral(", ")) << " differ in letter case alone\n";
+    return 1;
+  }
+  if (match.kind == DatabaseMatch::Kind::Missing) {
     context.err << "sonarch-cli list: no database named " << database << " in " << context.dataFolder << "\n";
     return 1;
   }
+  const QString file = context.dataFolder + QLatin1Char('/') + match.name + QStringLiteral(".db");
   SongTable table(file);
   if (!table.open()) {
-    context.err << "sonarch-cli list: " << file << " holds no song table\n";
+    context.err << "sonarch-cli list: " << file
+                << (table.openError().isEmpty() ? QStringLiteral(" holds no song table")
+                                                : QStringLiteral(": ") + table.openError())
+                << "\n";
     return 1;
   }
 
-  NodePath path{{NodeKind::Database, QFileInfo(file).completeBaseName()}};
+  NodePath path{{NodeKind::Database, match.name}};
   path += below;
   const QString track = table.hasTrack() ? QStringLiteral("track") : QStringLiteral("NULL");
   Statement statement(
@@ -89,16 +86,17 @@ int listSongs(CliContext& context, const QStringList& arguments) {
   AddNodeFilter(path, options, statement);
   statement.addLine(QStringLiteral(" order by skladba_id"));
 
-  QSqlQuery query(table.database());
-  query.setForwardOnly(true);
-  if (!statement.exec(query)) {
-    context.err << "sonarch-cli list: " << query.lastError().text() << "\n";
-    return 1;
-  }
-  while (query.next()) {
+  SqliteRows rows(table.database(), statement);
+  while (rows.next()) {
     QStringList fields;
-    for (int column = 0; column < 10; ++column) fields << escapeField(query.value(column).toString());
+    for (int column = 0; column < 10; ++column) fields << escapeField(rows.text(column));
     context.out << fields.join(QLatin1Char('\t')) << '\n';
+  }
+  if (!rows.ok()) {
+    // The rows printed so far stay printed; the list is incomplete and says so.
+    context.out.flush();
+    context.err << "sonarch-cli list: " << file << ": " << rows.error() << "\n";
+    return 1;
   }
   return 0;
 }

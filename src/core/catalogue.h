@@ -36,6 +36,9 @@ class Catalogue : public QObject {
   // setCurrentTable() then only drop the catalogue's own reference, and the table (with
   // its connection) lives until the command lets go.
   std::shared_ptr<SongTable> sharedTable();
+  // Why table() answered nullptr for a file that holds a song table (SongTable::openError);
+  // empty when the file holds none or no database is current.
+  QString tableError() const { return m_table ? m_table->openError() : QString(); }
   // Closes the current connection without forgetting CurrentTable; the next table()
   // opens it again. Needed before the database's files are renamed or deleted.
   void closeTable();

@@ -77,9 +77,36 @@ bool DatabaseExists(const QString& dataFolder, const QString& name) {
                      [&](const QString& entry) { return belongsTo(entry, name, Qt::CaseInsensitive); });
 }
 
-bool CreateDatabase(const QString& dataFolder, const QString& name) {
-  if (!IsSafeDatabaseName(name) || DatabaseExists(dataFolder, name)) return false;
-  return SongTable::CreateSongTable(filePath(dataFolder, name + kTableExtension));
+bool CreateDatabase(const QString& dataFolder, const QString& name, QString* error) {
+  if (!IsSafeDatabaseName(name)) {
+    if (error) *error = QStringLiteral("not a database name");
+    return false;
+  }
+  if (DatabaseExists(dataFolder, name)) {
+    if (error) *error = QStringLiteral("the name is taken");
+    return false;
+  }
+  return SongTable::CreateSongTable(filePath(dataFolder, name + kTableExtension), error);
+}
+
+DatabaseMatch FindDatabase(const QString& dataFolder, const QString& name) {
+  DatabaseMatch match;
+  const QStringList names = DatabaseNames(dataFolder);
+  if (names.contains(name)) {
+    match.kind = DatabaseMatch::Kind::Found;
+    match.name = name;
+    return match;
+  }
+  for (const QString& existing : names) {
+    if (sameName(existing, name)) match.candidates << existing;
+  }
+  if (match.candidates.size() == 1) {
+    match.kind = DatabaseMatch::Kind::Found;
+    match.name = match.candidates.takeFirst();
+  } else if (match.candidates.size() > 1) {
+    match.kind = DatabaseMatch::Kind::Ambiguous;
+  }
+  return match;
 }
 
 bool NewDatabase(Catalogue& catalogue, const QString& caption, const QString& prompt,

@@ -32,8 +32,20 @@ QStringList DatabaseFiles(const QString& dataFolder, const QString& name);
 bool DatabaseExists(const QString& dataFolder, const QString& name);
 
 // Creates the empty database `name` (its table file). False for an unsafe name, a name
-// that exists in any letter case, or a file the file system refuses.
-bool CreateDatabase(const QString& dataFolder, const QString& name);
+// that exists in any letter case, or a file the file system refuses; *error (when
+// given) says why.
+bool CreateDatabase(const QString& dataFolder, const QString& name, QString* error = nullptr);
+
+// The database that a typed name means, by one rule for every command: the database of
+// exactly that name; else the one database whose name differs in letter case alone;
+// several of those (made outside the program) are ambiguous and none is chosen.
+struct DatabaseMatch {
+  enum class Kind { Found, Missing, Ambiguous };
+  Kind kind = Kind::Missing;
+  QString name;            // the name as its file spells it, when found
+  QStringList candidates;  // the names that differ in letter case alone, when ambiguous
+};
+DatabaseMatch FindDatabase(const QString& dataFolder, const QString& name);
 
 // The name prompt until a database is created or the prompt is cancelled; `proposed`
 // starts in the field and the typed text stays there between tries. After a creation

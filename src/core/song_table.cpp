@@ -1,12 +1,24 @@
 #include "core/song_table.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include <QAtomicInt>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 #include <QVariant>
+#include <cerrno>
 
+#include "core/core_log.h"
 #include "core/unicode_upper.h"
 
 namespace {
@@ -35,6 +47,87 @@ const char* const kIndexStatements[] = {
     "CREATE INDEX IF NOT EXISTS songs_serial ON songs(serial)",
 };
 
+void (*creationHook)(SongTable::CreationStage) = nullptr;
+
+void reachStage(SongTable::CreationStage stage) {
+  if (creationHook) creationHook(stage);
+}
+
+QString sqliteText(const QSqlError& error) {
+  return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+  if (!db.isOpen() || !db.driver()) return nullptr;
+  const QVariant handle = db.driver()->handle();
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(handle.data());
+}
+
+// Gives `from` the name `to` unless a file of that name exists: a creator that lost the
+// race must not replace the winner's database.
+bool renameWithoutReplacing(const QString& from, const QString& to, QString* error) {
+  const QByteArray source = QFile::encodeName(from);
+  const QByteArray target = QFile::encodeName(to);
+  if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno == EINVAL || errno == ENOSYS) {
+    // A file system without the flag: a hard link fails on a taken name just the same.
+    if (::link(source.constData(), target.constData()) == 0) {
+      ::unlink(source.constData());
+      return true;
+    }
+  }
+  if (error) *error = qt_error_string(errno);
+  return false;
+}
+
+// An empty file of a fresh hidden name in the folder (that no database name can take),
+// with the permissions a plain new file gets; removed when it goes unless kept.
+class NewFile {
+ public:
+  explicit NewFile(const QString& folder) {
+    for (int attempt = 0; attempt < 16 && m_path.isEmpty(); ++attempt) {
+      const QString path = folder + QStringLiteral("/.sonarch-new-%1-%2")
+                                        .arg(::getpid())
+                                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+      const int fd =
+          ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        ::close(fd);
+        m_path = path;
+      } else if (errno != EEXIST) {
+        break;
+      }
+    }
+  }
+  ~NewFile() {
+    if (!m_path.isEmpty()) QFile::remove(m_path);
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  bool made() const { return !m_path.isEmpty(); }
+  QString fileName() const { return m_path; }
+  void keep() { m_path.clear(); }
+
+ private:
+  QString m_path;
+};
+
+// Makes the new name last through a crash of the machine, not only of the program.
+void syncFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The file as an SQLite URI that reads it as immutable: no lock, no -wal, no -shm.
+QString immutableUri(const QString& filePath) {
+  return QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toEncoded()) +
+         QStringLiteral("?immutable=1");
+}
+
 int declaredWidth(const QString& type) {
   static const QRegularExpression width(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
   const auto match = width.match(type);
@@ -43,8 +136,7 @@ int declaredWidth(const QString& type) {
 
 }  // namespace
 
-SongTable::SongTable(const QString& filePath)
-    : m_filePath(filePath), m_connectionName(newConnectionName()) {
+SongTable::SongTable(const QString& filePath) : m_filePath(filePath), m_connectionName(newConnectionName()) {
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
   db.setDatabaseName(m_filePath);
 }
@@ -61,38 +153,78 @@ SongTable::~SongTable() {
 
 QSqlDatabase SongTable::database() const { return QSqlDatabase::database(m_connectionName, false); }
 
-bool SongTable::CreateSongTable(const QString& filePath) {
+void SongTable::setCreationHook(void (*hook)(CreationStage)) { creationHook = hook; }
+
+bool SongTable::CreateSongTable(const QString& filePath, QString* error) {
+  auto fail = [&](const QString& why) {
+    qCWarning(lcCore) << "cannot create" << filePath << why;
+    if (error) *error = why;
+    return false;
+  };
   // QFileInfo::exists follows links; a dangling link is a name that is taken too.
-  if (QFileInfo::exists(filePath) || QFileInfo(filePath).isSymLink()) return false;
-  bool created = false;
+  if (QFileInfo::exists(filePath) || QFileInfo(filePath).isSymLink())
+    return fail(QStringLiteral("file exists"));
+  const QString folder = QFileInfo(filePath).absolutePath();
+  NewFile temporary(folder);
+  if (!temporary.made()) return fail(qt_error_string(errno));
+  reachStage(CreationStage::TemporaryFileMade);
+
+  QString failure;
   const QString name = newConnectionName();
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(filePath);
+    db.setDatabaseName(temporary.fileName());
     if (db.open()) {
+      // The rollback journal while the file is made: nothing of the table stays behind
+      // in a -wal file that would have to follow the file to its name. WAL comes with
+      // the first open().
       QSqlQuery query(db);
-      created = query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && db.transaction();
+      bool made = query.exec(QStringLiteral("PRAGMA synchronous=FULL")) && db.transaction();
       for (const char* statement : kCreateStatements) {
-        if (!created) break;
-        created = query.exec(QString::fromLatin1(statement));
+        if (!made) break;
+        made = query.exec(QString::fromLatin1(statement));
       }
-      if (created) created = db.commit();
+      if (made) made = db.commit();
+      if (!made) failure = sqliteText(query.lastError().isValid() ? query.lastError() : db.lastError());
       query = QSqlQuery();
       db.close();
+    } else {
+      failure = sqliteText(db.lastError());
     }
   }
   QSqlDatabase::removeDatabase(name);
-  if (!created) QFile::remove(filePath);
-  return created;
+  if (!failure.isEmpty()) return fail(failure);
+  reachStage(CreationStage::TableMade);
+
+  if (!renameWithoutReplacing(temporary.fileName(), filePath, &failure)) return fail(failure);
+  temporary.keep();
+  syncFolder(folder);
+  reachStage(CreationStage::Renamed);
+  return true;
 }
 
 bool SongTable::open() {
   if (m_recognised) return true;
+  m_openError.clear();
   const QFileInfo info(m_filePath);
   if (!info.isFile()) return false;  // also keeps SQLite from creating a missing file
+  if (!recognise()) return false;
+
   QSqlDatabase db = database();
-  if (!db.isOpen() && !db.open()) return false;
-  if (!readForm()) {
+  const QString options = db.connectOptions();
+  if (!options.contains(QLatin1String("QSQLITE_BUSY_TIMEOUT"))) {
+    db.setConnectOptions((options.isEmpty() ? QString() : options + QLatin1Char(';')) +
+                         QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+  }
+  if (!db.isOpen() && !db.open()) {
+    m_openError = sqliteText(db.lastError());
+    qCWarning(lcCore) << "cannot open" << m_filePath << m_openError;
+    return false;
+  }
+  // Read again on the connection that writes: the table may have changed in a -wal file
+  // that the recognition does not read, and the -wal and -shm files must be there.
+  if (!readForm(db)) {
+    qCWarning(lcCore) << "cannot read the song table of" << m_filePath << m_openError;
     db.close();
     return false;
   }
@@ -104,9 +236,27 @@ bool SongTable::open() {
   return true;
 }
 
-bool SongTable::readForm() {
-  QSqlQuery info(database());
-  if (!info.exec(QStringLiteral("PRAGMA table_info(songs)"))) return false;
+bool SongTable::recognise() {
+  bool recognised = false;
+  const QString name = newConnectionName();
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(immutableUri(m_filePath));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    recognised = db.open() && readForm(db);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  m_openError.clear();  // a file that is no SQLite database simply holds no song table
+  return recognised;
+}
+
+bool SongTable::readForm(const QSqlDatabase& db) {
+  QSqlQuery info(db);
+  if (!info.exec(QStringLiteral("PRAGMA table_info(songs)"))) {
+    m_openError = sqliteText(info.lastError());
+    return false;
+  }
   QStringList columns;
   while (info.next()) {
     const QString column = info.value(1).toString().toLower();
@@ -115,20 +265,33 @@ bool SongTable::readForm() {
       m_textWidth = declaredWidth(info.value(2).toString()) == kOldTextWidth ? kOldTextWidth : kTextWidth;
     }
   }
-  for (const char* needed : {"skladba_id", "serial", "disklab", "interpret", "skladba", "album",
-                             "velkost", "sekundy", "subor"}) {
+  for (const char* needed :
+       {"skladba_id", "serial", "disklab", "interpret", "skladba", "album", "velkost", "sekundy", "subor"}) {
     if (!columns.contains(QLatin1String(needed))) return false;
   }
   m_hasTrack = columns.contains(QLatin1String("track"));
   return true;
 }
 
-void SongTable::enableWal() {
+bool SongTable::enableWal() {
   // Writes only now that the file is known to be ours; a read-only file stays as it is.
   QSqlQuery query(database());
-  query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-  query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-  for (const char* statement : kIndexStatements) query.exec(QString::fromLatin1(statement));
+  bool done = query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+  done = query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) && done;
+  for (const char* statement : kIndexStatements) done = query.exec(QString::fromLatin1(statement)) && done;
+  if (!done) qCInfo(lcCore) << "left as it was:" << m_filePath << sqliteText(query.lastError());
+  return done;
+}
+
+QString SongTable::damage() {
+  if (!m_recognised) return QStringLiteral("no song table is open");
+  m_query1.finish();
+  if (!m_query1.exec(QStringLiteral("PRAGMA quick_check(1)"))) return sqliteText(m_query1.lastError());
+  QString verdict = m_query1.next() ? m_query1.value(0).toString() : sqliteText(m_query1.lastError());
+  m_query1.finish();
+  if (verdict == QLatin1String("ok")) return {};
+  qCWarning(lcCore) << m_filePath << "is damaged:" << verdict;
+  return verdict;
 }
 
 bool SongTable::AddTrackField() {
@@ -141,14 +304,19 @@ bool SongTable::AddTrackField() {
   return true;
 }
 
-bool SongTable::InsertSong(const TSongInfo& song) {
-  if (!m_recognised) return false;
+InsertResult SongTable::InsertSong(const TSongInfo& song) {
+  auto refused = [&](const QString& why) {
+    qCWarning(lcCore) << "row refused:" << song.subor << why;
+    return InsertResult{false, why};
+  };
+  if (!m_recognised) return refused(QStringLiteral("no song table is open"));
   if (m_insert.lastQuery().isEmpty() &&
       !m_insert.prepare(QStringLiteral(
           "insert into songs( serial, disklab, skladba, interpret, album, velkost, sekundy, track, subor)"
           " values(:i_ser, :i_lab, :i_skl, :i_int, :i_alb, :i_vel, :i_sek, :i_trk, :i_sub)"))) {
+    const QString why = sqliteText(m_insert.lastError());
     m_insert = QSqlQuery(database());
-    return false;
+    return refused(why);
   }
   m_insert.bindValue(QStringLiteral(":i_ser"), song.serial);
   m_insert.bindValue(QStringLiteral(":i_lab"), song.disklab.left(kDiskLabelWidth));
@@ -160,8 +328,9 @@ bool SongTable::InsertSong(const TSongInfo& song) {
   m_insert.bindValue(QStringLiteral(":i_trk"), song.track);
   m_insert.bindValue(QStringLiteral(":i_sub"), song.subor);
   const bool inserted = m_insert.exec();
+  const QString why = inserted ? QString() : sqliteText(m_insert.lastError());
   m_insert.finish();
-  return inserted;
+  return inserted ? InsertResult{true, {}} : refused(why);
 }
 
 bool SongTable::DeleteSongs(int id) {
@@ -188,6 +357,16 @@ int SongTable::CountSongs() {
 bool SongTable::transaction() { return m_recognised && database().transaction(); }
 bool SongTable::commit() { return database().commit(); }
 void SongTable::rollback() { database().rollback(); }
+
+bool SongTable::inTransaction() const {
+  sqlite3* db = handleOf(database());
+  return db && sqlite3_get_autocommit(db) == 0;
+}
+
+QString SongTable::lastError() const {
+  sqlite3* db = handleOf(database());
+  return db ? QString::fromUtf8(sqlite3_errmsg(db)) : sqliteText(database().lastError());
+}
 
 QString SongTable::songListSelect() {
   return QStringLiteral(

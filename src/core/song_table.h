@@ -6,6 +6,13 @@
 
 #include "core/song_info.h"
 
+// What InsertSong did with one row: stored, or refused with SQLite's reason.
+struct InsertResult {
+  bool stored = false;
+  QString error;  // empty when stored
+  explicit operator bool() const { return stored; }
+};
+
 // The song table of one database file (data/<name>.db, table `songs`). Owns the one
 // SQLite connection to that file; every query on the file (the song list, Query1,
 // the work queries of long commands) runs on database(). Queries and models made on
@@ -15,21 +22,36 @@ class SongTable {
   static constexpr int kDiskLabelWidth = 15;
   static constexpr int kTextWidth = 128;
   static constexpr int kOldTextWidth = 50;
+  // How long a statement waits for a lock that another connection or program holds.
+  static constexpr int kBusyTimeoutMs = 5000;
 
   explicit SongTable(const QString& filePath);
   ~SongTable();
   SongTable(const SongTable&) = delete;
   SongTable& operator=(const SongTable&) = delete;
 
-  // Creates the file with an empty song table. False when a file of that name exists
-  // already (whatever it holds: it is never touched) or the file cannot be made.
-  static bool CreateSongTable(const QString& filePath);
+  // Creates the file with an empty song table. The table is made in a temporary file of
+  // the same folder that takes its name only when complete, so the name never shows a
+  // half-made file, and a name that another creator took meanwhile is left to it. False
+  // when a file of that name exists already (whatever it holds: it is never touched) or
+  // the file cannot be made; *error (when given) then says why.
+  static bool CreateSongTable(const QString& filePath, QString* error = nullptr);
 
-  // Opens the connection and recognises the song table from its column definitions,
-  // without writing to the file. False for a missing file, a folder, a file that is not
-  // SQLite or that holds no song table: such a file stays byte for byte as it was.
+  // Stages of CreateSongTable, for tests that stop a creation half-way.
+  enum class CreationStage { TemporaryFileMade, TableMade, Renamed };
+  static void setCreationHook(void (*hook)(CreationStage));
+
+  // Opens the connection and recognises the song table from its column definitions.
+  // The recognition reads the file as immutable: the file, its -wal and its -shm stay
+  // byte for byte as they were when it holds no song table (a missing file, a folder, a
+  // FIFO, a file that is not SQLite or another program's database). Only then is the
+  // file opened for writing. False when the file holds no song table, or when the song
+  // table cannot be used: openError() then holds SQLite's reason.
   bool open();
   bool isOpen() const { return m_recognised; }
+  // Why the last open() failed on a file that holds a song table (its -wal or -shm
+  // cannot be made, a damaged file); empty when it simply holds none.
+  const QString& openError() const { return m_openError; }
   const QString& filePath() const { return m_filePath; }
 
   // The table's form: text columns 128 wide, or 50 in the older form; with or without
@@ -41,11 +63,15 @@ class SongTable {
   // The work query; each use replaces what the previous use left in it.
   QSqlQuery& Query1() { return m_query1; }
 
+  // SQLite's word on the file's structure (a quick check that reads every page): empty
+  // when whole, else the first fault or the error that stopped the check.
+  QString damage();
+
   // Adds the track column to a table of the older form. False when it cannot.
   bool AddTrackField();
   // Inserts one song; texts longer than their column are cut to the column's width.
-  // A failure is swallowed: the answer says whether the row went in.
-  bool InsertSong(const TSongInfo& song);
+  // A refused row is logged and answered with SQLite's reason.
+  InsertResult InsertSong(const TSongInfo& song);
   // Deletes the song with this skladba_id, or every song when id is negative.
   bool DeleteSongs(int id);
   int CountSongs();
@@ -53,16 +79,23 @@ class SongTable {
   bool transaction();
   bool commit();
   void rollback();
+  // Whether a transaction is open on the connection. SQLite rolls a transaction back by
+  // itself on some failures (a full disk, an I/O error): its rows are then gone.
+  bool inTransaction() const;
+  // SQLite's text of the connection's last failure.
+  QString lastError() const;
 
   // The song list's select with the table alias d, before filter and ordering.
   static QString songListSelect();
 
  private:
-  bool readForm();
-  void enableWal();
+  bool recognise();
+  bool readForm(const QSqlDatabase& db);
+  bool enableWal();
 
   QString m_filePath;
   QString m_connectionName;
+  QString m_openError;
   bool m_recognised = false;
   int m_textWidth = kTextWidth;
   bool m_hasTrack = true;

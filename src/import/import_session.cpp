@@ -1,10 +1,13 @@
 #include "import/import_session.h"
 
+#include <dirent.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "core/song_table.h"
+#include "import/import_log.h"
 #include "import/playlist_entry.h"
 #include "import/volumes.h"
 
@@ -16,6 +19,42 @@ const QString kM3u = QStringLiteral(".m3u");
 
 bool hasExtension(const QString& path, const QString& extension) {
   return path.endsWith(extension, Qt::CaseInsensitive);
+}
+
+// A name given as text that was decoded from bytes that are not UTF-8: it holds
+// replacement characters, and no file exists under it.
+bool nameIsNotUtf8(const QString& path) {
+  return path.contains(QChar::ReplacementCharacter) && !QFileInfo(path).exists() &&
+         !QFileInfo(path).isSymLink();
+}
+
+struct FolderListing {
+  QFileInfoList entries;
+  QStringList notUtf8;  // paths of entries whose names are not UTF-8, shown as far as they can be
+};
+
+// Every entry of the folder, hidden ones too, in the order of the file system. Qt's own
+// listing leaves out names that are not UTF-8 without a word; those of folders and of
+// files with the extension are listed apart.
+FolderListing listFolder(const QString& nativeFolder, const QString& extension) {
+  const QByteArray wanted = extension.toLatin1().toLower();
+  FolderListing listing;
+  DIR* folder = ::opendir(QFile::encodeName(nativeFolder).constData());
+  if (!folder) return listing;
+  const QString prefix =
+      nativeFolder.endsWith(QLatin1Char('/')) ? nativeFolder : nativeFolder + QLatin1Char('/');
+  while (const dirent* entry = ::readdir(folder)) {
+    const QByteArrayView name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    const QString path = prefix + QString::fromUtf8(name);
+    if (name.isValidUtf8()) {
+      listing.entries << QFileInfo(path);
+    } else if (name.toByteArray().toLower().endsWith(wanted) || entry->d_type == DT_DIR) {
+      listing.notUtf8 << path;
+    }
+  }
+  ::closedir(folder);
+  return listing;
 }
 
 QString withBackslash(const QString& catalogueFolder) {
@@ -48,9 +87,9 @@ void ImportSession::importMarkedFiles(const QStringList& nativePaths) {
     const QString nativePath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString cataloguePath = m_volumes.toCataloguePath(nativePath);
     if (cataloguePath.isEmpty()) {
-      notice(QFileInfo(nativePath).fileName().contains(QLatin1Char('\\'))
-                 ? QStringLiteral("Vynechaný súbor, v názve má spätnú lomku: %1").arg(nativePath)
-                 : QStringLiteral("Vynechaný súbor, nie je na žiadnom disku: %1").arg(nativePath));
+      skip(QFileInfo(nativePath).fileName().contains(QLatin1Char('\\')) ? ImportNotice::BackslashInName
+                                                                        : ImportNotice::NotOnDrive,
+           nativePath);
       continue;
     }
     files.append({nativePath, cataloguePath});
@@ -86,8 +125,9 @@ void ImportSession::importFolder(const QString& nativeFolder, const QString& ext
   const QString nativePath = QDir::cleanPath(QFileInfo(nativeFolder).absoluteFilePath());
   const QString cataloguePath = m_volumes.toCataloguePath(nativePath);
   if (cataloguePath.isEmpty()) {
-    notice(QStringLiteral("Vynechaný adresár, nie je na žiadnom disku alebo má v názve spätnú lomku: %1")
-               .arg(nativePath));
+    skip(QFileInfo(nativePath).fileName().contains(QLatin1Char('\\')) ? ImportNotice::BackslashInName
+                                                                      : ImportNotice::NotOnDrive,
+         nativePath);
     return;
   }
   const std::optional<TVolumeInfo> disk = identityOf(cataloguePath.at(0));
@@ -106,23 +146,22 @@ void ImportSession::ScanFolder(const QString& nativeFolder, const QString& catal
   const QString folder = withBackslash(catalogueFolder);
   // Listed before anything below is scanned, so that no folder stays open while deeper
   // ones are read.
-  const QFileInfoList entries =
-      QDir(nativeFolder)
-          .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDir::Unsorted);
-  for (const QFileInfo& entry : entries) {
+  const FolderListing listing = listFolder(nativeFolder, extension);
+  // The catalogue keeps names as text: one that is not UTF-8 cannot be held.
+  for (const QString& path : listing.notUtf8) skip(ImportNotice::NameNotUtf8, path);
+  for (const QFileInfo& entry : listing.entries) {
     if (checkStop()) return;
     tick();
     const QString name = entry.fileName();
     if (entry.isDir()) {
       if (name.contains(QLatin1Char('\\'))) {
-        notice(QStringLiteral("Vynechaný adresár, v názve má spätnú lomku: %1").arg(entry.filePath()));
+        skip(ImportNotice::BackslashInName, entry.filePath());
         continue;
       }
       ScanFolder(entry.filePath(), folder + name, extension, disk);
     } else if (hasExtension(name, extension)) {
       if (name.contains(QLatin1Char('\\'))) {
-        notice(QStringLiteral("Vynechaný súbor, v názve má spätnú lomku: %1").arg(entry.filePath()));
+        skip(ImportNotice::BackslashInName, entry.filePath());
         continue;
       }
       ImportFile(entry.filePath(), folder + name, disk);
@@ -132,6 +171,13 @@ void ImportSession::ScanFolder(const QString& nativeFolder, const QString& catal
 
 void ImportSession::ImportFile(const QString& nativePath, const QString& cataloguePath,
                                const TVolumeInfo& disk) {
+  if (!hasExtension(nativePath, kMp3) && !hasExtension(nativePath, kM3u)) return;
+  // Only regular files are opened: a FIFO would wait for a writer for ever.
+  const QFileInfo file(nativePath);
+  if (!file.isFile()) {
+    skip(nameIsNotUtf8(nativePath) ? ImportNotice::NameNotUtf8 : ImportNotice::NotRegularFile, nativePath);
+    return;
+  }
   if (hasExtension(nativePath, kMp3)) {
     readSong(nativePath, cataloguePath, disk);
   } else if (hasExtension(nativePath, kM3u)) {
@@ -141,7 +187,10 @@ void ImportSession::ImportFile(const QString& nativePath, const QString& catalog
 
 void ImportSession::importPlaylist(const QString& nativePath, const QString& cataloguePath) {
   QStringList lines;
-  if (!ReadPlaylistLines(nativePath, lines)) return;
+  if (!ReadPlaylistLines(nativePath, lines)) {
+    skip(ImportNotice::PlaylistUnreadable, nativePath);
+    return;
+  }
   const PlaylistPlace place{QFileInfo(nativePath).path(),
                             cataloguePath.left(cataloguePath.lastIndexOf(QLatin1Char('\\')) + 1)};
   QChar previousDrive;  // the null character: no drive letter equals it
@@ -152,12 +201,16 @@ void ImportSession::importPlaylist(const QString& nativePath, const QString& cat
     if (!hasExtension(line, kMp3)) continue;
     const PlaylistEntryPath entry = ResolveEntryPaths(m_volumes, place, line);
     if (entry.kind == PlaylistEntryPath::Kind::NotInNotation) {
-      if (QFileInfo::exists(entry.nativePath)) {
-        notice(QStringLiteral("Vynechaný súbor, v názve má spätnú lomku: %1").arg(entry.nativePath));
-      }
+      if (QFileInfo::exists(entry.nativePath)) skip(ImportNotice::BackslashInName, entry.nativePath);
       continue;
     }
-    if (entry.kind != PlaylistEntryPath::Kind::Found || !QFileInfo(entry.nativePath).isFile()) continue;
+    // The playlist names the files that exist; one that is missing is not looked for.
+    if (entry.kind != PlaylistEntryPath::Kind::Found) continue;
+    const QFileInfo file(entry.nativePath);
+    if (!file.isFile()) {
+      if (file.exists()) skip(ImportNotice::NotRegularFile, entry.nativePath);
+      continue;
+    }
     const QChar drive = entry.cataloguePath.at(0).toUpper();
     if (drive != previousDrive) {
       const std::optional<TVolumeInfo> found = identityOf(drive);
@@ -172,8 +225,9 @@ void ImportSession::importPlaylist(const QString& nativePath, const QString& cat
 void ImportSession::readSong(const QString& nativePath, const QString& cataloguePath,
                              const TVolumeInfo& disk) {
   m_reader.submit(SongSource{nativePath, cataloguePath, disk.VolSerial, disk.VolLabel});
+  m_reading.push_back(nativePath);
   insertReady();
-  while (m_reader.isFull() && !m_stopped) insert(m_reader.takeFront(m_hooks.keepAlive));
+  while (m_reader.isFull() && !m_stopped) insertFront(true);
 }
 
 std::optional<TVolumeInfo> ImportSession::identityOf(QChar letter) {
@@ -192,11 +246,15 @@ std::optional<TVolumeInfo> ImportSession::identityOf(QChar letter) {
 }
 
 bool ImportSession::checkStop() {
-  if (!m_stopped && m_hooks.aborted && m_hooks.aborted()) {
-    m_stopped = true;
-    m_reader.discardAll();
-  }
+  if (!m_stopped && m_hooks.aborted && m_hooks.aborted()) stopNow();
   return m_stopped;
+}
+
+void ImportSession::stopNow() {
+  m_stopped = true;
+  // Files being read are not waited for: a read may hang on a slow or stuck disk.
+  m_reader.abandonAll();
+  m_reading.clear();
 }
 
 void ImportSession::tick() {
@@ -207,53 +265,106 @@ void ImportSession::tick() {
 }
 
 void ImportSession::insertReady() {
-  while (!m_stopped && m_reader.frontReady()) insert(m_reader.takeFront());
+  while (!m_stopped && m_reader.frontReady()) insertFront(false);
 }
 
 void ImportSession::insertAll() {
-  while (!m_stopped && !m_reader.isEmpty()) insert(m_reader.takeFront(m_hooks.keepAlive));
+  while (!m_stopped && !m_reader.isEmpty()) insertFront(true);
 }
 
-void ImportSession::insert(const std::optional<TSongInfo>& song) {
-  if (!song) return;
+void ImportSession::insertFront(bool wait) {
+  if (wait && !m_reader.waitForFront(m_hooks.keepAlive, m_hooks.aborted)) {
+    stopNow();
+    return;
+  }
+  const QString nativePath = m_reading.empty() ? QString() : m_reading.front();
+  if (!m_reading.empty()) m_reading.pop_front();
+  insert(m_reader.takeFront(), nativePath);
+}
+
+void ImportSession::insert(const std::optional<TSongInfo>& song, const QString& nativePath) {
+  if (!song) {
+    skip(ImportNotice::NotMp3, nativePath);
+    return;
+  }
   beginBatch();
-  m_table.InsertSong(*song);
-  ++m_count;
-  ++m_batchSize;
-  if (m_batchSize >= m_options.commitEvery || m_batchAge.elapsed() >= m_options.commitAfterMs) commitBatch();
-  if (m_count % 10 == 0) {
-    if (m_hooks.progress) m_hooks.progress(m_count);
+  const InsertResult result = m_table.InsertSong(*song);
+  ++m_inserted;
+  if (result) {
+    if (m_inTransaction) {
+      ++m_batchRows;
+    } else {
+      ++m_stored;
+    }
+  } else {
+    refuse(1, result.error);
+    if (m_hooks.notice) m_hooks.notice(ImportNotice::SongRefused, song->subor);
+    if (m_inTransaction && !m_table.inTransaction()) {
+      // SQLite ended the transaction itself (a full disk, an I/O error): the rows of the
+      // batch are gone with it.
+      m_table.rollback();
+      m_inTransaction = false;
+      if (m_batchRows > 0) {
+        refuse(m_batchRows, result.error);
+        if (m_hooks.notice) m_hooks.notice(ImportNotice::BatchRefused, result.error);
+      }
+      m_batchRows = 0;
+    }
+  }
+  if (m_batchRows >= m_options.commitEvery || m_batchAge.elapsed() >= m_options.commitAfterMs) commitBatch();
+  if (m_inserted % 10 == 0) {
+    if (m_hooks.progress) m_hooks.progress(m_inserted);
     m_sinceKeepAlive.restart();
   }
   // The abort button may have been pressed while the progress was shown.
   checkStop();
 }
 
+void ImportSession::refuse(int rows, const QString& reason) {
+  if (m_refused == 0) m_refusalReason = reason;
+  m_refused += rows;
+}
+
 void ImportSession::beginBatch() {
   if (m_inTransaction) return;
   m_inTransaction = m_table.transaction();
-  m_batchSize = 0;
+  m_batchRows = 0;
   m_batchAge.restart();
 }
 
 void ImportSession::commitBatch() {
-  // A failed commit keeps the transaction open; the next commit tries again.
-  if (m_inTransaction && m_table.commit()) m_inTransaction = false;
-  m_batchSize = 0;
+  if (!m_inTransaction) return;
+  m_inTransaction = false;
+  if (m_table.commit()) {
+    m_stored += m_batchRows;
+  } else {
+    const QString reason = m_table.lastError();
+    qCWarning(lcImport) << "commit failed," << m_batchRows << "songs refused:" << reason;
+    m_table.rollback();
+    if (m_batchRows > 0) {
+      refuse(m_batchRows, reason);
+      if (m_hooks.notice) m_hooks.notice(ImportNotice::BatchRefused, reason);
+    }
+  }
+  m_batchRows = 0;
 }
 
 bool ImportSession::finish() {
-  if (m_finished) return !m_inTransaction;
-  m_finished = true;
-  if (m_stopped) {
-    m_reader.discardAll();
-  } else {
-    insertAll();
+  if (!m_finished) {
+    m_finished = true;
+    if (m_stopped) {
+      m_reader.abandonAll();
+      m_reading.clear();
+    } else {
+      insertAll();
+    }
+    commitBatch();
   }
-  commitBatch();
-  return !m_inTransaction;
+  return m_refused == 0;
 }
 
-void ImportSession::notice(const QString& text) {
-  if (m_hooks.notice) m_hooks.notice(text);
+void ImportSession::skip(ImportNotice notice, const QString& path) {
+  ++m_skipped;
+  qCInfo(lcImport) << "skipped" << int(notice) << path;
+  if (m_hooks.notice) m_hooks.notice(notice, path);
 }

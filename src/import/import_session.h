@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,21 +18,35 @@ class SongTable;
 class Volumes;
 struct PlaylistPlace;
 
+// What an import tells about a file it found but did not store, or about rows that the
+// table refused. Each front end puts it into its own words.
+enum class ImportNotice {
+  BackslashInName,     // subject: the path of a file or folder whose name holds a backslash
+  NotOnDrive,          // subject: the path of a file or folder that lies on no drive
+  NotRegularFile,      // subject: the path of a FIFO, a device, a socket or a dangling link
+  NotMp3,              // subject: the path of a file that cannot be read or holds no MPEG audio
+  NameNotUtf8,         // subject: the path (shown as far as it can be) of a file whose name
+                       //   is not UTF-8, which the catalogue cannot hold
+  PlaylistUnreadable,  // subject: the path of a playlist that cannot be read
+  SongRefused,         // subject: the song's catalogue path; RefusalReason() says why
+  BatchRefused,        // subject: SQLite's error; a commit failed and its songs were refused
+};
+
 // How an import talks to whoever runs it: the windows, sonarch-cli or a test. Every hook
 // runs on the thread that runs the import; each may be left empty.
 struct ImportHooks {
   // The disk identity of a drive (AskDiskName); may show the disk-name prompt. Nothing
   // stops the import (a prompt that sonarch-cli cannot answer).
   std::function<std::optional<TVolumeInfo>(QChar letter)> diskIdentity;
-  // ImportCount reached a multiple of ten.
-  std::function<void(int importCount)> progress;
+  // The songs handed to the table so far reached a multiple of ten.
+  std::function<void(int insertedCount)> progress;
   // Called at least every 50 ms or so while the import runs: lets windows repaint and the
   // abort button be pressed.
   std::function<void()> keepAlive;
-  // True stops the import before the next file.
+  // True stops the import before the next file, and stops waiting for a file being read.
   std::function<bool()> aborted;
-  // One line about a file that is skipped for a reason the user should know.
-  std::function<void(const QString& text)> notice;
+  // A file skipped or a row refused (see ImportNotice); counted whether set or not.
+  std::function<void(ImportNotice notice, const QString& subject)> notice;
 };
 
 struct ImportOptions {
@@ -56,8 +71,16 @@ class ImportSession {
   ImportSession(const ImportSession&) = delete;
   ImportSession& operator=(const ImportSession&) = delete;
 
-  // Songs inserted so far (a song that the table refuses counts too).
-  int ImportCount() const { return m_count; }
+  // Songs stored: inserted and committed. A song of a batch whose commit failed is not
+  // stored but refused.
+  int ImportCount() const { return m_stored; }
+  // Songs that the table refused, one by one or with their batch.
+  int RefusedCount() const { return m_refused; }
+  // SQLite's reason for the first refusal; empty when nothing was refused.
+  const QString& RefusalReason() const { return m_refusalReason; }
+  // Files found but not imported: a backslash in the name, not a regular file, not a
+  // readable MP3 file, a name that is not UTF-8, an unreadable playlist, not on any drive.
+  int SkippedCount() const { return m_skipped; }
   // The import was stopped: by the abort hook, or by a disk identity that was not given.
   bool stopped() const { return m_stopped; }
   bool identityRefused() const { return m_identityRefused; }
@@ -79,8 +102,8 @@ class ImportSession {
   void ScanFolder(const QString& nativeFolder, const QString& catalogueFolder, const QString& extension,
                   const TVolumeInfo& disk);
 
-  // Inserts every song read so far (none after a stop) and commits. False when the
-  // last commit failed.
+  // Inserts every song read so far (none after a stop) and commits. False when any row
+  // was refused.
   bool finish();
 
  private:
@@ -91,22 +114,30 @@ class ImportSession {
   void tick();
   void insertReady();
   void insertAll();
-  void insert(const std::optional<TSongInfo>& song);
+  void insertFront(bool wait);
+  void insert(const std::optional<TSongInfo>& song, const QString& nativePath);
+  void refuse(int rows, const QString& reason);
   void beginBatch();
   void commitBatch();
-  void notice(const QString& text);
+  void stopNow();
+  void skip(ImportNotice notice, const QString& path);
 
   SongTable& m_table;
   const Volumes& m_volumes;
   ImportHooks m_hooks;
   ImportOptions m_options;
   OrderedSongReader m_reader;
-  int m_count = 0;
+  std::deque<QString> m_reading;  // native paths of the files in the reader, in its order
+  int m_inserted = 0;             // handed to the table
+  int m_stored = 0;
+  int m_refused = 0;
+  int m_skipped = 0;
+  int m_batchRows = 0;  // inserted in the open transaction
+  QString m_refusalReason;
   bool m_stopped = false;
   bool m_identityRefused = false;
   bool m_finished = false;
   bool m_inTransaction = false;
-  int m_batchSize = 0;
   QElapsedTimer m_batchAge;
   QElapsedTimer m_sinceKeepAlive;
   QSet<QString> m_scannedFolders;

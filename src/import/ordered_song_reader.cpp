@@ -47,9 +47,12 @@ class OrderedSongReader::Batch {
     return m_finishedSome.wait_for(lock, interval, [this] { return m_finished == sources.size(); });
   }
 
+  // Leaves the files nobody has taken unread; answers how many were taken.
+  size_t abandon() { return std::min(m_next.exchange(sources.size()), sources.size()); }
+
   // Leaves the files nobody has taken unread and waits for the ones being read.
   void cancel() {
-    const size_t taken = std::min(m_next.exchange(sources.size()), sources.size());
+    const size_t taken = abandon();
     std::unique_lock<std::mutex> lock(m_mutex);
     m_cancelling = true;
     m_finishedSome.wait(lock, [&] { return m_finished >= taken; });
@@ -102,15 +105,23 @@ bool OrderedSongReader::frontReady() const {
   return !m_batches.empty() && m_batches.front()->dispatched && m_batches.front()->isDone();
 }
 
-OrderedSongReader::Result OrderedSongReader::takeFront(const std::function<void()>& keepAlive) {
+bool OrderedSongReader::waitForFront(const std::function<void()>& keepAlive,
+                                     const std::function<bool()>& stop) {
   const std::shared_ptr<Batch> front = m_batches.front();
   if (!front->dispatched) dispatch(front);
   // The files of the batch needed next that no worker has taken yet: reading them here
   // is quicker than waiting for busy or sleeping workers.
   if (m_callerReads) front->read();
   while (!front->isDone()) {
+    if (stop && stop()) return false;
     if (!front->waitFor(kKeepAliveInterval) && keepAlive) keepAlive();
   }
+  return true;
+}
+
+OrderedSongReader::Result OrderedSongReader::takeFront(const std::function<void()>& keepAlive) {
+  waitForFront(keepAlive);
+  const std::shared_ptr<Batch> front = m_batches.front();
   Result result = std::move(front->results[m_nextInFront++]);
   --m_waiting;
   if (m_nextInFront >= front->results.size()) {
@@ -118,6 +129,15 @@ OrderedSongReader::Result OrderedSongReader::takeFront(const std::function<void(
     m_nextInFront = 0;
   }
   return result;
+}
+
+void OrderedSongReader::abandonAll() {
+  for (const std::shared_ptr<Batch>& batch : m_batches) {
+    if (batch->dispatched) batch->abandon();
+  }
+  m_batches.clear();
+  m_nextInFront = 0;
+  m_waiting = 0;
 }
 
 void OrderedSongReader::discardAll() {

@@ -39,12 +39,18 @@ class OrderedSongReader {
   // The oldest file's result is there without waiting.
   bool frontReady() const;
 
-  // The oldest file's result. Reads or waits for it when it is not ready, calling
-  // keepAlive (when set) about every 50 ms meanwhile. Not to be called when isEmpty().
+  // Reads or waits for the oldest file's result, calling keepAlive (when set) about every
+  // 50 ms meanwhile; false, without the result, as soon as `stop` (when set) says so.
+  // Not to be called when isEmpty().
+  bool waitForFront(const std::function<void()>& keepAlive = {}, const std::function<bool()>& stop = {});
+  // The oldest file's result, read or waited for as waitForFront does.
   Result takeFront(const std::function<void()>& keepAlive = {});
 
   // Waits for every read in flight and drops every result.
   void discardAll();
+  // Drops every result without waiting: files not started stay unread, reads in flight
+  // end on their own (the destructor waits for them).
+  void abandonAll();
 
  private:
   class Batch;

@@ -10,6 +10,7 @@
 #include "browse_fixture.h"
 #include "core/catalogue.h"
 #include "support/scripted_dialogs.h"
+#include "support/worn_database.h"
 
 namespace {
 
@@ -153,4 +154,25 @@ TEST(SongListModel, OlderTableForms) {
   // No database selected: the list stays as it is.
   catalogue.setCurrentTable(QString());
   EXPECT_FALSE(OpenSongList(model, catalogue, {}, {}, QString()));
+}
+
+TEST(SongListDamage, AFailedReadKeepsTheRowsReadAndSaysWhy) {
+  TempDataFolder folder;
+  const QString path = folder.dataFolder() + QStringLiteral("/worn.db");
+  ASSERT_TRUE(makeWornDatabase(path));
+  SongTable table(path);
+  ASSERT_TRUE(table.open());
+  SongListModel model;
+  QStringList failures;
+  QObject::connect(&model, &SongListModel::readFailed, [&](const QString& error) { failures << error; });
+  QString error;
+  if (model.open(table, {{NodeKind::Database, QStringLiteral("worn")}}, FilterOptions(), QString(), &error)) {
+    while (model.canFetchMore()) model.fetchMore();
+    ASSERT_EQ(failures.size(), 1);
+    error = failures.first();
+    EXPECT_GT(model.rowCount(), 0);
+  }
+  EXPECT_LT(model.rowCount(), 600);
+  EXPECT_TRUE(error.contains(QStringLiteral("malformed"))) << error.toStdString();
+  EXPECT_EQ(model.readError(), error);
 }

@@ -1,11 +1,17 @@
 #include "import/import_session.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
+#include <atomic>
 
 #include "core/catalogue.h"
 #include "core/song_table.h"
@@ -62,8 +68,11 @@ class ImportSessionTest : public ::testing::Test {
       m_progress << count;
       if (m_onProgress) m_onProgress(count);
     };
-    hooks.aborted = [this] { return m_abort; };
-    hooks.notice = [this](const QString& text) { m_notices << text; };
+    hooks.aborted = [this] { return m_abort.load(); };
+    hooks.notice = [this](ImportNotice notice, const QString& subject) {
+      m_notices << subject;
+      m_noticeCodes << notice;
+    };
     return std::make_unique<ImportSession>(*m_catalogue.table(), m_volumes, hooks, options);
   }
 
@@ -102,7 +111,8 @@ class ImportSessionTest : public ::testing::Test {
   QString m_lookups;
   QList<int> m_progress;
   QStringList m_notices;
-  bool m_abort = false;
+  QList<ImportNotice> m_noticeCodes;
+  std::atomic<bool> m_abort{false};
   std::function<void(int)> m_onProgress;
 };
 
@@ -224,10 +234,20 @@ TEST_F(ImportSessionTest, ScanTakesHiddenFilesAndSkipsWhatCannotBeRead) {
   ASSERT_TRUE(QFile::link(root, top + QStringLiteral("/up")));
   ASSERT_TRUE(QFile::link(top + QStringLiteral("/.dir"), top + QStringLiteral("/again")));
   ASSERT_TRUE(QFile::link(top + QStringLiteral("/none.mp3"), top + QStringLiteral("/dangling.mp3")));
+  // A FIFO would wait for a writer for ever; a Latin-1 name cannot be held as it is.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(top + QStringLiteral("/pipe.mp3")).constData(), 0644), 0);
+  const QByteArray latin1Name = QFile::encodeName(top) + "/caf\xe9.mp3";
+  {
+    const int fd = ::open(latin1Name.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const QByteArray bytes = smallMp3();
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+  }
 
   auto import = session();
   import->importFolder(top, QStringLiteral(".mp3"));
-  import->finish();
+  EXPECT_TRUE(import->finish());
 
   QStringList paths = storedPaths();
   paths.sort();
@@ -235,8 +255,19 @@ TEST_F(ImportSessionTest, ScanTakesHiddenFilesAndSkipsWhatCannotBeRead) {
   EXPECT_EQ(paths, (QStringList{QStringLiteral("E:\\top\\.dir\\x.mp3"),
                                 QStringLiteral("E:\\top\\.hidden.mp3"), QStringLiteral("E:\\top\\UPPER.MP3"),
                                 QStringLiteral("E:\\top\\folder.mp3\\inside.mp3")}));
-  ASSERT_EQ(m_notices.size(), 1);
-  EXPECT_TRUE(m_notices.first().contains(QStringLiteral("we\\ird.mp3")));
+  QMap<QString, ImportNotice> skipped;
+  for (int i = 0; i < m_notices.size(); ++i)
+    skipped.insert(QFileInfo(m_notices.at(i)).fileName(), m_noticeCodes.at(i));
+  EXPECT_EQ(skipped,
+            (QMap<QString, ImportNotice>{{QStringLiteral("we\\ird.mp3"), ImportNotice::BackslashInName},
+                                         {QStringLiteral("garbage.mp3"), ImportNotice::NotMp3},
+                                         {QStringLiteral("dangling.mp3"), ImportNotice::NotRegularFile},
+                                         {QStringLiteral("pipe.mp3"), ImportNotice::NotRegularFile},
+                                         {QStringLiteral("caf\uFFFD.mp3"), ImportNotice::NameNotUtf8}}));
+  EXPECT_EQ(import->SkippedCount(), 5);
+  EXPECT_EQ(import->ImportCount(), 4);
+  EXPECT_EQ(import->RefusedCount(), 0);
+  ::unlink(latin1Name.constData());  // the temporary folder's removal cannot name it
 }
 
 TEST_F(ImportSessionTest, PlaylistImportsWhatExistsAndNothingElse) {
@@ -344,6 +375,64 @@ TEST_F(ImportSessionTest, AnIdentityThatIsNotGivenStopsTheImport) {
   EXPECT_TRUE(import.stopped());
   EXPECT_TRUE(import.identityRefused());
   EXPECT_EQ(import.ImportCount(), 0);
+}
+
+TEST_F(ImportSessionTest, RefusedRowsAreCountedWithSqlitesReason) {
+  const QString root = m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  for (const char* name : {"a1.mp3", "b1.mp3", "a2.mp3", "b2.mp3", "a3.mp3"})
+    addMp3(QLatin1Char('E'), QString::fromLatin1(name));
+  {
+    QSqlQuery trigger(m_catalogue.table()->database());
+    ASSERT_TRUE(
+        trigger.exec(QStringLiteral("create trigger no_b before insert on songs when new.subor like 'E:\\b%'"
+                                    " begin select raise(abort, 'no b songs here'); end")));
+  }
+  QStringList marked;
+  for (const char* name : {"a1.mp3", "b1.mp3", "a2.mp3", "b2.mp3", "a3.mp3"})
+    marked << root + QLatin1Char('/') + QString::fromLatin1(name);
+
+  auto import = session();
+  import->importMarkedFiles(marked);
+  EXPECT_FALSE(import->finish());
+  EXPECT_EQ(import->ImportCount(), 3);
+  EXPECT_EQ(import->RefusedCount(), 2);
+  EXPECT_EQ(import->RefusalReason(), QStringLiteral("no b songs here"));
+  EXPECT_EQ(import->SkippedCount(), 0);
+  EXPECT_EQ(m_noticeCodes, (QList<ImportNotice>{ImportNotice::SongRefused, ImportNotice::SongRefused}));
+  EXPECT_EQ(m_notices, (QStringList{QStringLiteral("E:\\b1.mp3"), QStringLiteral("E:\\b2.mp3")}));
+  EXPECT_EQ(storedPaths().size(), 3);
+}
+
+TEST_F(ImportSessionTest, AStopWhileAFileIsBeingReadDoesNotWaitForIt) {
+  const QString root = m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  makeMp3Tree(root, 30);
+  // The tenth file hangs in its read until the test lets it go.
+  std::atomic<bool> release{false};
+  std::atomic<int> reads{0};
+  ImportOptions options;
+  options.callerReads = false;
+  options.readerThreads = 1;
+  options.readBatch = 1;
+  options.commitEvery = 5;
+  options.reader = [&](const SongSource& source) {
+    if (reads.fetch_add(1) == 9) {
+      m_abort = true;
+      while (!release) QThread::msleep(5);
+    }
+    return ReadSongInfo(source);
+  };
+  {
+    auto import = session(options);
+    import->importFolder(root, QStringLiteral(".mp3"));
+    EXPECT_TRUE(import->finish());
+    EXPECT_TRUE(import->stopped());
+    EXPECT_FALSE(release);  // the stop came while the read still hung
+    EXPECT_LE(import->ImportCount(), 9);
+    SongTable other(m_catalogue.currentTablePath());
+    ASSERT_TRUE(other.open());
+    EXPECT_EQ(other.CountSongs(), import->ImportCount());
+    release = true;
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
 #include "gui/import/adresar_form.h"
+#include "gui/import/import_notice_text.h"
 #include "import/disk_identity.h"
 #include "import/import_session.h"
 #include "import/volumes.h"
@@ -37,7 +38,6 @@ const QString kOpenFilter =
 // again: an import whose file was renamed or deleted stops rather than go on in vain.
 const QString kFileGone = QStringLiteral(
     "Súbor databázy \"%1\" bol počas načítania premenovaný alebo zmazaný. Načítanie skladieb je zastavené.");
-const QString kCommitFailed = QStringLiteral("Posledné načítané skladby sa nepodarilo zapísať do databázy.");
 
 }  // namespace
 
@@ -64,12 +64,13 @@ bool ImportController::databaseOpen() {
   return false;
 }
 
-int ImportController::runImport(const Volumes& volumes, const std::function<void(ImportSession&)>& work) {
+ImportController::Outcome ImportController::runImport(const Volumes& volumes,
+                                                      const std::function<void(ImportSession&)>& work) {
   // The import keeps this table whatever happens to the current one meanwhile.
   const std::shared_ptr<SongTable> table = m_catalogue.sharedTable();
-  if (!table) return 0;
-  int count = 0;
-  bool committed = true;
+  if (!table) return {};
+  Outcome outcome;
+  QString refusal;
   bool fileGone = false;
   m_runner.run(
       QStringLiteral("import"), [this](int done) { showPanel(MessageText(kImportedCount, done)); },
@@ -93,22 +94,28 @@ int ImportController::runImport(const Volumes& volumes, const std::function<void
           checkFile();
         };
         hooks.aborted = [&command] { return command.aborted(); };
-        hooks.notice = [this](const QString& text) { showPanel(text); };
+        hooks.notice = [this](ImportNotice notice, const QString& subject) {
+          qCInfo(lcGui) << "import notice" << int(notice) << subject;
+          showPanel(ImportNoticeText(notice, subject));
+        };
         ImportOptions options;
         options.callerReads = false;  // the window thread only waits, and repaints meanwhile
         ImportSession session(*table, volumes, hooks, options);
         work(session);
-        committed = session.finish();
-        count = session.ImportCount();
+        session.finish();
+        outcome = {session.ImportCount(), session.RefusedCount(), session.SkippedCount()};
+        refusal = session.RefusalReason();
       });
   if (fileGone) {
     qCWarning(lcGui) << "import stopped:" << table->filePath() << "was renamed or deleted";
     ShowError(m_catalogue.dialogs(), kFileGone.arg(DatabaseNameOf(table->filePath())));
-  } else if (!committed) {
-    qCWarning(lcGui) << "the import's last commit into" << table->filePath() << "failed";
-    ShowError(m_catalogue.dialogs(), kCommitFailed);
   }
-  return count;
+  if (outcome.refused > 0) {
+    qCWarning(lcGui) << "the table" << table->filePath() << "refused" << outcome.refused
+                     << "songs:" << refusal;
+    ShowError(m_catalogue.dialogs(), ImportRefusalText(outcome.refused, refusal));
+  }
+  return outcome;
 }
 
 void ImportController::miNacSklClick() {
@@ -120,10 +127,10 @@ void ImportController::miNacSklClick() {
 
   showPanel(MessageText(kReadingMarked));
   const Volumes volumes = Volumes::load(m_catalogue.SettingsFile);
-  const int count =
+  const Outcome outcome =
       runImport(volumes, [&files](ImportSession& session) { session.importMarkedFiles(files); });
   m_browse.OpenSongList();
-  showPanel(MessageText(kImportedCount, count));
+  showPanel(ImportSummaryText(outcome.stored, outcome.refused, outcome.skipped));
   m_browse.UpdateCommands();
 }
 
@@ -136,9 +143,9 @@ void ImportController::miPrehlAdrClick() {
     // The grid shows nothing while the scan runs; the list opens again at the end.
     m_browse.mainQ->close();
     showPanel(MessageText(kScanningFolder));
-    const int count = runImport(
+    const Outcome outcome = runImport(
         volumes, [&folder, &extension](ImportSession& session) { session.importFolder(folder, extension); });
-    showPanel(MessageText(kImportedCount, count));
+    showPanel(ImportSummaryText(outcome.stored, outcome.refused, outcome.skipped));
   }
   m_browse.OpenSongList();
   m_browse.UpdateCommands();

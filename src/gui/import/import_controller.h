@@ -33,8 +33,13 @@ class ImportController : public QObject {
 
  private:
   bool databaseOpen();
-  // Runs one import as a long command; answers ImportCount.
-  int runImport(const Volumes& volumes, const std::function<void(ImportSession&)>& work);
+  struct Outcome {
+    int stored = 0;
+    int refused = 0;
+    int skipped = 0;
+  };
+  // Runs one import as a long command; shows what stopped it or what the table refused.
+  Outcome runImport(const Volumes& volumes, const std::function<void(ImportSession&)>& work);
   void showPanel(const QString& text);
 
   TMainFrame& m_frame;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -112,6 +113,33 @@ TEST_F(ImportWindowTest, MarkedFilesOfALabelledDiskGoInAndShowInTheList) {
   EXPECT_EQ(form->browse().GridColumns->rowCount(), 3);
   EXPECT_TRUE(form->isEnabled());
   EXPECT_FALSE(form->windows().WaitForm->isVisible());
+}
+
+TEST_F(ImportWindowTest, RowsThatTheDatabaseRefusesAreCountedAndShown) {
+  openDatabase();
+  {
+    SongTable table(folder.dataFolder() + QStringLiteral("/rock.db"));
+    ASSERT_TRUE(table.open());
+    QSqlQuery trigger(table.database());
+    ASSERT_TRUE(trigger.exec(QStringLiteral(
+        "create trigger no_rock before insert on songs begin select raise(abort, 'no more rock'); end")));
+  }
+  QStringList files;
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
+    files << m_disk + QStringLiteral("/Rock/") + QLatin1String(name);
+    ASSERT_TRUE(writeBytes(files.last(), smallMp3()));
+  }
+  files << m_disk + QStringLiteral("/Rock/broken.mp3");
+  ASSERT_TRUE(writeBytes(files.last(), QByteArray(4000, 'x')));
+  dialogs.answerOpenFiles(files);
+  form->imports().miNacSklClick();
+
+  EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 0, odmietnutých = 3, vynechaných = 1"));
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.messages().front().startsWith(QStringLiteral("Databáza odmietla 3 skladieb.")));
+  EXPECT_TRUE(dialogs.messages().front().contains(QLatin1String("no more rock")))
+      << dialogs.messages().front().toStdString();
+  EXPECT_EQ(storedSongs(), 0);
 }
 
 TEST_F(ImportWindowTest, FolderChosenInTheChooserIsScanned) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <csignal>
+#include <thread>
+
+// SIGINT and SIGTERM for one running command. The command sees the signal through
+// raised() and stops cleanly, keeping what it committed. Should it not have ended within
+// kGraceMs of the signal (a read that the system does not give back), the process ends
+// there with a line on standard error and the status 128 + the signal: everything
+// committed is in the database file already.
+class StopSignals {
+ public:
+  static constexpr int kGraceMs = 800;
+
+  StopSignals();
+  // Puts the previous handlers back; from then on a signal acts as it did before.
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  bool raised() const;
+  // The signal that arrived first; 0 while none has.
+  int signal() const;
+  // 128 + signal(): the status of a command that a signal stopped.
+  int exitStatus() const { return 128 + signal(); }
+
+ private:
+  void watch();
+
+  int m_pipe[2] = {-1, -1};
+  struct sigaction m_oldInt {};
+  struct sigaction m_oldTerm {};
+  std::thread m_watcher;
+};
