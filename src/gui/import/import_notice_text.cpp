@@ -9,34 +9,23 @@ constexpr int kImportedCount = 3;
 }  // namespace
 
 QString ImportNoticeText(ImportNotice notice, const QString& subject) {
-  QString text;
-  switch (notice) {
-    case ImportNotice::BackslashInName:
-      text = QStringLiteral("Vynechaný súbor, v názve má spätnú lomku: %1");
-      break;
-    case ImportNotice::NotOnDrive:
-      text = QStringLiteral("Vynechaný súbor, nie je na žiadnom disku: %1");
-      break;
-    case ImportNotice::NotRegularFile:
-      text = QStringLiteral("Vynechaný súbor, nie je obyčajný súbor: %1");
-      break;
-    case ImportNotice::NotMp3:
-      text = QStringLiteral("Vynechaný súbor, nie je čitateľný MP3 súbor: %1");
-      break;
-    case ImportNotice::NameNotUtf8:
-      text = QStringLiteral("Vynechaný súbor, jeho názov nie je v UTF-8: %1");
-      break;
-    case ImportNotice::PlaylistUnreadable:
-      text = QStringLiteral("Vynechaný playlist, nedá sa prečítať: %1");
-      break;
-    case ImportNotice::SongRefused:
-      text = QStringLiteral("Databáza odmietla skladbu: %1");
-      break;
-    case ImportNotice::BatchRefused:
-      text = QStringLiteral("Databáza odmietla dávku skladieb: %1");
-      break;
-  }
-  return text.arg(subject);
+  struct Text {
+    ImportNotice notice;
+    const char* format;
+  };
+  static const Text texts[] = {
+      {ImportNotice::BackslashInName, "Vynechaný súbor, v názve má spätnú lomku: %1"},
+      {ImportNotice::NotOnDrive, "Vynechaný súbor, nie je na žiadnom disku: %1"},
+      {ImportNotice::NotRegularFile, "Vynechaný súbor, nie je obyčajný súbor: %1"},
+      {ImportNotice::NotMp3, "Vynechaný súbor, nie je čitateľný MP3 súbor: %1"},
+      {ImportNotice::NameNotUtf8, "Vynechaný súbor, jeho názov nie je v UTF-8: %1"},
+      {ImportNotice::PlaylistUnreadable, "Vynechaný playlist, nedá sa prečítať: %1"},
+      {ImportNotice::SongRefused, "Databáza odmietla skladbu: %1"},
+      {ImportNotice::BatchRefused, "Databáza odmietla dávku skladieb: %1"},
+  };
+  for (const Text& text : texts)
+    if (text.notice == notice) return QString::fromUtf8(text.format).arg(subject);
+  return subject;
 }
 
 QString ImportSummaryText(int stored, int refused, int skipped) {
