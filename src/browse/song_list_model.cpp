@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 
+#include "browse/browse_log.h"
 #include "browse/sqlite_rows.h"
 #include "core/catalogue.h"
 #include "core/seconds_to_text.h"
@@ -49,6 +50,7 @@ Statement SongListModel::filtered(const QString& head) const {
 bool SongListModel::open(SongTable& table, const NodePath& selected, const FilterOptions& options,
                          const QString& sortClause, QString* error) {
   close();
+  m_error.clear();
   if (!table.isOpen() && !table.open()) {
     if (error) *error = QStringLiteral("no song table in %1").arg(table.filePath());
     return false;
@@ -152,19 +154,28 @@ void SongListModel::fetchMore(const QModelIndex& parent) {
   std::vector<Row> rows;
   std::vector<char> texts;
   rows.reserve(kPageSize);
-  readPage(rows, texts, qint64(m_texts.size()));
-  if (rows.empty()) return;
-  beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size()) - 1);
-  m_rows.insert(m_rows.end(), rows.begin(), rows.end());
-  m_texts.insert(m_texts.end(), texts.begin(), texts.end());
-  endInsertRows();
+  const bool read = readPage(rows, texts, qint64(m_texts.size()));
+  if (!rows.empty()) {
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size()) - 1);
+    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    m_texts.insert(m_texts.end(), texts.begin(), texts.end());
+    endInsertRows();
+  }
+  if (!read) {
+    qCWarning(lcBrowse) << "reading the song list failed:" << m_error;
+    emit readFailed(m_error);
+  }
 }
 
 int SongListModel::songCount() {
   if (!m_table) return 0;
   if (m_count >= 0) return m_count;
   SqliteRows rows(m_table->database(), filtered(QStringLiteral("select count(*) from songs d")));
-  if (!rows.next()) return 0;
+  if (!rows.next()) {
+    m_error = rows.error();
+    qCWarning(lcBrowse) << "counting the song list failed:" << m_error;
+    return 0;
+  }
   m_count = int(rows.integer(0));
   return m_count;
 }

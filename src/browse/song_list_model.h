@@ -65,6 +65,9 @@ class SongListModel : public QAbstractTableModel {
             const QString& sortClause, QString* error = nullptr);
   void close();
   bool isOpen() const { return m_table != nullptr; }
+  // SQLite's text of the last failed read of rows (a damaged file): the list holds the
+  // rows read before it and no more. Empty while every read succeeded.
+  const QString& readError() const { return m_error; }
   // Width of the text fields of the open table (128, or 50 for the older form).
   int textWidth() const { return m_textWidth; }
 
@@ -105,6 +108,8 @@ class SongListModel : public QAbstractTableModel {
  signals:
   void opened();
   void closed();
+  // A read of further rows failed (readError()); the rows read before stay listed.
+  void readFailed(const QString& error);
   void marksChanged();
 
  private:

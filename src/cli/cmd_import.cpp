@@ -140,6 +140,12 @@ int importSongs(CliContext& context, const QStringList& arguments) {
                 << "\n";
     return 1;
   }
+  // Rows added to a damaged file could be lost with it, and would spread the damage.
+  if (const QString damage = table->damage(); !damage.isEmpty()) {
+    context.err << "sonarch-cli import: " << catalogue.currentTablePath() << " is damaged: " << damage
+                << "\n";
+    return 1;
+  }
   const Volumes volumes = Volumes::load(context.settingsFile);
   setTagCodePage(tagCodePageSetting(context.settingsFile));  // an unknown name keeps the default
 

@@ -42,8 +42,9 @@ class Catalogue : public QObject {
   // Why table() answered nullptr for a file that holds a song table (SongTable::openError);
   // empty when the file holds none or no database is current.
   QString tableError() const { return m_table ? m_table->openError() : QString(); }
-  // Closes the current connection without forgetting CurrentTable; the next table()
-  // opens it again. Needed before the database's files are renamed or deleted.
+  // Lets go of the current connection without forgetting CurrentTable; the next table()
+  // opens it again. Needed before the database's files are renamed or deleted. The
+  // connection closes once no running command holds the table (sharedTable) any more.
   void closeTable();
   QString currentTablePath() const;
 

@@ -285,6 +285,17 @@ bool SongTable::enableWal() {
   return done;
 }
 
+QString SongTable::damage() {
+  if (!m_recognised) return QStringLiteral("no song table is open");
+  m_query1.finish();
+  if (!m_query1.exec(QStringLiteral("PRAGMA quick_check(1)"))) return sqliteText(m_query1.lastError());
+  QString verdict = m_query1.next() ? m_query1.value(0).toString() : sqliteText(m_query1.lastError());
+  m_query1.finish();
+  if (verdict == QLatin1String("ok")) return {};
+  qCWarning(lcCore) << m_filePath << "is damaged:" << verdict;
+  return verdict;
+}
+
 bool SongTable::AddTrackField() {
   if (!m_recognised) return false;
   if (m_hasTrack) return true;

@@ -63,6 +63,10 @@ class SongTable {
   // The work query; each use replaces what the previous use left in it.
   QSqlQuery& Query1() { return m_query1; }
 
+  // SQLite's word on the file's structure (a quick check that reads every page): empty
+  // when whole, else the first fault or the error that stopped the check.
+  QString damage();
+
   // Adds the track column to a table of the older form. False when it cannot.
   bool AddTrackField();
   // Inserts one song; texts longer than their column are cut to the column's width.

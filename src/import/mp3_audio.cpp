@@ -102,7 +102,9 @@ mpg123_handle* scanningHandle() {
     handle.reset(mpg123_new(nullptr, &error));
     if (!handle) return nullptr;
     mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0);
-    mpg123_param(handle.get(), MPG123_RESYNC_LIMIT, -1, 0);
+    // Junk between frames is skipped up to the limit of junk in front; past it the
+    // audio has ended (a file padded with zeros to any size must not be searched whole).
+    mpg123_param(handle.get(), MPG123_RESYNC_LIMIT, long(kJunkLimit), 0);
   }
   return handle.get();
 }

@@ -1,5 +1,9 @@
 #include "import/playlist_entry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QUrl>
@@ -9,8 +13,6 @@
 #include "settings/legacy_text.h"
 
 namespace {
-
-constexpr qint64 kMaxPlaylistBytes = 64 * 1024 * 1024;
 
 PlaylistEntryPath fromNative(const Volumes& volumes, const QString& path) {
   PlaylistEntryPath result;
@@ -54,10 +56,20 @@ PlaylistEntryPath ResolveEntryPaths(const Volumes& volumes, const PlaylistPlace&
 
 bool ReadPlaylistLines(const QString& nativePath, QStringList& lines) {
   lines.clear();
-  QFile file(nativePath);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  // A file that only bears the extension may be anything, and of any size.
-  const QString text = decodeUtf8OrWindows1250(file.read(kMaxPlaylistBytes));
+  // A file that only bears the extension may be anything: a FIFO opened for reading
+  // would wait for a writer for ever, so it is opened without waiting and refused.
+  const int fd = ::open(QFile::encodeName(nativePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat status;
+  QFile file;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return false;
+  const QString text = decodeUtf8OrWindows1250(bytes);
   lines = text.split(QLatin1Char('\n'));
   for (QString& line : lines) {
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);

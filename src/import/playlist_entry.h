@@ -31,6 +31,6 @@ struct PlaylistEntryPath {
 PlaylistEntryPath ResolveEntryPaths(const Volumes& volumes, const PlaylistPlace& playlist,
                                     const QString& entry);
 
-// The lines of a playlist file (UTF-8, else Windows-1250; CR LF or LF); false when the
-// file cannot be opened.
+// The lines of a playlist file, however long (UTF-8, else Windows-1250; CR LF or LF);
+// false when the file cannot be read or is no regular file (a FIFO, a device).
 bool ReadPlaylistLines(const QString& nativePath, QStringList& lines);

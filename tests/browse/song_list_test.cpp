@@ -11,6 +11,7 @@
 #include "browse_fixture.h"
 #include "core/catalogue.h"
 #include "support/scripted_dialogs.h"
+#include "support/worn_database.h"
 
 namespace {
 
@@ -162,4 +163,25 @@ TEST(GridColumnWidths, DesignWidthsGrowWithTheFontAndKeepTheirContentWhole) {
   EXPECT_EQ(gridColumnWidth(116, 4.0, 0), 116);  // a smaller font never narrows a column
   EXPECT_EQ(gridColumnWidth(35, 7.5, 70), 70);   // "00:00:00" in bold needs more
   EXPECT_EQ(gridColumnWidth(32, 0.0, 0), 32);    // no measurement: the design width
+}
+
+TEST(SongListDamage, AFailedReadKeepsTheRowsReadAndSaysWhy) {
+  TempDataFolder folder;
+  const QString path = folder.dataFolder() + QStringLiteral("/worn.db");
+  ASSERT_TRUE(makeWornDatabase(path));
+  SongTable table(path);
+  ASSERT_TRUE(table.open());
+  SongListModel model;
+  QStringList failures;
+  QObject::connect(&model, &SongListModel::readFailed, [&](const QString& error) { failures << error; });
+  QString error;
+  if (model.open(table, {{NodeKind::Database, QStringLiteral("worn")}}, FilterOptions(), QString(), &error)) {
+    while (model.canFetchMore()) model.fetchMore();
+    ASSERT_EQ(failures.size(), 1);
+    error = failures.first();
+    EXPECT_GT(model.rowCount(), 0);
+  }
+  EXPECT_LT(model.rowCount(), 600);
+  EXPECT_TRUE(error.contains(QStringLiteral("malformed"))) << error.toStdString();
+  EXPECT_EQ(model.readError(), error);
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -11,8 +13,14 @@
 #include "support/qstring_printer.h"
 #include "support/song_files.h"
 #include "support/temp_data_folder.h"
+#include "support/worn_database.h"
 
 namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 struct CliRun {
   int status = -1;
@@ -208,6 +216,79 @@ TEST_F(ImportCommand, RowsTheTableRefusesAreCountedAndTheCommandFails) {
   EXPECT_EQ(result.lines,
             (QStringList{QStringLiteral("imported 0"), QStringLiteral("refused 3: read-only catalogue")}));
   EXPECT_TRUE(result.err.contains(QStringLiteral("E:\\b.mp3"))) << result.err.toStdString();
+}
+
+TEST_F(ImportCommand, FifosAreSkippedNotWaitedFor) {
+  const QString e = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  mp3(QLatin1Char('E'), QStringLiteral("a.mp3"));
+  ASSERT_TRUE(writeBytes(e + QStringLiteral("/list.m3u"), "a.mp3\n"));
+  for (const char* name : {"/pipe.m3u", "/pipe.mp3"})
+    ASSERT_EQ(::mkfifo(QFile::encodeName(e + QLatin1String(name)).constData(), 0644), 0);
+  const QStringList database{QStringLiteral("--database"), QStringLiteral("Rock")};
+
+  CliRun result = import(database + QStringList{QStringLiteral("--type"), QStringLiteral("m3u"), e});
+  EXPECT_EQ(result.status, 1) << result.err.toStdString();
+  EXPECT_EQ(result.lines, (QStringList{QStringLiteral("imported 1"), QStringLiteral("skipped 1")}));
+  EXPECT_TRUE(result.err.contains(QStringLiteral("not a regular file: ") + e + QStringLiteral("/pipe.m3u")))
+      << result.err.toStdString();
+
+  result = import(database + QStringList{e + QStringLiteral("/pipe.m3u"), e + QStringLiteral("/pipe.mp3")});
+  EXPECT_EQ(result.status, 1) << result.err.toStdString();
+  EXPECT_EQ(result.lines, (QStringList{QStringLiteral("imported 0"), QStringLiteral("skipped 2")}));
+}
+
+TEST_F(ImportCommand, ASignalStopsTheImportCleanlyKeepingEveryCommittedBatch) {
+  constexpr int kFiles = 3000;
+  const QString e = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  ASSERT_EQ(makeMp3Tree(e, kFiles).size(), kFiles);
+  const struct {
+    const char* database;
+    int signal;
+    int status;
+  } cases[] = {{"Interrupted", SIGINT, 130}, {"Terminated", SIGTERM, 143}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.database);
+    const QString file =
+        folder.dataFolder() + QLatin1Char('/') + QLatin1String(c.database) + QStringLiteral(".db");
+    QProcess* child =
+        start(QStringLiteral("import"), {QStringLiteral("--database"), QLatin1String(c.database), e});
+    ASSERT_TRUE(child->waitForStarted());
+    int seen = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (seen == 0 && waited.elapsed() < 120000 && child->state() == QProcess::Running) {
+      SongTable table(file);
+      if (table.open()) seen = table.CountSongs();
+      if (seen == 0) QThread::msleep(5);
+    }
+    ASSERT_GT(seen, 0);
+    ASSERT_EQ(::kill(pid_t(child->processId()), c.signal), 0);
+    ASSERT_TRUE(child->waitForFinished(30000));
+    EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child->exitCode(), c.status);
+    const QStringList lines =
+        QString::fromUtf8(child->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    SongTable table(file);
+    ASSERT_TRUE(table.open());
+    const int kept = table.CountSongs();
+    EXPECT_EQ(lines.first(), QStringLiteral("imported %1").arg(kept));
+    EXPECT_GE(kept, seen);
+    EXPECT_LT(kept, kFiles) << "the import ended before the signal";
+  }
+}
+
+TEST_F(ImportCommand, ADamagedDatabaseTakesNoSongs) {
+  drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  const QString a = mp3(QLatin1Char('E'), QStringLiteral("a.mp3"));
+  const QString file = folder.dataFolder() + QStringLiteral("/Worn.db");
+  ASSERT_TRUE(makeWornDatabase(file));
+  const QByteArray before = readAll(file);
+  const CliRun result = import({QStringLiteral("--database"), QStringLiteral("Worn"), a});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.err.contains(QStringLiteral("damaged"))) << result.err.toStdString();
+  EXPECT_TRUE(result.lines.isEmpty());
+  EXPECT_EQ(readAll(file), before);
 }
 
 }  // namespace

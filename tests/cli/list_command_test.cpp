@@ -4,6 +4,7 @@
 
 #include "core/song_table.h"
 #include "support/temp_data_folder.h"
+#include "support/worn_database.h"
 
 namespace {
 
@@ -111,4 +112,13 @@ TEST_F(ListCommand, WrongUse) {
   EXPECT_EQ(run.status, 2);
   run = runList(folder, {QStringLiteral("--node"), QStringLiteral("I=Queen")});
   EXPECT_EQ(run.status, 2);
+}
+
+TEST(ListDamage, ADamagedDatabaseIsReportedNotCutShort) {
+  TempDataFolder folder;
+  ASSERT_TRUE(makeWornDatabase(folder.dataFolder() + QStringLiteral("/Worn.db")));
+  const ListRun run = runList(folder, {QStringLiteral("--database"), QStringLiteral("Worn")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("malformed"))) << run.err.toStdString();
+  EXPECT_LT(run.lines.size(), 600);
 }

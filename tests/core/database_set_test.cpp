@@ -1,10 +1,17 @@
 #include "core/database_set.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <memory>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/song_table.h"
@@ -234,4 +241,87 @@ TEST(DatabaseList, NodesAndFilesMatchWithoutRegardToCase) {
   const DatabaseListChanges none = ReconcileDatabaseList({QStringLiteral("a"), QStringLiteral("b")}, {});
   EXPECT_EQ(none.removed, (QList<int>{0, 1}));
   EXPECT_TRUE(none.added.isEmpty());
+}
+
+TEST_F(DatabaseSetTest, ANameMeansItsExactSpellingElseTheOnlyOneInAnotherCase) {
+  makeDatabase(QStringLiteral("Rock"));
+  makeDatabase(QStringLiteral("ROCK"));  // made outside the program: names differ in case alone
+  makeDatabase(QStringLiteral("Jazz"));
+  const struct {
+    const char* typed;
+    DatabaseMatch::Kind kind;
+    const char* name;
+  } cases[] = {
+      {"Rock", DatabaseMatch::Kind::Found, "Rock"}, {"ROCK", DatabaseMatch::Kind::Found, "ROCK"},
+      {"rock", DatabaseMatch::Kind::Ambiguous, ""}, {"jazz", DatabaseMatch::Kind::Found, "Jazz"},
+      {"Blues", DatabaseMatch::Kind::Missing, ""},
+  };
+  for (const auto& c : cases) {
+    const DatabaseMatch match = FindDatabase(folder.dataFolder(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(match.kind, c.kind) << c.typed;
+    EXPECT_EQ(match.name, QString::fromLatin1(c.name)) << c.typed;
+  }
+  EXPECT_EQ(sorted(FindDatabase(folder.dataFolder(), QStringLiteral("rock")).candidates),
+            (QStringList{QStringLiteral("ROCK"), QStringLiteral("Rock")}));
+}
+
+// A creation killed at each of its steps leaves no database or a whole empty one, and
+// never a file that no command can open or make again.
+TEST_F(DatabaseSetTest, ACreationKilledAtAnyStepLeavesNoDatabaseOrAWholeOne) {
+  using Stage = SongTable::CreationStage;
+  const struct {
+    Stage stage;
+    bool exists;
+  } cases[] = {{Stage::TemporaryFileMade, false}, {Stage::TableMade, false}, {Stage::Renamed, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.stage));
+    static Stage killAt;
+    killAt = c.stage;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SongTable::setCreationHook([](Stage stage) {
+        if (stage == killAt) ::raise(SIGKILL);
+      });
+      CreateDatabase(folder.dataFolder(), QStringLiteral("New"));
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    EXPECT_EQ(DatabaseNames(folder.dataFolder()).contains(QStringLiteral("New")), c.exists);
+    if (c.exists) {
+      SongTable table(folder.dataFolder() + QStringLiteral("/New.db"));
+      ASSERT_TRUE(table.open());
+      EXPECT_EQ(table.CountSongs(), 0);
+    } else {
+      EXPECT_TRUE(CreateDatabase(folder.dataFolder(), QStringLiteral("New")));
+    }
+    catalogue.setCurrentTable(QStringLiteral("New.db"));
+    DeleteDatabaseFiles(catalogue);
+  }
+}
+
+TEST_F(DatabaseSetTest, OfCreatorsRacingForOneNameOneWinsAndTheOthersFindItTaken) {
+  constexpr int kCreators = 8;
+  for (int round = 0; round < 5; ++round) {
+    const QString name = QStringLiteral("Race%1").arg(round);
+    std::atomic<int> created{0};
+    std::vector<std::unique_ptr<QThread>> creators;
+    for (int i = 0; i < kCreators; ++i) {
+      creators.emplace_back(QThread::create([&] {
+        if (SongTable::CreateSongTable(folder.dataFolder() + QLatin1Char('/') + name + QStringLiteral(".db")))
+          ++created;
+      }));
+    }
+    for (auto& creator : creators) creator->start();
+    for (auto& creator : creators) creator->wait();
+    EXPECT_EQ(created, 1);
+    SongTable table(folder.dataFolder() + QLatin1Char('/') + name + QStringLiteral(".db"));
+    EXPECT_TRUE(table.open());
+  }
+  // Nothing of the losers stays behind.
+  for (const QString& file : dataFiles())
+    EXPECT_TRUE(file.startsWith(QLatin1String("Race"))) << file.toStdString();
 }

@@ -1,11 +1,15 @@
+#include "core/song_table.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
+#include <memory>
 
-#include "core/song_table.h"
+#include "support/small_disk.h"
 #include "support/temp_data_folder.h"
 
 namespace {
@@ -25,8 +29,7 @@ TSongInfo song(const QString& title, qint32 serial = 7) {
 }
 
 // Makes a table file by hand, the way an older version of the program left it.
-void makeRawTable(const QString& path, const QString& createStatement,
-                  const QString& insertStatement = {}) {
+void makeRawTable(const QString& path, const QString& createStatement, const QString& insertStatement = {}) {
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
     db.setDatabaseName(path);
@@ -118,10 +121,10 @@ TEST(SongTable, CreatingAnExistingTableFailsAndLeavesItAlone) {
 TEST(SongTable, OlderFormsOpen) {
   TempDataFolder folder;
   const QString narrow = folder.dataFolder() + QStringLiteral("/narrow.db");
-  makeRawTable(narrow,
-               QStringLiteral("CREATE TABLE songs( skladba_id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                              " serial INTEGER, disklab CHAR(15), interpret CHAR(50), skladba CHAR(50),"
-                              " album CHAR(50), velkost INTEGER, sekundy INTEGER, track INTEGER, subor TEXT)"));
+  makeRawTable(narrow, QStringLiteral(
+                           "CREATE TABLE songs( skladba_id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           " serial INTEGER, disklab CHAR(15), interpret CHAR(50), skladba CHAR(50),"
+                           " album CHAR(50), velkost INTEGER, sekundy INTEGER, track INTEGER, subor TEXT)"));
   SongTable narrowTable(narrow);
   ASSERT_TRUE(narrowTable.open());
   EXPECT_EQ(narrowTable.textWidth(), 50);
@@ -208,4 +211,83 @@ TEST(SongTable, UpperFoldsEveryLetter) {
   EXPECT_EQ(q.value(0).toString(), QStringLiteral("THE BEATLES {1965}"));
   EXPECT_EQ(q.value(1).toString(), QString());
   EXPECT_TRUE(q.value(2).toBool());
+}
+
+// Another program's database whose last changes wait in its -wal file (the program is
+// still running, or died): neither the file nor its -wal nor its -shm may change.
+TEST(SongTable, AForeignDatabaseWithAPendingWalStaysAsItWas) {
+  TempDataFolder folder;
+  const QString live = folder.dataFolder() + QStringLiteral("/live.sqlite");
+  const QString path = folder.dataFolder() + QStringLiteral("/foreign.db");
+  const QStringList suffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+    db.setDatabaseName(live);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    for (const char* statement :
+         {"PRAGMA journal_mode=WAL", "PRAGMA wal_autocheckpoint=0",
+          "create table accounts(id integer primary key, owner text)",
+          "insert into accounts(owner) values('someone')", "create table songs(title text)"}) {
+      ASSERT_TRUE(q.exec(QString::fromLatin1(statement))) << statement;
+    }
+    // The files as the running program has them: copied while its connection is open.
+    for (const QString& suffix : suffixes) ASSERT_TRUE(QFile::copy(live + suffix, path + suffix));
+    q = QSqlQuery();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+  QList<QByteArray> before;
+  for (const QString& suffix : suffixes) before << contents(path + suffix);
+  ASSERT_GT(before.at(1).size(), 0);
+
+  {
+    SongTable table(path);
+    EXPECT_FALSE(table.open());
+    EXPECT_TRUE(table.openError().isEmpty()) << table.openError().toStdString();
+  }
+  EXPECT_FALSE(SongTable::CreateSongTable(path));
+  for (int i = 0; i < suffixes.size(); ++i)
+    EXPECT_EQ(contents(path + suffixes.at(i)), before.at(i)) << suffixes.at(i).toStdString();
+}
+
+// Our database on a disk that has become read-only without its -shm file: it cannot be
+// read, and that is what is said, not that it holds no song table.
+TEST(SongTable, ADatabaseWhoseCompanionFilesCannotBeMadeSaysSo) {
+  SmallDisk disk(4 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+  const QString path = disk.path() + QStringLiteral("/rock.db");
+  ASSERT_TRUE(SongTable::CreateSongTable(path));
+  {
+    SongTable table(path);
+    ASSERT_TRUE(table.open());
+    ASSERT_TRUE(table.InsertSong(song(QStringLiteral("one"))));
+  }
+  ASSERT_FALSE(QFile::exists(path + QStringLiteral("-shm")));
+  ASSERT_TRUE(disk.makeReadOnly());
+  SongTable table(path);
+  EXPECT_FALSE(table.open());
+  EXPECT_FALSE(table.openError().isEmpty());
+}
+
+// Another program holds the write lock for a while: the insert waits for it.
+TEST(SongTable, ALockHeldForAWhileIsWaitedFor) {
+  TempDataFolder folder;
+  const QString path = folder.dataFolder() + QStringLiteral("/rock.db");
+  ASSERT_TRUE(SongTable::CreateSongTable(path));
+  SongTable holder(path);
+  ASSERT_TRUE(holder.open());
+  QSqlQuery lock(holder.database());
+  ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+  SongTable table(path);
+  ASSERT_TRUE(table.open());
+  // The insert waits on a thread of its own while this one holds the lock, then lets go.
+  InsertResult result;
+  std::unique_ptr<QThread> inserter(
+      QThread::create([&] { result = table.InsertSong(song(QStringLiteral("late"))); }));
+  inserter->start();
+  QThread::msleep(1500);
+  ASSERT_TRUE(lock.exec(QStringLiteral("COMMIT")));
+  inserter->wait();
+  EXPECT_TRUE(result.stored) << result.error.toStdString();
 }

@@ -318,3 +318,24 @@ TEST_F(Mp3InfoTest, ThreadsReadTheSameAsOneThread) {
 }
 
 }  // namespace
+
+// A file padded with zeros to gigabytes (sparse here, so the test costs no disk) is
+// searched no further than junk in front of the audio would be: the length is the
+// audio's, and reading it takes as long as for the audio alone. Without the limit the
+// decoder would look for a frame in every byte, minutes per gigabyte.
+TEST(Mp3Padding, AudioFollowedByGigabytesOfZerosIsReadInBoundedTime) {
+  QTemporaryDir dir;
+  for (const bool xing : {true, false}) {
+    Mp3Recipe recipe{3.0};
+    recipe.xingHeader = xing;
+    const QString path = dir.filePath(xing ? QStringLiteral("xing.mp3") : QStringLiteral("plain.mp3"));
+    ASSERT_TRUE(makeMp3(path, recipe));
+    constexpr qint64 kZeros = qint64(16) << 30;
+    QFile file(path);
+    ASSERT_TRUE(file.resize(file.size() + kZeros));
+    TMP3TagInfo info;
+    EXPECT_EQ(GetMP3Info(path, info), kMp3NoTag) << xing;
+    EXPECT_EQ(info.length, 3) << xing;
+    EXPECT_EQ(MeasureStreamLength(path) / 1000, 3) << xing;
+  }
+}

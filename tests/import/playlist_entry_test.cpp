@@ -1,6 +1,7 @@
 #include "import/playlist_entry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
 
@@ -73,6 +74,25 @@ TEST(PlaylistEntryTest, LinesOfEitherEndingAndEncoding) {
   EXPECT_EQ(lines, (QStringList{QStringLiteral("č.mp3"), QStringLiteral("b.mp3"), QString()}));
   EXPECT_FALSE(ReadPlaylistLines(dir.filePath(QStringLiteral("missing.m3u")), lines));
   EXPECT_FALSE(ReadPlaylistLines(dir.path(), lines));
+}
+
+TEST(PlaylistEntryTest, OnlyRegularFilesAreReadAndToTheirEnd) {
+  QTemporaryDir dir;
+  QStringList lines;
+  // A FIFO: opening it to read would wait for a writer.
+  const QString fifo = dir.filePath(QStringLiteral("pipe.m3u"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  EXPECT_FALSE(ReadPlaylistLines(fifo, lines));
+
+  // Past 64 MiB of comment, the last entry still counts.
+  const QString big = dir.filePath(QStringLiteral("big.m3u"));
+  QFile file(big);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("#" + QByteArray(65 << 20, 'x') + "\r\nlast.mp3\r\n");
+  file.close();
+  ASSERT_TRUE(ReadPlaylistLines(big, lines));
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines.at(1), QStringLiteral("last.mp3"));
 }
 
 }  // namespace

@@ -38,7 +38,6 @@ const QString kOpenFilter =
 // again: an import whose file was renamed or deleted stops rather than go on in vain.
 const QString kFileGone = QStringLiteral(
     "Súbor databázy \"%1\" bol počas načítania premenovaný alebo zmazaný. Načítanie skladieb je zastavené.");
-const QString kCommitFailed = QStringLiteral("Posledné načítané skladby sa nepodarilo zapísať do databázy.");
 
 }  // namespace
 
@@ -72,7 +71,7 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
   ImportNoticeTally notices;
   int count = 0;
   int refused = 0;
-  bool committed = true;
+  QString refusal;
   bool fileGone = false;
   m_runner.run(
       QStringLiteral("import"),
@@ -104,16 +103,18 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
         options.callerReads = false;  // the window thread only waits, and repaints meanwhile
         ImportSession session(*table, volumes, hooks, options);
         work(session);
-        committed = session.finish();
+        session.finish();
         count = session.ImportCount();
         refused = session.RefusedCount();
+        refusal = session.RefusalReason();
       });
   if (fileGone) {
     qCWarning(lcGui) << "import stopped:" << table->filePath() << "was renamed or deleted";
     ShowError(m_catalogue, kFileGone.arg(DatabaseNameOf(table->filePath())));
-  } else if (!committed) {
-    qCWarning(lcGui) << "the import's last commit into" << table->filePath() << "failed";
-    ShowError(m_catalogue, kCommitFailed);
+  }
+  if (refused > 0) {
+    qCWarning(lcGui) << "the table" << table->filePath() << "refused" << refused << "songs:" << refusal;
+    ShowError(m_catalogue, ImportNoticeTally::refusalMessage(refused, refusal));
   }
   return notices.summary(m_catalogue.texts().MessageText(kImportedCount, count), refused);
 }

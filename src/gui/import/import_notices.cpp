@@ -52,3 +52,7 @@ QString ImportNoticeTally::summary(const QString& stored, int refusedCount) cons
   if (refusedCount > 0) text += QStringLiteral("; odmietnuté skladby: %1").arg(refusedCount);
   return text;
 }
+
+QString ImportNoticeTally::refusalMessage(int refused, const QString& reason) {
+  return QStringLiteral("Databáza odmietla %1 skladieb.\nDôvod: %2").arg(refused).arg(reason);
+}

@@ -16,6 +16,8 @@ class ImportNoticeTally {
   QString summary(const QString& stored, int refusedCount) const;
 
   static QString reason(ImportNotice notice);
+  // The message box after an import whose rows the database refused, with SQLite's reason.
+  static QString refusalMessage(int refused, const QString& reason);
 
  private:
   QMap<ImportNotice, int> m_counts;

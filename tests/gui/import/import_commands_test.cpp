@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusTipEvent>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -132,6 +133,33 @@ TEST_F(ImportWindowTest, TheEndSaysHowManyFilesWereSkippedAndWhy) {
             QStringLiteral("Počet vložených skladieb = 1; vynechané súbory: 2 (spätná lomka v názve: 1, "
                            "nie je čitateľný MP3 súbor: 1)"));
   EXPECT_EQ(storedSongs(), 1);
+}
+
+TEST_F(ImportWindowTest, RowsThatTheDatabaseRefusesAreCountedAndShown) {
+  openDatabase();
+  {
+    SongTable table(folder.dataFolder() + QStringLiteral("/rock.db"));
+    ASSERT_TRUE(table.open());
+    QSqlQuery trigger(table.database());
+    ASSERT_TRUE(trigger.exec(QStringLiteral(
+        "create trigger no_rock before insert on songs begin select raise(abort, 'no more rock'); end")));
+  }
+  QStringList files;
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
+    files << m_disk + QStringLiteral("/Rock/") + QLatin1String(name);
+    ASSERT_TRUE(writeBytes(files.last(), smallMp3()));
+  }
+  files << m_disk + QStringLiteral("/Rock/broken.mp3");
+  ASSERT_TRUE(writeBytes(files.last(), QByteArray(4000, 'x')));
+  dialogs.answerOpenFiles(files);
+  form->imports().miNacSklClick();
+
+  EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 0; vynechané súbory: 1 (nie je čitateľný MP3 súbor: 1); odmietnuté skladby: 3"));
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.messages().front().startsWith(QStringLiteral("Databáza odmietla 3 skladieb.")));
+  EXPECT_TRUE(dialogs.messages().front().contains(QLatin1String("no more rock")))
+      << dialogs.messages().front().toStdString();
+  EXPECT_EQ(storedSongs(), 0);
 }
 
 TEST_F(ImportWindowTest, FolderChosenInTheChooserIsScanned) {
