@@ -291,4 +291,52 @@ TEST_F(ImportCommand, ADamagedDatabaseTakesNoSongs) {
   EXPECT_EQ(readAll(file), before);
 }
 
+TEST_F(ImportCommand, TwoImportsCreatingOneDatabaseAtOnceKeepBothImports) {
+  drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  const QString a = mp3(QLatin1Char('E'), QStringLiteral("a.mp3"));
+  const QString b = mp3(QLatin1Char('E'), QStringLiteral("b.mp3"));
+  const QString cli = QStringLiteral(SONARCH_CLI);
+  for (int round = 0; round < 6; ++round) {
+    const QString database = QStringLiteral("Race%1").arg(round);
+    QProcess first;
+    QProcess second;
+    const QStringList common{QStringLiteral("--data"),
+                             folder.dataFolder(),
+                             QStringLiteral("--settings"),
+                             drives.settingsFile(),
+                             QStringLiteral("import"),
+                             QStringLiteral("--database"),
+                             database};
+    first.start(cli, common + QStringList{a});
+    second.start(cli, common + QStringList{b});
+    ASSERT_TRUE(first.waitForFinished(60000));
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    QStringList paths = listed(database, 9);
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("E:\\\\a.mp3"), QStringLiteral("E:\\\\b.mp3")}));
+  }
+}
+
+TEST_F(ImportCommand, ImportAndListResolveANameByTheSameRule) {
+  drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  const QString a = mp3(QLatin1Char('E'), QStringLiteral("a.mp3"));
+  for (const char* name : {"Rock", "ROCK"})
+    ASSERT_TRUE(SongTable::CreateSongTable(folder.dataFolder() + QLatin1Char('/') + QLatin1String(name) +
+                                           QStringLiteral(".db")));
+  // Exact spelling: that one database, for both commands.
+  EXPECT_EQ(import({QStringLiteral("--database"), QStringLiteral("ROCK"), a}).status, 0);
+  EXPECT_EQ(listed(QStringLiteral("ROCK"), 9).size(), 1);
+  EXPECT_EQ(listed(QStringLiteral("Rock"), 9).size(), 0);
+  // Another spelling that fits both: refused by both.
+  const CliRun imported = import({QStringLiteral("--database"), QStringLiteral("rock"), a});
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_TRUE(imported.err.contains(QStringLiteral("ambiguous"))) << imported.err.toStdString();
+  const CliRun list = run(QStringLiteral("list"), {QStringLiteral("--database"), QStringLiteral("rock")});
+  EXPECT_EQ(list.status, 1);
+  EXPECT_TRUE(list.err.contains(QStringLiteral("ambiguous"))) << list.err.toStdString();
+  EXPECT_EQ(listed(QStringLiteral("ROCK"), 9).size() + listed(QStringLiteral("Rock"), 9).size(), 1);
+}
+
 }  // namespace
