@@ -11,6 +11,7 @@
 #include "core/song_table.h"
 #include "support/drive_mappings.h"
 #include "support/qstring_printer.h"
+#include "support/small_disk.h"
 #include "support/song_files.h"
 #include "support/temp_data_folder.h"
 #include "support/worn_database.h"
@@ -337,6 +338,34 @@ TEST_F(ImportCommand, ImportAndListResolveANameByTheSameRule) {
   EXPECT_EQ(list.status, 1);
   EXPECT_TRUE(list.err.contains(QStringLiteral("ambiguous"))) << list.err.toStdString();
   EXPECT_EQ(listed(QStringLiteral("ROCK"), 9).size() + listed(QStringLiteral("Rock"), 9).size(), 1);
+}
+
+TEST_F(ImportCommand, OnAFullDiskThePrintedCountIsWhatWasStored) {
+  constexpr int kFiles = 1500;
+  SmallDisk disk(256 << 10);
+  if (!disk.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+  const QString e = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  ASSERT_EQ(makeMp3Tree(e, kFiles).size(), kFiles);
+  QProcess process;
+  process.start(QStringLiteral(SONARCH_CLI),
+                {QStringLiteral("--data"), disk.path(), QStringLiteral("--settings"), drives.settingsFile(),
+                 QStringLiteral("import"), QStringLiteral("--database"), QStringLiteral("Full"), e});
+  ASSERT_TRUE(process.waitForFinished(300000));
+  EXPECT_EQ(process.exitCode(), 1);
+  const QStringList lines =
+      QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(lines.at(0).startsWith(QLatin1String("imported ")));
+  const int imported = lines.at(0).mid(9).toInt();
+  ASSERT_TRUE(lines.at(1).startsWith(QLatin1String("refused "))) << lines.at(1).toStdString();
+  const int refused = lines.at(1).mid(8).section(QLatin1Char(':'), 0, 0).toInt();
+  EXPECT_TRUE(lines.at(1).contains(QLatin1String("full"))) << lines.at(1).toStdString();
+  EXPECT_EQ(imported + refused, kFiles);
+  EXPECT_LT(imported, kFiles);
+  ASSERT_TRUE(disk.resize(8 << 20));  // room for the -shm file that reading needs
+  SongTable table(disk.path() + QStringLiteral("/Full.db"));
+  ASSERT_TRUE(table.open()) << table.openError().toStdString();
+  EXPECT_EQ(table.CountSongs(), imported);
 }
 
 }  // namespace
