@@ -62,6 +62,20 @@ class ImportCommand : public ::testing::Test {
     return values;
   }
 
+  // The songs of the table file as soon as a running import's first batch shows there
+  // from outside; 0 when none showed before the import ended.
+  static int firstBatch(QProcess* child, const QString& file) {
+    int seen = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (seen == 0 && waited.elapsed() < 120000 && child->state() == QProcess::Running) {
+      SongTable table(file);
+      if (table.open()) seen = table.CountSongs();
+      if (seen == 0) QThread::msleep(5);
+    }
+    return seen;
+  }
+
   QString mp3(QChar drive, const QString& relative) {
     const QString path = drives.folder(drive) + QLatin1Char('/') + relative;
     EXPECT_TRUE(writeBytes(path, smallMp3()));
@@ -160,14 +174,7 @@ TEST_F(ImportCommand, KilledImportKeepsEveryCommittedBatchAndCanRunAgain) {
   QProcess* child = start(QStringLiteral("import"), arguments);
   ASSERT_TRUE(child->waitForStarted());
   // Kill as soon as a batch shows from outside.
-  int seen = 0;
-  QElapsedTimer waited;
-  waited.start();
-  while (seen == 0 && waited.elapsed() < 120000 && child->state() == QProcess::Running) {
-    SongTable table(file);
-    if (table.open()) seen = table.CountSongs();
-    if (seen == 0) QThread::msleep(5);
-  }
+  const int seen = firstBatch(child, file);
   child->kill();
   ASSERT_TRUE(child->waitForFinished(30000));
   ASSERT_GT(seen, 0);
@@ -254,14 +261,7 @@ TEST_F(ImportCommand, ASignalStopsTheImportCleanlyKeepingEveryCommittedBatch) {
     QProcess* child =
         start(QStringLiteral("import"), {QStringLiteral("--database"), QLatin1String(c.database), e});
     ASSERT_TRUE(child->waitForStarted());
-    int seen = 0;
-    QElapsedTimer waited;
-    waited.start();
-    while (seen == 0 && waited.elapsed() < 120000 && child->state() == QProcess::Running) {
-      SongTable table(file);
-      if (table.open()) seen = table.CountSongs();
-      if (seen == 0) QThread::msleep(5);
-    }
+    const int seen = firstBatch(child, file);
     ASSERT_GT(seen, 0);
     ASSERT_EQ(::kill(pid_t(child->processId()), c.signal), 0);
     ASSERT_TRUE(child->waitForFinished(30000));
