@@ -123,10 +123,10 @@ void syncFolder(const QString& folder) {
   ::close(fd);
 }
 
-// The file as an SQLite URI that reads it as immutable: no lock, no -wal, no -shm.
-QString immutableUri(const QString& filePath) {
+// The file as an SQLite URI with these parameters.
+QString readOnlyUri(const QString& filePath, const QString& parameters) {
   return QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toEncoded()) +
-         QStringLiteral("?immutable=1");
+         QLatin1Char('?') + parameters;
 }
 
 int declaredWidth(const QString& type) {
@@ -239,16 +239,27 @@ bool SongTable::open() {
 }
 
 bool SongTable::recognise() {
+  // First the file alone, without locks: it is enough unless the table's pages are
+  // being moved in from a -wal file (a checkpoint that a crash or a full disk cut
+  // short). Then with the -wal file read through an -shm file that is only read: SQLite
+  // never writes either when it cannot write the -shm file.
+  QStringList uris{readOnlyUri(m_filePath, QStringLiteral("immutable=1"))};
+  if (QFileInfo::exists(m_filePath + QStringLiteral("-wal")) &&
+      QFileInfo::exists(m_filePath + QStringLiteral("-shm")))
+    uris << readOnlyUri(m_filePath, QStringLiteral("mode=ro&readonly_shm=1"));
   bool recognised = false;
-  const QString name = newConnectionName();
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(immutableUri(m_filePath));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-    recognised = db.open() && readForm(db);
-    db.close();
+  for (const QString& uri : uris) {
+    const QString name = newConnectionName();
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(uri);
+      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+      recognised = db.open() && readForm(db);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (recognised) break;
   }
-  QSqlDatabase::removeDatabase(name);
   m_openError.clear();  // a file that is no SQLite database simply holds no song table
   return recognised;
 }

@@ -42,8 +42,9 @@ class SongTable {
   static void setCreationHook(void (*hook)(CreationStage));
 
   // Opens the connection and recognises the song table from its column definitions.
-  // The recognition reads the file as immutable: the file, its -wal and its -shm stay
-  // byte for byte as they were when it holds no song table (a missing file, a folder, a
+  // The recognition only reads (the file as immutable, then with its -wal through an
+  // -shm that it never writes): the file, its -wal and its -shm stay byte for byte as
+  // they were when it holds no song table (a missing file, a folder, a
   // FIFO, a file that is not SQLite or another program's database). Only then is the
   // file opened for writing. False when the file holds no song table, or when the song
   // table cannot be used: openError() then holds SQLite's reason.

@@ -11,6 +11,7 @@
 #include "core/song_table.h"
 #include "support/drive_mappings.h"
 #include "support/qstring_printer.h"
+#include "support/small_disk.h"
 #include "support/song_files.h"
 #include "support/temp_data_folder.h"
 #include "support/worn_database.h"
@@ -59,6 +60,20 @@ class ImportCommand : public ::testing::Test {
     QStringList values;
     for (const QString& line : list.lines) values << line.section(QLatin1Char('\t'), field, field);
     return values;
+  }
+
+  // The songs of the table file as soon as a running import's first batch shows there
+  // from outside; 0 when none showed before the import ended.
+  static int firstBatch(QProcess* child, const QString& file) {
+    int seen = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (seen == 0 && waited.elapsed() < 120000 && child->state() == QProcess::Running) {
+      SongTable table(file);
+      if (table.open()) seen = table.CountSongs();
+      if (seen == 0) QThread::msleep(5);
+    }
+    return seen;
   }
 
   QString mp3(QChar drive, const QString& relative) {
@@ -159,14 +174,7 @@ TEST_F(ImportCommand, KilledImportKeepsEveryCommittedBatchAndCanRunAgain) {
   QProcess* child = start(QStringLiteral("import"), arguments);
   ASSERT_TRUE(child->waitForStarted());
   // Kill as soon as a batch shows from outside.
-  int seen = 0;
-  QElapsedTimer waited;
-  waited.start();
-  while (seen == 0 && waited.elapsed() < 120000 && child->state() == QProcess::Running) {
-    SongTable table(file);
-    if (table.open()) seen = table.CountSongs();
-    if (seen == 0) QThread::msleep(5);
-  }
+  const int seen = firstBatch(child, file);
   child->kill();
   ASSERT_TRUE(child->waitForFinished(30000));
   ASSERT_GT(seen, 0);
@@ -253,14 +261,7 @@ TEST_F(ImportCommand, ASignalStopsTheImportCleanlyKeepingEveryCommittedBatch) {
     QProcess* child =
         start(QStringLiteral("import"), {QStringLiteral("--database"), QLatin1String(c.database), e});
     ASSERT_TRUE(child->waitForStarted());
-    int seen = 0;
-    QElapsedTimer waited;
-    waited.start();
-    while (seen == 0 && waited.elapsed() < 120000 && child->state() == QProcess::Running) {
-      SongTable table(file);
-      if (table.open()) seen = table.CountSongs();
-      if (seen == 0) QThread::msleep(5);
-    }
+    const int seen = firstBatch(child, file);
     ASSERT_GT(seen, 0);
     ASSERT_EQ(::kill(pid_t(child->processId()), c.signal), 0);
     ASSERT_TRUE(child->waitForFinished(30000));
@@ -289,6 +290,82 @@ TEST_F(ImportCommand, ADamagedDatabaseTakesNoSongs) {
   EXPECT_TRUE(result.err.contains(QStringLiteral("damaged"))) << result.err.toStdString();
   EXPECT_TRUE(result.lines.isEmpty());
   EXPECT_EQ(readAll(file), before);
+}
+
+TEST_F(ImportCommand, TwoImportsCreatingOneDatabaseAtOnceKeepBothImports) {
+  drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  const QString a = mp3(QLatin1Char('E'), QStringLiteral("a.mp3"));
+  const QString b = mp3(QLatin1Char('E'), QStringLiteral("b.mp3"));
+  const QString cli = QStringLiteral(SONARCH_CLI);
+  for (int round = 0; round < 6; ++round) {
+    const QString database = QStringLiteral("Race%1").arg(round);
+    QProcess first;
+    QProcess second;
+    const QStringList common{QStringLiteral("--data"),
+                             folder.dataFolder(),
+                             QStringLiteral("--settings"),
+                             drives.settingsFile(),
+                             QStringLiteral("import"),
+                             QStringLiteral("--database"),
+                             database};
+    first.start(cli, common + QStringList{a});
+    second.start(cli, common + QStringList{b});
+    ASSERT_TRUE(first.waitForFinished(60000));
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    QStringList paths = listed(database, 9);
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("E:\\\\a.mp3"), QStringLiteral("E:\\\\b.mp3")}));
+  }
+}
+
+TEST_F(ImportCommand, ImportAndListResolveANameByTheSameRule) {
+  drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  const QString a = mp3(QLatin1Char('E'), QStringLiteral("a.mp3"));
+  for (const char* name : {"Rock", "ROCK"})
+    ASSERT_TRUE(SongTable::CreateSongTable(folder.dataFolder() + QLatin1Char('/') + QLatin1String(name) +
+                                           QStringLiteral(".db")));
+  // Exact spelling: that one database, for both commands.
+  EXPECT_EQ(import({QStringLiteral("--database"), QStringLiteral("ROCK"), a}).status, 0);
+  EXPECT_EQ(listed(QStringLiteral("ROCK"), 9).size(), 1);
+  EXPECT_EQ(listed(QStringLiteral("Rock"), 9).size(), 0);
+  // Another spelling that fits both: refused by both.
+  const CliRun imported = import({QStringLiteral("--database"), QStringLiteral("rock"), a});
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_TRUE(imported.err.contains(QStringLiteral("ambiguous"))) << imported.err.toStdString();
+  const CliRun list = run(QStringLiteral("list"), {QStringLiteral("--database"), QStringLiteral("rock")});
+  EXPECT_EQ(list.status, 1);
+  EXPECT_TRUE(list.err.contains(QStringLiteral("ambiguous"))) << list.err.toStdString();
+  EXPECT_EQ(listed(QStringLiteral("ROCK"), 9).size() + listed(QStringLiteral("Rock"), 9).size(), 1);
+}
+
+TEST_F(ImportCommand, OnAFullDiskThePrintedCountIsWhatWasStored) {
+  constexpr int kFiles = 1500;
+  SmallDisk disk(256 << 10);
+  if (!disk.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+  const QString e = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  ASSERT_EQ(makeMp3Tree(e, kFiles).size(), kFiles);
+  QProcess process;
+  process.start(QStringLiteral(SONARCH_CLI),
+                {QStringLiteral("--data"), disk.path(), QStringLiteral("--settings"), drives.settingsFile(),
+                 QStringLiteral("import"), QStringLiteral("--database"), QStringLiteral("Full"), e});
+  ASSERT_TRUE(process.waitForFinished(300000));
+  EXPECT_EQ(process.exitCode(), 1);
+  const QStringList lines =
+      QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(lines.at(0).startsWith(QLatin1String("imported ")));
+  const int imported = lines.at(0).mid(9).toInt();
+  ASSERT_TRUE(lines.at(1).startsWith(QLatin1String("refused "))) << lines.at(1).toStdString();
+  const int refused = lines.at(1).mid(8).section(QLatin1Char(':'), 0, 0).toInt();
+  EXPECT_TRUE(lines.at(1).contains(QLatin1String("full"))) << lines.at(1).toStdString();
+  EXPECT_EQ(imported + refused, kFiles);
+  EXPECT_LT(imported, kFiles);
+  ASSERT_TRUE(disk.resize(8 << 20));  // room for the -shm file that reading needs
+  SongTable table(disk.path() + QStringLiteral("/Full.db"));
+  ASSERT_TRUE(table.open()) << table.openError().toStdString();
+  EXPECT_EQ(table.CountSongs(), imported);
 }
 
 }  // namespace

@@ -20,6 +20,12 @@ bool SmallDisk::makeReadOnly() {
                               MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
 }
 
+bool SmallDisk::resize(qint64 bytes) {
+  const QByteArray options = "size=" + QByteArray::number(bytes);
+  return m_mounted && ::mount(nullptr, QFile::encodeName(m_dir.path()).constData(), nullptr,
+                              MS_REMOUNT | MS_NOSUID | MS_NODEV, options.constData()) == 0;
+}
+
 bool SmallDisk::fill() {
   if (!m_mounted) return false;
   QFile filler(m_dir.path() + QStringLiteral("/filler"));

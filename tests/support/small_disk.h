@@ -17,6 +17,8 @@ class SmallDisk {
   QString path() const { return m_dir.path(); }
   // Makes the whole file system read-only (even for root); false when it cannot.
   bool makeReadOnly();
+  // Gives the file system another size; false when it cannot.
+  bool resize(qint64 bytes);
   // Fills the free space with one file, so that the next write finds the disk full.
   bool fill();
 
