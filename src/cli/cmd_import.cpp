@@ -146,8 +146,8 @@ int importSongs(CliContext& context, const QStringList& arguments) {
                 << "\n";
     return 1;
   }
-  const Volumes volumes = Volumes::load(context.settingsFile);
-  setTagCodePage(tagCodePageSetting(context.settingsFile));  // an unknown name keeps the default
+  const Volumes volumes = Volumes::load(context.settings);
+  setTagCodePage(tagCodePageSetting(context.settings));  // an unknown name keeps the default
 
   StopSignals stopSignals;
   ImportHooks hooks;

@@ -14,6 +14,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUrl>
 #include <QVariant>
 #include <cerrno>
@@ -23,6 +24,9 @@
 #include "core/unicode_upper.h"
 
 namespace {
+
+constexpr int kRecognitionAttempts = 5;
+constexpr int kRecognitionRetryMs = 50;
 
 QAtomicInt connectionCounter;
 
@@ -248,17 +252,27 @@ bool SongTable::recognise() {
       QFileInfo::exists(m_filePath + QStringLiteral("-shm")))
     uris << readOnlyUri(m_filePath, QStringLiteral("mode=ro&readonly_shm=1"));
   bool recognised = false;
-  for (const QString& uri : uris) {
-    const QString name = newConnectionName();
-    {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-      db.setDatabaseName(uri);
-      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-      recognised = db.open() && readForm(db);
-      db.close();
+  // Without locks, a read can meet a page that another program is writing just then;
+  // such a read fails with an error, not with a table that is not ours, and is tried again.
+  for (int attempt = 0; attempt < kRecognitionAttempts && !recognised; ++attempt) {
+    if (attempt > 0) QThread::msleep(kRecognitionRetryMs);
+    bool readFailed = false;
+    for (const QString& uri : uris) {
+      const QString name = newConnectionName();
+      {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(uri);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
+                                 .arg(kBusyTimeoutMs));
+        m_openError.clear();
+        recognised = db.open() && readForm(db);
+        if (!recognised && !m_openError.isEmpty()) readFailed = true;
+        db.close();
+      }
+      QSqlDatabase::removeDatabase(name);
+      if (recognised) break;
     }
-    QSqlDatabase::removeDatabase(name);
-    if (recognised) break;
+    if (!readFailed) break;
   }
   m_openError.clear();  // a file that is no SQLite database simply holds no song table
   return recognised;

@@ -41,11 +41,14 @@ QString lookUpDiskName(Catalogue& catalogue, qint32 serial, const QString& propo
   }
   query.finish();
   const QString name = proposed.left(SongTable::kDiskLabelWidth);
+  // Songs of this very disk stored meanwhile (another import into the same file) do not
+  // make its label another disk's.
   if (!query.prepare(QStringLiteral("select distinct serial from songs\n"
-                                    " where upper(disklab) = upper(:s_lab)"))) {
+                                    " where upper(disklab) = upper(:s_lab) and serial <> :s_ser"))) {
     return {};
   }
   query.bindValue(QStringLiteral(":s_lab"), name);
+  query.bindValue(QStringLiteral(":s_ser"), serial);
   if (!query.exec()) return {};
   const bool taken = query.next();
   query.finish();

@@ -163,4 +163,3 @@ QString tagCodePageSetting(const Settings& settings) {
                              QString::fromLatin1(kDefaultTagCodePage));
 }
 
-QString tagCodePageSetting(const QString& settingsFile) { return tagCodePageSetting(Settings(settingsFile)); }

@@ -23,9 +23,6 @@ QString tagCodePage();
 
 // The code page that the settings file names ([Settings] TagCodePage), or the default.
 QString tagCodePageSetting(const Settings& settings);
-// The same for a settings file read just for this; for callers that have no
-// Catalogue's settings at hand yet.
-QString tagCodePageSetting(const QString& settingsFile);
 
 // Bytes of a single-byte tag text in the current code page; bytes the code page does
 // not define become U+FFFD. Under "auto" without a TagTextScope, the text alone decides.

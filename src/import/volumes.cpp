@@ -127,10 +127,6 @@ Volumes::Volumes(QList<Drive> drives) : m_drives(std::move(drives)) {
                    [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
 }
 
-Volumes Volumes::load(const QString& settingsFile, const VolumeSources& sources) {
-  return load(Settings(settingsFile), sources);
-}
-
 Volumes Volumes::load(const Settings& settings, const VolumeSources& sources) {
   QMap<QChar, Drive> byLetter;
   for (const DriveMapping& mapping : readDriveMappings(settings)) {

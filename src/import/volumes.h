@@ -47,9 +47,6 @@ class Volumes {
   // root file system takes C: when free; the other mounts take the next free letters in
   // the order of their mount points, then optical drives without a disk.
   static Volumes load(const Settings& settings, const VolumeSources& sources = {});
-  // The same for a settings file read just for this; for callers that have no
-  // Catalogue's settings at hand yet.
-  static Volumes load(const QString& settingsFile, const VolumeSources& sources = {});
 
   // In letter order; never A or B.
   const QList<Drive>& drives() const { return m_drives; }
