@@ -34,3 +34,7 @@ int usageError(CliContext& context, const QString& problem);
 
 // Tabs, carriage returns, line feeds and backslashes written as \t, \r, \n, \\.
 QString escapeField(const QString& field);
+
+// The table file of the database in dataFolder whose name equals `name` without regard
+// to case; empty when there is none.
+QString findDatabase(const QString& dataFolder, const QString& name);
