@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 
 class Settings;
+class SongTable;
 
 // What every sonarch-cli command receives: the folders chosen by the global options,
 // the settings file read once, the two output streams, and its own name and usage for
@@ -38,3 +40,7 @@ QString escapeField(const QString& field);
 // The table file of the database in dataFolder whose name equals `name` without regard
 // to case; empty when there is none.
 QString findDatabase(const QString& dataFolder, const QString& name);
+// The song table of the database named `database`, open; null when there is no such
+// database or its file holds no song table (said on err). *file gets the table's path.
+std::unique_ptr<SongTable> openSongTable(CliContext& context, const QString& database,
+                                         QString* file = nullptr);

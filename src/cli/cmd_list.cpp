@@ -9,15 +9,6 @@
 #include "cli/song_selection.h"
 #include "core/song_table.h"
 
-QString findDatabase(const QString& dataFolder, const QString& name) {
-  const QFileInfoList files =
-      QDir(dataFolder).entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::Readable, QDir::Name);
-  for (const QFileInfo& file : files) {
-    if (file.completeBaseName().compare(name, Qt::CaseInsensitive) == 0) return file.absoluteFilePath();
-  }
-  return {};
-}
-
 namespace {
 
 constexpr const char* kUsage =
@@ -52,16 +43,10 @@ int listSongs(CliContext& context, const QStringList& arguments) {
     return 2;
   }
 
-  const QString file = findDatabase(context.dataFolder, database);
-  if (file.isEmpty()) {
-    context.err << "sonarch-cli list: no database named " << database << " in " << context.dataFolder << "\n";
-    return 1;
-  }
-  SongTable table(file);
-  if (!table.open()) {
-    context.err << "sonarch-cli list: " << file << " holds no song table\n";
-    return 1;
-  }
+  QString file;
+  const std::unique_ptr<SongTable> opened = openSongTable(context, database, &file);
+  if (!opened) return 1;
+  SongTable& table = *opened;
 
   const NodePath path = selection.path(QFileInfo(file).completeBaseName());
   const QString track = table.hasTrack() ? QStringLiteral("track") : QStringLiteral("NULL");

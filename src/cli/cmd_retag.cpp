@@ -73,17 +73,10 @@ int retag(CliContext& context, const QStringList& arguments) {
   if (database.isEmpty()) return usageError(context, QStringLiteral("--database NAME is missing"));
   if (!haveTemplate) return usageError(context, QStringLiteral("--template TEMPLATE is missing"));
 
-  const QString file = findDatabase(context.dataFolder, database);
-  if (file.isEmpty()) {
-    context.err << "sonarch-cli retag: no database named " << database << " in " << context.dataFolder
-                << "\n";
-    return 1;
-  }
-  SongTable table(file);
-  if (!table.open()) {
-    context.err << "sonarch-cli retag: " << file << " holds no song table\n";
-    return 1;
-  }
+  QString file;
+  const std::unique_ptr<SongTable> opened = openSongTable(context, database, &file);
+  if (!opened) return 1;
+  SongTable& table = *opened;
 
   Statement statement(RetagSelect(table));
   AddNodeFilter(selection.path(QFileInfo(file).completeBaseName()), selection.options, statement);

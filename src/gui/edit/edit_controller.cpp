@@ -180,8 +180,10 @@ void EditController::FormClose() {
 }
 
 bool EditController::confirmApply(int question) {
-  return dialogs().askYesNo(MessageText(question) + QStringLiteral("\r\n") + MessageText(kNoWayBack),
-                            InterfaceWords().msgConfirm);
+  const MessageTexts& texts = m_catalogue.texts();
+  return dialogs().askYesNo(
+      texts.MessageText(question) + QStringLiteral("\r\n") + texts.MessageText(kNoWayBack),
+      texts.InterfaceWords().msgConfirm);
 }
 
 void EditController::ApplySelBtnClick() {
@@ -247,11 +249,11 @@ void EditController::applyToSongs(const std::function<bool(std::vector<RetagSong
         outcome = RetagSongs(*table, songs, request, command);
       });
   if (!wasRead) {
-    ShowError(dialogs(), kReadFailed.arg(readError));
+    ShowError(m_catalogue, kReadFailed.arg(readError));
     return;
   }
   if (!outcome.committed) {
-    ShowError(dialogs(), kNotCommitted.arg(outcome.commitError));
+    ShowError(m_catalogue, kNotCommitted.arg(outcome.commitError));
     return;
   }
   const int saved = alreadySaved + outcome.updated;
@@ -264,5 +266,6 @@ void EditController::applyToSongs(const std::function<bool(std::vector<RetagSong
   if (outcome.aborted) report += kApplyStopped;
   qCInfo(lcGui) << "applied to" << saved << "songs," << refused.size() << "refused";
   showPanel(report);
-  if (!refused.isEmpty()) dialogs().showMessage(report, InterfaceWords().msgWarning, Dialogs::Icon::Warning);
+  if (!refused.isEmpty())
+    dialogs().showMessage(report, m_catalogue.texts().InterfaceWords().msgWarning, Dialogs::Icon::Warning);
 }

@@ -32,6 +32,7 @@ class EditController : public QObject {
   // Wires the commands to the window `form`.
   void setup(TEditForm* form);
   Dialogs& dialogs();
+  Catalogue& catalogue() { return m_catalogue; }
 
   // Index in the grid's list of marks of the marked row being edited; -1 when the window
   // does not walk the marked rows.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/seconds_to_text.h"
@@ -61,13 +62,14 @@ QLabel* labelFor(QWidget* parent, const char* name, const QString& text, QWidget
 
 }  // namespace
 
-TEditForm::TEditForm(EditController& edit, QWidget* parent) : QWidget(parent, Qt::Tool), m_edit(edit) {
+TEditForm::TEditForm(EditController& edit, const MessageTexts& texts, QWidget* parent)
+    : QWidget(parent, Qt::Tool), m_edit(edit) {
   setObjectName(QStringLiteral("EditForm"));
   setWindowTitle(QStringLiteral("Editovanie"));
 
   auto* column = new QVBoxLayout(this);
   // The caption buttons of the tool windows go in above the fields once they are built.
-  column->addWidget(buildFields());
+  column->addWidget(buildFields(texts));
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
@@ -76,7 +78,7 @@ TEditForm::TEditForm(EditController& edit, QWidget* parent) : QWidget(parent, Qt
   adjustSize();
 }
 
-QWidget* TEditForm::buildFields() {
+QWidget* TEditForm::buildFields(const MessageTexts& texts) {
   auto* page = new QWidget(this);
   ebSubor = new QLineEdit(page);
   ebSubor->setObjectName(QStringLiteral("ebSubor"));
@@ -119,7 +121,7 @@ QWidget* TEditForm::buildFields() {
   auto* formats = new QVBoxLayout(FormatBox);
   for (QComboBox* box : {cmbSkl, cmbInt, cmbAlb}) formats->addWidget(box);
 
-  const TInterfaceWords& words = InterfaceWords();
+  const TInterfaceWords& words = texts.InterfaceWords();
   UlozBtn = button("UlozBtn", words.sSave, &TEditForm::UlozBtnClick);
   ZrusBtn = button("ZrusBtn", words.sUndo, &TEditForm::ZrusBtnClick);
   ZatvorBtn = button("ZatvorBtn", words.sClose, &TEditForm::ZatvorBtnClick);
@@ -208,7 +210,7 @@ QPushButton* TEditForm::button(const char* name, const QString& caption, void (T
 }
 
 void TEditForm::command(const QString& name, const std::function<void()>& handler) {
-  RunCommand(m_edit.dialogs(), name, handler);
+  RunCommand(m_edit.catalogue(), name, handler);
 }
 
 EditFields TEditForm::fields() const {
@@ -324,6 +326,10 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TEditForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (!m_placed) {  // first placed in the middle of the screen
+    m_placed = true;
+    if (const QScreen* shown = screen()) move(shown->availableGeometry().center() - rect().center());
+  }
   m_edit.FormShow();
 }
 

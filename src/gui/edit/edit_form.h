@@ -8,6 +8,7 @@
 #include "edit/edit_fields.h"
 
 class EditController;
+class MessageTexts;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -24,7 +25,7 @@ class TEditForm : public QWidget {
   Q_OBJECT
 
  public:
-  TEditForm(EditController& edit, QWidget* parent);
+  TEditForm(EditController& edit, const MessageTexts& texts, QWidget* parent);
 
   // The fields as they stand, the locks and the three format boxes' modes.
   EditFields fields() const;
@@ -78,7 +79,7 @@ class TEditForm : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QWidget* buildFields();
+  QWidget* buildFields(const MessageTexts& texts);
   QWidget* buildTemplate();
   QComboBox* formatBox(const char* name, QLineEdit* field);
   QPushButton* button(const char* name, const QString& caption, void (TEditForm::*handler)());
@@ -98,4 +99,5 @@ class TEditForm : public QWidget {
   void combFormatKeyDown(QKeyEvent* key);
 
   EditController& m_edit;
+  bool m_placed = false;
 };

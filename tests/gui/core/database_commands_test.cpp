@@ -14,7 +14,6 @@
 #include "gui/browse/browse_controller.h"
 #include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
-#include "settings/ini_file.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
@@ -24,9 +23,7 @@ namespace {
 
 class DatabaseCommandsTest : public ::testing::Test {
  protected:
-  DatabaseCommandsTest() : form(ProgramPaths::forProgramFolder(folder.root()), &dialogs) {
-    form.CreateOtherWindows();
-  }
+  DatabaseCommandsTest() : form(folder.programPaths(), &dialogs) { form.CreateOtherWindows(); }
 
   void makeDatabase(const QString& name, int songs = 0) {
     const QString path = folder.dataFolder() + QLatin1Char('/') + name + QStringLiteral(".db");
@@ -54,7 +51,7 @@ class DatabaseCommandsTest : public ::testing::Test {
     return nullptr;
   }
   void mapDrive(const QString& letter, const QString& value) {
-    IniFile(form.paths().settingsFile).writeString(QStringLiteral("Drives"), letter, value);
+    form.catalogue().settings().writeString(QStringLiteral("Drives"), letter, value);
   }
   Catalogue& catalogue() { return form.catalogue(); }
 
