@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 
 class Settings;
+class SongTable;
 
 // What every sonarch-cli command receives: the folders chosen by the global options,
 // the settings file read once, the two output streams, and its own name and usage for
@@ -34,3 +36,9 @@ int usageError(CliContext& context, const QString& problem);
 
 // Tabs, carriage returns, line feeds and backslashes written as \t, \r, \n, \\.
 QString escapeField(const QString& field);
+
+// The song table of the database named `database` (its exact spelling, else the only
+// one that differs in letter case alone), open; null when there is no such database,
+// the name is ambiguous or the file holds no song table (said on err). *file gets the table's path.
+std::unique_ptr<SongTable> openSongTable(CliContext& context, const QString& database,
+                                         QString* file = nullptr);

@@ -4,7 +4,7 @@
 #include "browse/sqlite_rows.h"
 #include "browse/statement.h"
 #include "cli/cli_command.h"
-#include "core/database_set.h"
+#include "cli/song_selection.h"
 #include "core/song_table.h"
 
 namespace {
@@ -16,8 +16,7 @@ constexpr const char* kUsage =
 // path and search patterns select exactly what the tree and the search window would.
 int listSongs(CliContext& context, const QStringList& arguments) {
   QString database;
-  NodePath below;
-  FilterOptions options;
+  SongSelection selection;
   for (qsizetype at = 0; at < arguments.size(); ++at) {
     const QString& option = arguments.at(at);
     if (at + 1 >= arguments.size()) {
@@ -27,24 +26,11 @@ int listSongs(CliContext& context, const QStringList& arguments) {
     const QString value = arguments.at(++at);
     if (option == QLatin1String("--database")) {
       database = value;
-    } else if (option == QLatin1String("--node")) {
-      const NodeKind kind = value.size() >= 2 && value.at(1) == QLatin1Char('=')
-                                ? nodeKindFromChar(value.at(0))
-                                : NodeKind::None;
-      if (kind == NodeKind::None || kind == NodeKind::Database) {
-        context.err << "sonarch-cli list: --node takes KIND=TEXT with KIND one of I, A, L, D\n";
+    } else if (QString problem; selection.take(option, value, &problem)) {
+      if (!problem.isEmpty()) {
+        context.err << "sonarch-cli list: " << problem << "\n";
         return 2;
       }
-      below.append({kind, value.mid(2)});
-    } else if (option == QLatin1String("--artist")) {
-      options.searchActive = true;
-      options.search.artist = value;
-    } else if (option == QLatin1String("--title")) {
-      options.searchActive = true;
-      options.search.title = value;
-    } else if (option == QLatin1String("--album")) {
-      options.searchActive = true;
-      options.search.album = value;
     } else {
       context.err << "usage: sonarch-cli " << kUsage << "\n";
       return 2;
@@ -55,35 +41,19 @@ int listSongs(CliContext& context, const QStringList& arguments) {
     return 2;
   }
 
-  const DatabaseMatch match = FindDatabase(context.dataFolder, database);
-  if (match.kind == DatabaseMatch::Kind::Ambiguous) {
-    context.err << "sonarch-cli list: the name " << database << " is ambiguous, databases "
-                << match.candidates.join(QStringLiteral(", ")) << " differ in letter case alone\n";
-    return 1;
-  }
-  if (match.kind == DatabaseMatch::Kind::Missing) {
-    context.err << "sonarch-cli list: no database named " << database << " in " << context.dataFolder << "\n";
-    return 1;
-  }
-  const QString file = context.dataFolder + QLatin1Char('/') + match.name + QStringLiteral(".db");
-  SongTable table(file);
-  if (!table.open()) {
-    context.err << "sonarch-cli list: " << file
-                << (table.openError().isEmpty() ? QStringLiteral(" holds no song table")
-                                                : QStringLiteral(": ") + table.openError())
-                << "\n";
-    return 1;
-  }
+  QString file;
+  const std::unique_ptr<SongTable> opened = openSongTable(context, database, &file);
+  if (!opened) return 1;
+  SongTable& table = *opened;
 
-  NodePath path{{NodeKind::Database, match.name}};
-  path += below;
+  const NodePath path = selection.path(QFileInfo(file).completeBaseName());
   const QString track = table.hasTrack() ? QStringLiteral("track") : QStringLiteral("NULL");
   Statement statement(
       QStringLiteral(
           "select skladba_id, serial, disklab, interpret, skladba, album, sekundy, velkost, %1, subor"
           " from songs d")
           .arg(track));
-  AddNodeFilter(path, options, statement);
+  AddNodeFilter(path, selection.options, statement);
   statement.addLine(QStringLiteral(" order by skladba_id"));
 
   SqliteRows rows(table.database(), statement);

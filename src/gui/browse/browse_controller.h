@@ -84,6 +84,8 @@ class BrowseController : public QObject {
  signals:
   // "Obnov vetvu stromu" on a database node: the database list is to be read again.
   void databaseListRefreshRequested();
+  // ShowCurrentSong has taken the grid's current row (the edit window follows it).
+  void currentSongShown();
 
  private:
   friend class TBrowseEvents;

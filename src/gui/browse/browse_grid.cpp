@@ -234,6 +234,7 @@ void BrowseController::ShowCurrentSong() {
   CurrentSongTitle = mainQ->titleAt(row);
   CurrentSongPath = GetSongPath(CurrentSongId);
   m_frame.LabDiskPath->setText(mainQ->diskLabelAt(row) + QStringLiteral(" -> ") + CurrentSongPath);
+  emit currentSongShown();
 }
 
 QString BrowseController::GetSongPath(int id) {

@@ -22,6 +22,8 @@
 #include "gui/core/track_bar.h"
 #include "gui/core/tree_images.h"
 #include "gui/core/unbuilt_window.h"
+#include "gui/edit/edit_controller.h"
+#include "gui/edit/edit_form.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_controller.h"
 #include "gui/import/wait_form.h"
@@ -50,6 +52,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_browse = new BrowseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, this);
   m_databases = new DatabaseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, *m_browse, this);
   m_imports = new ImportController(m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse, this);
+  m_edits = new EditController(m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse, this);
   resize(780, 520);
   FormCreate();
 }
@@ -61,6 +64,7 @@ TMainForm::~TMainForm() {
   QList<QWidget*> windows = otherWindows();
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
+  delete m_edits;
   delete m_imports;
   delete m_databases;
   delete m_browse;
@@ -111,7 +115,7 @@ void TMainForm::CreateOtherWindows() {
   w.NewDbForm = new TNewDbForm(m_catalogue->texts());
   w.WaitForm = new TWaitForm(m_catalogue->texts());
   w.SearchForm = new TSearchForm(*m_browse, m_catalogue->texts(), this);
-  w.EditForm = new TUnbuiltWindow("EditForm", QStringLiteral("Editovanie"));
+  w.EditForm = new TEditForm(*m_edits, m_catalogue->texts(), this);
   w.AdresarForm = new TAdresarForm(dialogs(), m_catalogue->texts());
   w.SaveForm = new TUnbuiltWindow("SaveForm", QStringLiteral("Nastavenia výpisu skladieb"));
   w.PlaylistForm = new TUnbuiltWindow("PlaylistForm", QStringLiteral("Prehrávač playlistu"));
@@ -133,6 +137,7 @@ void TMainForm::setupCommands() {
   m_browse->setup(m_windows.SearchForm);
   m_databases->setup();
   m_imports->setup(m_windows.AdresarForm);
+  m_edits->setup(m_windows.EditForm);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {

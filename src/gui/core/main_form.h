@@ -12,10 +12,12 @@ class CommandRegistry;
 class CurrentDrives;
 class DatabaseController;
 class Dialogs;
+class EditController;
 class ImportController;
 class LongCommandRunner;
 class QtDialogs;
 class TAdresarForm;
+class TEditForm;
 class TNewDbForm;
 class TSearchForm;
 class TUnbuiltWindow;
@@ -33,7 +35,7 @@ class TMainForm : public QMainWindow {
     TNewDbForm* NewDbForm = nullptr;
     TWaitForm* WaitForm = nullptr;
     TSearchForm* SearchForm = nullptr;
-    TUnbuiltWindow* EditForm = nullptr;
+    TEditForm* EditForm = nullptr;
     TAdresarForm* AdresarForm = nullptr;
     TUnbuiltWindow* SaveForm = nullptr;
     TUnbuiltWindow* PlaylistForm = nullptr;
@@ -59,6 +61,7 @@ class TMainForm : public QMainWindow {
   BrowseController& browse() { return *m_browse; }
   DatabaseController& databases() { return *m_databases; }
   ImportController& imports() { return *m_imports; }
+  EditController& edits() { return *m_edits; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -95,6 +98,7 @@ class TMainForm : public QMainWindow {
   BrowseController* m_browse = nullptr;
   DatabaseController* m_databases = nullptr;
   ImportController* m_imports = nullptr;
+  EditController* m_edits = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };

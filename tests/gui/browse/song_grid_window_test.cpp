@@ -118,7 +118,7 @@ TEST_F(SongGridTest, MarkAllIsOfferedOnlyWhileARowIsMarked) {
   emit control<QMenu>(form, "GridPM")->aboutToShow();
   EXPECT_FALSE(control<QAction>(form, "gmiVsetko")->isEnabled());
   EXPECT_FALSE(control<QAction>(form, "gmiVymaz")->isEnabled());
-  EXPECT_FALSE(control<QAction>(form, "gmiEdit")->isEnabled());  // editing is not built yet
+  EXPECT_TRUE(control<QAction>(form, "gmiEdit")->isEnabled());  // the list holds songs
 
   clickRow(1, Qt::ControlModifier);
   emit control<QMenu>(form, "GridPM")->aboutToShow();

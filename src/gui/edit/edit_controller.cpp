@@ -1,0 +1,271 @@
+#include "gui/edit/edit_controller.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "browse/song_list_model.h"
+#include "browse/statement.h"
+#include "core/catalogue.h"
+#include "core/dialogs.h"
+#include "core/long_command.h"
+#include "edit/retag.h"
+#include "edit/song_saver.h"
+#include "gui/browse/browse_controller.h"
+#include "gui/browse/grid_columns.h"
+#include "gui/core/command_boundary.h"
+#include "gui/core/command_registry.h"
+#include "gui/core/gui_log.h"
+#include "gui/core/long_command_runner.h"
+#include "gui/core/main_frame.h"
+#include "gui/core/status_bar.h"
+#include "gui/edit/edit_form.h"
+#include "settings/message_texts.h"
+
+namespace {
+
+constexpr int kHintPanel = 6;
+constexpr int kApplyToAll = 34;
+constexpr int kApplyToMarked = 35;
+constexpr int kNoWayBack = 36;
+
+QString refusalText(const SaveResult& result) {
+  switch (result.refusal) {
+    case SaveRefusal::None:
+      return {};
+    case SaveRefusal::EmptyLength:
+      return QStringLiteral("Skladba sa neuložila: dĺžka je prázdna.");
+    case SaveRefusal::BadLength:
+      return QStringLiteral("Skladba sa neuložila: dĺžka %1 nie je celé číslo v povolenom rozsahu.")
+          .arg(result.detail);
+    case SaveRefusal::BadTrack:
+      return QStringLiteral("Skladba sa neuložila: stopa %1 nie je celé číslo v povolenom rozsahu.")
+          .arg(result.detail);
+    case SaveRefusal::NoSuchSong:
+      return QStringLiteral("Skladba sa neuložila: v databáze už nie je.");
+    case SaveRefusal::DatabaseError:
+      return QStringLiteral("Skladba sa neuložila: chyba databázy (%1).").arg(result.detail);
+  }
+  return {};
+}
+
+const QString kApplied = QStringLiteral("Uložených skladieb = %1");
+const QString kAppliedWithRefusals =
+    QStringLiteral("Uložených skladieb = %1, neuložených = %2. Prvá neuložená: %3");
+const QString kApplyStopped = QStringLiteral(" (prerušené)");
+const QString kApplyProgress = QStringLiteral("Aplikujem formát: %1 / %2");
+const QString kReadFailed = QStringLiteral("Skladby sa nepodarilo načítať z databázy: %1");
+const QString kNotCommitted = QStringLiteral("Zmeny sa nepodarilo zapísať do databázy: %1");
+
+}  // namespace
+
+EditController::EditController(TMainFrame& frame, Catalogue& catalogue, CommandRegistry& commands,
+                               LongCommandRunner& runner, BrowseController& browse, QObject* parent)
+    : QObject(parent),
+      m_frame(frame),
+      m_catalogue(catalogue),
+      m_commands(commands),
+      m_runner(runner),
+      m_browse(browse) {}
+
+Dialogs& EditController::dialogs() { return m_catalogue.dialogs(); }
+
+void EditController::setup(TEditForm* form) {
+  m_form = form;
+  m_commands.connect(m_frame.miEditSkl, CommandRegistry::Scope::ChangesData, [this] { miEditSklClick(); });
+  m_commands.connect(m_frame.gmiEdit, CommandRegistry::Scope::ChangesData, [this] { miEditSklClick(); });
+  // The window saves into the current table: no use of it under a running command.
+  m_commands.guard(form);
+  connect(&m_browse, &BrowseController::currentSongShown, this, [this] {
+    if (m_form->isVisible()) FillEditWindow();
+  });
+  m_browse.UpdateCommands();
+}
+
+void EditController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kHintPanel, text); }
+
+void EditController::miEditSklClick() {
+  FillEditWindow();
+  m_form->show();
+  m_form->raise();
+  m_form->activateWindow();
+}
+
+void EditController::FillEditWindow() {
+  const int id = m_browse.CurrentSongId;
+  SongTable* table = m_catalogue.table();
+  if (id < 1 || !table) return;
+  EditFields song;
+  if (!ReadEditFields(*table, id, song)) {
+    qCWarning(lcGui) << "song" << id << "not read for the edit window from" << table->filePath();
+    return;
+  }
+  m_form->fillUnlocked(song, m_browse.CurrentSongPath);
+}
+
+SaveResult EditController::saveShownSong() {
+  SongTable* table = m_catalogue.table();
+  if (!table) return {SaveRefusal::DatabaseError, QStringLiteral("no database is open")};
+  EditFields fields = m_form->fields();
+  const SaveResult result = ::SaveSong(*table, m_browse.CurrentSongId, fields);
+  m_form->showFields(fields);  // the defaults show; a refusal keeps what was typed
+  return result;
+}
+
+bool EditController::SaveSong() {
+  const SaveResult result = saveShownSong();
+  if (!result.saved()) {
+    qCInfo(lcGui) << "song" << m_browse.CurrentSongId << "not saved:" << result.detail;
+    showPanel(refusalText(result));
+  }
+  return result.saved();
+}
+
+void EditController::SaveAndNext() {
+  if (!SaveSong()) return;
+  ++EditCursor;
+  const QList<int> marked = m_browse.mainQ->markedIds();
+  if (EditCursor <= marked.size() - 1) {
+    showSong(marked.at(EditCursor));
+    return;
+  }
+  rereadAtSamePosition();
+  EditCursor = -1;
+  m_form->close();
+}
+
+bool EditController::showSong(int id) {
+  SongListModel& list = *m_browse.mainQ;
+  for (int row = 0;; ++row) {
+    if (row >= list.rowCount()) {
+      if (!list.canFetchMore()) return false;
+      list.fetchMore();
+      if (row >= list.rowCount()) return false;
+    }
+    if (list.songId(row) == id) {
+      QTableView* grid = m_frame.DBGridEh;
+      grid->setCurrentIndex(m_browse.GridColumns->index(row, grid->horizontalHeader()->logicalIndex(0)));
+      return true;
+    }
+  }
+}
+
+void EditController::rereadAtSamePosition() {
+  QTableView* grid = m_frame.DBGridEh;
+  const int row = grid->currentIndex().row();
+  grid->setUpdatesEnabled(false);
+  m_browse.OpenSongList();
+  SongListModel& list = *m_browse.mainQ;
+  while (row >= list.rowCount() && list.canFetchMore()) list.fetchMore();
+  const int back = qMin(row, list.rowCount() - 1);
+  if (back >= 0)
+    grid->setCurrentIndex(m_browse.GridColumns->index(back, grid->horizontalHeader()->logicalIndex(0)));
+  grid->setUpdatesEnabled(true);
+}
+
+void EditController::FormShow() {
+  m_form->ebSkl->setFocus();
+  EditCursor = -1;
+  const QList<int> marked = m_browse.mainQ->markedIds();
+  if (!marked.isEmpty()) {
+    EditCursor = 0;
+    showSong(marked.first());
+  }
+}
+
+void EditController::FormClose() {
+  if (EditCursor >= 0 && EditCursor > m_browse.mainQ->markedCount() - 1) rereadAtSamePosition();
+}
+
+bool EditController::confirmApply(int question) {
+  const MessageTexts& texts = m_catalogue.texts();
+  return dialogs().askYesNo(
+      texts.MessageText(question) + QStringLiteral("\r\n") + texts.MessageText(kNoWayBack),
+      texts.InterfaceWords().msgConfirm);
+}
+
+void EditController::ApplySelBtnClick() {
+  if (!confirmApply(kApplyToMarked)) return;
+  // The song shown goes first, as the window holds it; then the marked rows after it.
+  m_form->ApplyTemplate();
+  const SaveResult shown = saveShownSong();
+  const QList<int> marked = m_browse.mainQ->markedIds();
+  const QList<int> rest = marked.mid(EditCursor + 1);
+  applyToSongs(
+      [this, rest](std::vector<RetagSong>& songs, QString& error) {
+        return ReadRetagSongs(*m_catalogue.table(), rest, songs, &error);
+      },
+      shown.saved() ? 1 : 0, shown.saved() ? QList<SaveResult>() : QList<SaveResult>{shown});
+  rereadAtSamePosition();
+  EditCursor = -1;
+  m_form->close();
+}
+
+void EditController::ApplyAllBtnClick() {
+  if (!confirmApply(kApplyToAll)) return;
+  SongTable* table = m_catalogue.table();
+  if (!table) return;
+  Statement listed(RetagSelect(*table));
+  m_browse.AddNodeFilter(m_frame.Tree->currentItem(), listed);
+  listed.addLine(m_browse.SortClause());
+  applyToSongs(
+      [this, listed](std::vector<RetagSong>& songs, QString& error) {
+        return ReadRetagSongs(*m_catalogue.table(), listed, songs, &error);
+      },
+      0, {});
+  m_browse.OpenSongList();
+  m_form->close();
+}
+
+void EditController::applyToSongs(const std::function<bool(std::vector<RetagSong>&, QString&)>& read,
+                                  int alreadySaved, const QList<SaveResult>& alreadyRefused) {
+  // The command keeps this table whatever happens to the current one meanwhile.
+  const std::shared_ptr<SongTable> table = m_catalogue.sharedTable();
+  if (!table) return;
+  RetagRequest request;
+  request.pattern = {m_form->pathTemplate(), m_form->locks(), m_form->caseModes()};
+  const EditFields shown = m_form->fields();
+  request.keptTitle = shown.title;
+  request.keptArtist = shown.artist;
+  request.keptAlbum = shown.album;
+  request.keptTrack = shown.track;
+  request.pathOf = [this](const RetagSong& song) {
+    return m_browse.ResolveDrive(song.path, QString::number(song.serial));
+  };
+
+  bool wasRead = false;
+  QString readError;
+  RetagOutcome outcome;
+  int total = 0;
+  m_runner.run(
+      QStringLiteral("apply"), [this, &total](int done) { showPanel(kApplyProgress.arg(done).arg(total)); },
+      [&](LongCommand& command) {
+        std::vector<RetagSong> songs;
+        wasRead = read(songs, readError);
+        if (!wasRead) return;
+        total = int(songs.size());
+        outcome = RetagSongs(*table, songs, request, command);
+      });
+  if (!wasRead) {
+    ShowError(m_catalogue, kReadFailed.arg(readError));
+    return;
+  }
+  if (!outcome.committed) {
+    ShowError(m_catalogue, kNotCommitted.arg(outcome.commitError));
+    return;
+  }
+  const int saved = alreadySaved + outcome.updated;
+  QList<SaveResult> refused = alreadyRefused;
+  for (const RetagRefusal& refusal : std::as_const(outcome.refused)) refused << refusal.result;
+  QString report =
+      refused.isEmpty()
+          ? kApplied.arg(saved)
+          : kAppliedWithRefusals.arg(saved).arg(refused.size()).arg(refusalText(refused.first()));
+  if (outcome.aborted) report += kApplyStopped;
+  qCInfo(lcGui) << "applied to" << saved << "songs," << refused.size() << "refused";
+  showPanel(report);
+  if (!refused.isEmpty())
+    dialogs().showMessage(report, m_catalogue.texts().InterfaceWords().msgWarning, Dialogs::Icon::Warning);
+}
