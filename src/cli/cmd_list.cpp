@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -6,6 +5,7 @@
 #include "browse/node_filter.h"
 #include "browse/statement.h"
 #include "cli/cli_command.h"
+#include "cli/cli_selection.h"
 #include "core/song_table.h"
 
 namespace {
@@ -13,55 +13,28 @@ namespace {
 constexpr const char* kUsage =
     "list --database NAME [--node KIND=TEXT]... [--artist P] [--title P] [--album P]";
 
-// The table file of the database whose name equals name without regard to case; empty
-// when there is none.
-QString findDatabase(const QString& dataFolder, const QString& name) {
-  const QFileInfoList files =
-      QDir(dataFolder).entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::Readable, QDir::Name);
-  for (const QFileInfo& file : files) {
-    if (file.completeBaseName().compare(name, Qt::CaseInsensitive) == 0) return file.absoluteFilePath();
-  }
-  return {};
-}
-
 // Prints the songs of a node, in skladba_id order, one tab-separated line each; the node
 // path and search patterns select exactly what the tree and the search window would.
 int listSongs(CliContext& context, const QStringList& arguments) {
-  QString database;
-  NodePath below;
-  FilterOptions options;
+  CliSelection selection;
   for (qsizetype at = 0; at < arguments.size(); ++at) {
     const QString& option = arguments.at(at);
     if (at + 1 >= arguments.size()) {
       context.err << "usage: sonarch-cli " << kUsage << "\n";
       return 2;
     }
-    const QString value = arguments.at(++at);
-    if (option == QLatin1String("--database")) {
-      database = value;
-    } else if (option == QLatin1String("--node")) {
-      const NodeKind kind = value.size() >= 2 && value.at(1) == QLatin1Char('=')
-                                ? nodeKindFromChar(value.at(0))
-                                : NodeKind::None;
-      if (kind == NodeKind::None || kind == NodeKind::Database) {
-        context.err << "sonarch-cli list: --node takes KIND=TEXT with KIND one of I, A, L, D\n";
-        return 2;
-      }
-      below.append({kind, value.mid(2)});
-    } else if (option == QLatin1String("--artist")) {
-      options.searchActive = true;
-      options.search.artist = value;
-    } else if (option == QLatin1String("--title")) {
-      options.searchActive = true;
-      options.search.title = value;
-    } else if (option == QLatin1String("--album")) {
-      options.searchActive = true;
-      options.search.album = value;
-    } else {
+    QString problem;
+    const CliSelection::Use use = selection.take(option, arguments.at(++at), problem);
+    if (use == CliSelection::Use::Wrong) {
+      context.err << "sonarch-cli list: " << problem << "\n";
+      return 2;
+    }
+    if (use == CliSelection::Use::NotMine) {
       context.err << "usage: sonarch-cli " << kUsage << "\n";
       return 2;
     }
   }
+  const QString& database = selection.database;
   if (database.isEmpty()) {
     context.err << "usage: sonarch-cli " << kUsage << "\n";
     return 2;
@@ -78,15 +51,14 @@ int listSongs(CliContext& context, const QStringList& arguments) {
     return 1;
   }
 
-  NodePath path{{NodeKind::Database, QFileInfo(file).completeBaseName()}};
-  path += below;
+  const NodePath path = selection.path(QFileInfo(file).completeBaseName());
   const QString track = table.hasTrack() ? QStringLiteral("track") : QStringLiteral("NULL");
   Statement statement(
       QStringLiteral(
           "select skladba_id, serial, disklab, interpret, skladba, album, sekundy, velkost, %1, subor"
           " from songs d")
           .arg(track));
-  AddNodeFilter(path, options, statement);
+  AddNodeFilter(path, selection.filter, statement);
   statement.addLine(QStringLiteral(" order by skladba_id"));
 
   QSqlQuery query(table.database());
