@@ -91,11 +91,11 @@ CommandStates UpdateCommands(const ListState& state) {
   return states;
 }
 
-QString SBarHint(int x) {
-  if (x > 0 && x < 60) return MessageText(25);
-  if (x > 70 && x < 130) return MessageText(26);
-  if (x > 130 && x < 210) return InterfaceWords().h4;
-  if (x > 210 && x < 300) return InterfaceWords().h5;
-  if (x > 310) return MessageText(27);
+QString SBarHint(int x, const MessageTexts& texts) {
+  if (x > 0 && x < 60) return texts.MessageText(25);
+  if (x > 70 && x < 130) return texts.MessageText(26);
+  if (x > 130 && x < 210) return texts.InterfaceWords().h4;
+  if (x > 210 && x < 300) return texts.InterfaceWords().h5;
+  if (x > 310) return texts.MessageText(27);
   return {};
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Catalogue;
+class MessageTexts;
 class SongTable;
 class Volumes;
 
@@ -73,4 +74,4 @@ CommandStates UpdateCommands(const ListState& state);
 
 // The status bar's hint for a mouse position x (pixels from its left edge); empty for
 // none.
-QString SBarHint(int x);
+QString SBarHint(int x, const MessageTexts& texts);

@@ -1,3 +1,4 @@
+#include "cli/cli_arguments.h"
 #include "cli/cli_command.h"
 #include "edit/format_text.h"
 
@@ -6,24 +7,13 @@ namespace {
 // Re-cases each text in one of the four modes (1 "Formát textu", 2 "Formát Textu",
 // 3 "formát textu", 4 "FORMÁT TEXTU"; any other number leaves it as it is), one per line.
 int recase(CliContext& context, const QStringList& arguments) {
-  bool haveMode = false;
-  qlonglong mode = 0;
-  QStringList texts;
-  bool optionsEnded = false;
-  for (qsizetype at = 0; at < arguments.size(); ++at) {
-    const QString& argument = arguments.at(at);
-    if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
-      texts << argument;
-    } else if (argument == QLatin1String("--")) {
-      optionsEnded = true;
-    } else if (argument == QLatin1String("--mode") && at + 1 < arguments.size()) {
-      mode = arguments.at(++at).toLongLong(&haveMode);
-      if (!haveMode) return usageError(context, QStringLiteral("--mode takes a number"));
-    } else {
-      return usageError(context, QStringLiteral("unknown option %1").arg(argument));
-    }
-  }
-  if (!haveMode) return usageError(context, QStringLiteral("--mode N is missing"));
+  const CliArguments parsed = parseArguments(context, arguments, {"--mode"});
+  if (parsed.status) return parsed.status;
+  if (!parsed.has("--mode")) return usageError(context, QStringLiteral("--mode N is missing"));
+  bool isNumber = false;
+  const qlonglong mode = parsed.value("--mode").toLongLong(&isNumber);
+  if (!isNumber) return usageError(context, QStringLiteral("--mode takes a number"));
+  const QStringList& texts = parsed.operands;
   if (texts.isEmpty()) return usageError(context, QStringLiteral("no text given"));
   const int formatMode = mode >= 1 && mode <= 4 ? int(mode) : 0;
   for (const QString& text : texts) context.out << escapeField(FormatText(formatMode, text)) << '\n';

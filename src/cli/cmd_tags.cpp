@@ -1,5 +1,6 @@
 #include <QFileInfo>
 
+#include "cli/cli_arguments.h"
 #include "cli/cli_command.h"
 #include "import/song_reader.h"
 #include "import/tag_code_page.h"
@@ -12,21 +13,11 @@ namespace {
 // path, title, artist, album, track, seconds, size in kB; or the path and "not an MP3
 // file". Exit status 1 when some file was not an MP3 file.
 int printTags(CliContext& context, const QStringList& arguments) {
-  QString codePage = tagCodePageSetting(context.settings);
-  QStringList files;
-  bool optionsEnded = false;
-  for (qsizetype at = 0; at < arguments.size(); ++at) {
-    const QString& argument = arguments.at(at);
-    if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
-      files << argument;
-    } else if (argument == QLatin1String("--")) {
-      optionsEnded = true;
-    } else if (argument == QLatin1String("--codepage") && at + 1 < arguments.size()) {
-      codePage = arguments.at(++at);
-    } else {
-      return usageError(context, QStringLiteral("unknown option %1").arg(argument));
-    }
-  }
+  const CliArguments parsed = parseArguments(context, arguments, {"--codepage"});
+  if (parsed.status) return parsed.status;
+  const QString codePage =
+      parsed.has("--codepage") ? parsed.value("--codepage") : tagCodePageSetting(context.settings);
+  const QStringList& files = parsed.operands;
   if (files.isEmpty()) return usageError(context, QStringLiteral("no file given"));
   if (!setTagCodePage(codePage))
     return usageError(context, QStringLiteral("unknown code page %1").arg(codePage));

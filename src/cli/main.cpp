@@ -83,22 +83,15 @@ QString escapeField(const QString& field) {
   QString escaped;
   escaped.reserve(field.size());
   for (const QChar c : field) {
-    switch (c.unicode()) {
-      case '\t':
-        escaped += QLatin1String("\\t");
-        break;
-      case '\r':
-        escaped += QLatin1String("\\r");
-        break;
-      case '\n':
-        escaped += QLatin1String("\\n");
-        break;
-      case '\\':
-        escaped += QLatin1String("\\\\");
-        break;
-      default:
-        escaped += c;
-    }
+    const char* escape = c == QLatin1Char('\t')   ? "\\t"
+                         : c == QLatin1Char('\r') ? "\\r"
+                         : c == QLatin1Char('\n') ? "\\n"
+                         : c == QLatin1Char('\\') ? "\\\\"
+                                                  : nullptr;
+    if (escape)
+      escaped += QLatin1String(escape);
+    else
+      escaped += c;
   }
   return escaped;
 }

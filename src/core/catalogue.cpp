@@ -35,7 +35,4 @@ void Catalogue::closeTable() {
   m_table.reset();
 }
 
-void Catalogue::openSettings(const QString& path) {
-  m_settings = std::make_unique<Settings>(path);
-  SettingsFile = path;
-}
+void Catalogue::openSettings(const QString& path) { m_settings = std::make_unique<Settings>(path); }

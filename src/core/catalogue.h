@@ -58,8 +58,6 @@ class Catalogue : public QObject {
   void openSettings(const QString& path);
   Settings& settings() { return *m_settings; }
   const Settings& settings() const { return *m_settings; }
-  // The path of the settings file, as openSettings was given it.
-  QString SettingsFile;
   QString LanguageFile;
 
   // The message texts and interface words of the language in use.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include "import/import_log.h"
 #include "settings/settings.h"
 
 namespace {
@@ -52,11 +53,19 @@ QList<DriveMapping> readDriveMappings(const Settings& settings) {
   const QString section = QStringLiteral("Drives");
   const QString base = settings.folder();
   for (const QString& key : settings.keys(section)) {
-    const auto mapping = parseDriveMapping(key, settings.readString(section, key), base);
-    if (!mapping) continue;
+    const QString value = settings.readString(section, key);
+    const auto mapping = parseDriveMapping(key, value, base);
+    if (!mapping) {
+      qCWarning(lcImport) << "ignored the drive mapping" << key << "=" << value << "in" << settings.path()
+                          << ": a letter C to Z and a folder are needed";
+      continue;
+    }
     bool taken = false;
     for (const DriveMapping& m : mappings) taken = taken || m.letter == mapping->letter;
-    if (!taken) mappings << *mapping;
+    if (taken)
+      qCWarning(lcImport) << "ignored the second mapping of drive" << key << "in" << settings.path();
+    else
+      mappings << *mapping;
   }
   return mappings;
 }

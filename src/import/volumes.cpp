@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "import/drive_mapping.h"
+#include "import/import_log.h"
 #include "import/mount_table.h"
 #include "import/volume_ids.h"
 #include "settings/settings.h"
@@ -20,6 +21,16 @@ constexpr char16_t kLastLetter = u'Z';
 QByteArray readAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray readMountTable(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    qCWarning(lcImport) << "cannot read the mount table" << path << ":" << file.errorString()
+                        << "; the root file system alone is drive C:";
+    return {};
+  }
+  return file.readAll();
 }
 
 QString readText(const QString& path) { return QString::fromLatin1(readAll(path)).trimmed(); }
@@ -135,7 +146,8 @@ Volumes Volumes::load(const Settings& settings, const VolumeSources& sources) {
   if (sources.mounts) {
     // A later mount on the same point hides the earlier one.
     QMap<QString, MountEntry> byPoint;
-    for (const MountEntry& m : parseMountInfo(readAll(sources.path(QStringLiteral("/proc/self/mountinfo")))))
+    for (const MountEntry& m :
+         parseMountInfo(readMountTable(sources.path(QStringLiteral("/proc/self/mountinfo")))))
       byPoint.insert(m.mountPoint, m);
     if (!byPoint.contains(QStringLiteral("/"))) {
       MountEntry root;

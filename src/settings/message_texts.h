@@ -50,13 +50,5 @@ class MessageTexts {
   TInterfaceWords m_words;
 };
 
-// The texts of windows that do not reach Catalogue yet; they stay at their defaults.
+// The built-in Slovak texts, for what shows before any Catalogue is at hand.
 const MessageTexts& defaultMessageTexts();
-inline QString MessageText(int number) { return defaultMessageTexts().MessageText(number); }
-inline QString MessageText(int number, long long value) {
-  return defaultMessageTexts().MessageText(number, value);
-}
-inline QString MessageText(int number, const QString& value) {
-  return defaultMessageTexts().MessageText(number, value);
-}
-inline const TInterfaceWords& InterfaceWords() { return defaultMessageTexts().InterfaceWords(); }

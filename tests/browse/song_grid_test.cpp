@@ -7,6 +7,7 @@
 
 #include "browse/song_list_model.h"
 #include "browse_fixture.h"
+#include "settings/message_texts.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ TEST(UpdateCommands, StatesFollowTheList) {
   EXPECT_TRUE(s.edit && s.search && s.deleteMarked && s.clearPlaylist && !s.emptyDatabase);
   s = UpdateCommands({false, 0, 0, false, 0, true});
   EXPECT_TRUE(s.resetCaption && !s.importSongs);
-  EXPECT_TRUE(SBarHint(65).isEmpty());
-  EXPECT_TRUE(SBarHint(305).isEmpty());
-  EXPECT_FALSE(SBarHint(100).isEmpty());
+  const MessageTexts texts;
+  EXPECT_TRUE(SBarHint(65, texts).isEmpty());
+  EXPECT_TRUE(SBarHint(305, texts).isEmpty());
+  EXPECT_FALSE(SBarHint(100, texts).isEmpty());
 }

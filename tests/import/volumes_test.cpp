@@ -99,7 +99,7 @@ TEST(Volumes, MountsAndMappingsBecomeLettersInTheirOrder) {
   mappings.addDisk(QLatin1Char('E'), QStringLiteral("MAPPED"), QStringLiteral("00000042"),
                    QStringLiteral("cdrom"));
 
-  const Volumes volumes = Volumes::load(mappings.settingsFile(), machine.sources());
+  const Volumes volumes = Volumes::load(Settings(mappings.settingsFile()), machine.sources());
   struct Expected {
     char letter;
     QString root;
@@ -147,7 +147,7 @@ TEST(Volumes, MappingOfCReplacesTheRoot) {
       "30 27 8:1 / /data rw - ext4 /dev/vdb rw\n");
   DriveMappings mappings;
   const QString folder = mappings.addDisk(QLatin1Char('c'), {}, {});
-  const Volumes volumes = Volumes::load(mappings.settingsFile(), machine.sources());
+  const Volumes volumes = Volumes::load(Settings(mappings.settingsFile()), machine.sources());
   ASSERT_EQ(volumes.drives().size(), 2);
   EXPECT_EQ(volumes.drives().at(0).root, folder);
   EXPECT_EQ(volumes.drives().at(1).letter, QLatin1Char('D'));

@@ -253,14 +253,16 @@ void BrowseController::DeleteMarkedSongs() {
   const QList<int> ids = mainQ->markedIds();
   if (::DeleteMarkedSongs(*table, ids) < 0) {
     qCWarning(lcGui) << "deleting" << ids.size() << "marked songs from" << table->filePath() << "failed";
-    ShowError(dialogs(), kDeleteFailed);
+    ShowError(m_catalogue, kDeleteFailed);
   }
   OpenSongList();
   UpdateCommands();
 }
 
 void BrowseController::miVymOznClick() {
-  if (dialogs().askYesNo(MessageText(10), InterfaceWords().msgConfirm)) DeleteMarkedSongs();
+  if (dialogs().askYesNo(m_catalogue.texts().MessageText(10),
+                         m_catalogue.texts().InterfaceWords().msgConfirm))
+    DeleteMarkedSongs();
 }
 
 void BrowseController::gmiVsetkoClick() {
@@ -319,7 +321,7 @@ void BrowseController::UpdateCommands() {
 void BrowseController::FormActivate() { UpdateCommands(); }
 
 void BrowseController::SBarMouseMove(int x) {
-  const QString hint = SBarHint(x);
+  const QString hint = SBarHint(x, m_catalogue.texts());
   m_frame.SBar->setToolTip(hint);
   if (hint.isEmpty()) {
     QToolTip::hideText();

@@ -132,7 +132,7 @@ NodeKind BrowseController::NextLevelKind() const {
 
 void BrowseController::ExpandNode(QTreeWidgetItem* node, NodeKind kind) {
   if (!node) return;
-  m_frame.SBar->setPanelText(kMessagePanel, MessageText(5));
+  m_frame.SBar->setPanelText(kMessagePanel, m_catalogue.texts().MessageText(5));
   const QTreeWidgetItem* selected = m_frame.Tree->currentItem();
   const NodeKind firstChild =
       selected && selected->childCount() ? NodeKindOf(selected->child(0)) : NodeKind::None;
@@ -164,14 +164,14 @@ bool BrowseController::FillLevel(QTreeWidgetItem* node, NodeKind kind) {
   QStringList values;
   QString error;
   if (!table) {
-    error = MessageText(1);
+    error = m_catalogue.texts().MessageText(1);
   } else if (::FillLevel(*table, NodePathOf(node), CurrentFilterOptions(), kind, values, &error)) {
     clearChildren(m_frame.Tree, node);
     SortByCollation(values);
     for (const QString& value : std::as_const(values)) AddTreeNode(node, value, kind);
     return true;
   }
-  ShowError(dialogs(), error);
+  ShowError(m_catalogue, error);
   return false;
 }
 
@@ -180,7 +180,7 @@ bool BrowseController::FillFolders(QTreeWidgetItem* node) {
   FolderNode folders;
   QString error;
   if (!table) {
-    error = MessageText(1);
+    error = m_catalogue.texts().MessageText(1);
   } else if (::FillFolders(*table, NodePathOf(node), CurrentFilterOptions(), folders, &error)) {
     clearChildren(m_frame.Tree, node);
     sortFolders(folders);
@@ -192,7 +192,7 @@ bool BrowseController::FillFolders(QTreeWidgetItem* node) {
     add(node, folders);
     return true;
   }
-  ShowError(dialogs(), error);
+  ShowError(m_catalogue, error);
   return false;
 }
 

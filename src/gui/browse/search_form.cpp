@@ -19,7 +19,7 @@ constexpr int kPatternLength = 50;
 
 }  // namespace
 
-TSearchForm::TSearchForm(BrowseController& browse, QWidget* parent)
+TSearchForm::TSearchForm(BrowseController& browse, const MessageTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_browse(browse) {
   setObjectName(QStringLiteral("SearchForm"));
   setWindowTitle(QStringLiteral("Vyhľadávanie ( filter ) ..."));
@@ -55,7 +55,7 @@ TSearchForm::TSearchForm(BrowseController& browse, QWidget* parent)
   cbAktiv->setObjectName(QStringLiteral("cbAktiv"));
   connect(cbAktiv, &QCheckBox::toggled, this, &TSearchForm::cbAktivClick);
 
-  ZatvorBtn = new QPushButton(InterfaceWords().sClose, this);
+  ZatvorBtn = new QPushButton(texts.InterfaceWords().sClose, this);
   ZatvorBtn->setObjectName(QStringLiteral("ZatvorBtn"));
   ZatvorBtn->setAutoDefault(false);
   connect(ZatvorBtn, &QPushButton::clicked, this, &QWidget::close);

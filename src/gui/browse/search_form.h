@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class BrowseController;
+class MessageTexts;
 
 // The search window: artist, title and album patterns that narrow every filter of the
 // tree while the window is visible and "Aktívne" is checked. A tool window over the
@@ -18,7 +19,7 @@ class TSearchForm : public QWidget {
   Q_OBJECT
 
  public:
-  TSearchForm(BrowseController& browse, QWidget* parent);
+  TSearchForm(BrowseController& browse, const MessageTexts& texts, QWidget* parent);
 
   // The window is visible and "Aktívne" is checked.
   bool searchActive() const;

@@ -2,16 +2,16 @@
 
 #include <exception>
 
+#include "core/catalogue.h"
 #include "core/dialogs.h"
 #include "gui/core/gui_log.h"
-#include "settings/message_texts.h"
 
-void ShowError(Dialogs& dialogs, const QString& text) {
+void ShowError(Catalogue& catalogue, const QString& text) {
   qCWarning(lcGui) << "shown error:" << text;
-  dialogs.showMessage(text, InterfaceWords().msgError, Dialogs::Icon::Error);
+  catalogue.dialogs().showMessage(text, catalogue.texts().InterfaceWords().msgError, Dialogs::Icon::Error);
 }
 
-void RunCommand(Dialogs& dialogs, const QString& command, const std::function<void()>& handler) {
+void RunCommand(Catalogue& catalogue, const QString& command, const std::function<void()>& handler) {
   QString error;
   try {
     handler();
@@ -22,5 +22,5 @@ void RunCommand(Dialogs& dialogs, const QString& command, const std::function<vo
     error = QStringLiteral("?");
   }
   qCWarning(lcGui) << "command" << command << "failed:" << error;
-  ShowError(dialogs, error);
+  ShowError(catalogue, error);
 }

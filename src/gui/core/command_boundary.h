@@ -3,12 +3,12 @@
 #include <QString>
 #include <functional>
 
-class Dialogs;
+class Catalogue;
 
 // The general error display: the message box "Chyba!" with the text, and a line in the
 // log of the windows.
-void ShowError(Dialogs& dialogs, const QString& text);
+void ShowError(Catalogue& catalogue, const QString& text);
 
 // Runs one command's handler. Whatever it throws is logged and shown with ShowError, so
 // no error escapes into Qt's event loop. `command` names the command in the log.
-void RunCommand(Dialogs& dialogs, const QString& command, const std::function<void()>& handler);
+void RunCommand(Catalogue& catalogue, const QString& command, const std::function<void()>& handler);

@@ -6,7 +6,8 @@
 #include "gui/core/command_boundary.h"
 #include "gui/core/gui_log.h"
 
-CommandRegistry::CommandRegistry(Dialogs& dialogs, QObject* parent) : QObject(parent), m_dialogs(dialogs) {}
+CommandRegistry::CommandRegistry(Catalogue& catalogue, QObject* parent)
+    : QObject(parent), m_catalogue(catalogue) {}
 
 void CommandRegistry::connect(QAction* command, Scope scope, std::function<void()> handler) {
   Entry& entry = m_entries[command];
@@ -18,7 +19,7 @@ void CommandRegistry::connect(QAction* command, Scope scope, std::function<void(
       qCInfo(lcGui) << "refused while a long command runs:" << command->objectName();
       return;
     }
-    RunCommand(m_dialogs, command->objectName(), handler);
+    RunCommand(m_catalogue, command->objectName(), handler);
   });
   apply(command);
 }

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <functional>
 
-class Dialogs;
+class Catalogue;
 class QAction;
 class QWidget;
 
@@ -24,7 +24,7 @@ class CommandRegistry : public QObject {
  public:
   enum class Scope { ReadsOnly, ChangesData };
 
-  CommandRegistry(Dialogs& dialogs, QObject* parent = nullptr);
+  CommandRegistry(Catalogue& catalogue, QObject* parent = nullptr);
 
   // Runs `handler` when `command` is triggered. A trigger that arrives while busy on a
   // ChangesData command is refused.
@@ -50,7 +50,7 @@ class CommandRegistry : public QObject {
   };
   void apply(QAction* command);
 
-  Dialogs& m_dialogs;
+  Catalogue& m_catalogue;
   QHash<const QAction*, Entry> m_entries;
   QList<QPointer<QAction>> m_guardedCommands;
   QList<QPointer<QWidget>> m_guardedWidgets;

@@ -101,7 +101,9 @@ void DatabaseController::RefreshDatabaseList() {
 }
 
 void DatabaseController::miNovaDBClick() {
-  if (!NewDatabase(m_catalogue, MessageText(kNewDatabaseCaption), MessageText(kNewDatabasePrompt))) return;
+  if (!NewDatabase(m_catalogue, m_catalogue.texts().MessageText(kNewDatabaseCaption),
+                   m_catalogue.texts().MessageText(kNewDatabasePrompt)))
+    return;
   const QString name = DatabaseNameOf(m_catalogue.CurrentTable());
   // A node left from a database of that name that vanished meanwhile stands for the new one.
   QTreeWidgetItem* node = nullptr;
@@ -124,14 +126,15 @@ void DatabaseController::miVyprDbClick() {
   QTreeWidgetItem* node = topLevelOf(m_frame.Tree->currentItem());
   if (!node) return;
   const QString name = node->text(0);
-  if (!m_catalogue.dialogs().askYesNo(MessageText(kEmptyDatabaseQuestion, name), InterfaceWords().msgConfirm))
+  if (!m_catalogue.dialogs().askYesNo(m_catalogue.texts().MessageText(kEmptyDatabaseQuestion, name),
+                                      m_catalogue.texts().InterfaceWords().msgConfirm))
     return;
   if (DatabaseNameOf(m_catalogue.CurrentTable()) != name) {
     m_catalogue.setCurrentTable(name + QStringLiteral(".db"));
   }
   if (!EmptyCurrentDatabase(m_catalogue)) {
     qCWarning(lcGui) << "emptying the database" << name << "failed";
-    ShowError(m_catalogue.dialogs(), kEmptyFailed.arg(name));
+    ShowError(m_catalogue, kEmptyFailed.arg(name));
   }
   if (m_frame.Tree->currentItem() != node) m_frame.Tree->setCurrentItem(node);
   qDeleteAll(node->takeChildren());

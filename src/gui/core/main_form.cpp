@@ -44,7 +44,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_catalogue = std::make_unique<Catalogue>(*dialogs);
   m_drives = std::make_unique<CurrentDrives>(*m_catalogue);
   m_frame.build(*this);
-  m_commands = new CommandRegistry(*dialogs, this);
+  m_commands = new CommandRegistry(*m_catalogue, this);
   m_runner = new LongCommandRunner(*m_commands, this);
   m_browse = new BrowseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, this);
   m_databases = new DatabaseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, *m_browse, this);
@@ -83,8 +83,8 @@ void TMainForm::FormCreate() {
 
   m_catalogue->DataFolder = m_paths.dataFolder;
   QDir().mkpath(m_paths.dataFolder);  // a failure shows later as an empty database list
-  m_catalogue->SettingsFile = m_paths.settingsFile;
-  setTagCodePage(tagCodePageSetting(m_paths.settingsFile));  // an unknown name keeps the default
+  m_catalogue->openSettings(m_paths.settingsFile);
+  setTagCodePage(tagCodePageSetting(m_catalogue->settings()));  // an unknown name keeps the default
 
   m_browse->TreeImages = LoadTreeImages();
 
@@ -103,11 +103,11 @@ void TMainForm::FormCreate() {
 
 void TMainForm::CreateOtherWindows() {
   OtherWindows& w = m_windows;
-  w.NewDbForm = new TNewDbForm();
-  w.WaitForm = new TWaitForm();
-  w.SearchForm = new TSearchForm(*m_browse, this);
+  w.NewDbForm = new TNewDbForm(m_catalogue->texts());
+  w.WaitForm = new TWaitForm(m_catalogue->texts());
+  w.SearchForm = new TSearchForm(*m_browse, m_catalogue->texts(), this);
   w.EditForm = new TUnbuiltWindow("EditForm", QStringLiteral("Editovanie"));
-  w.AdresarForm = new TAdresarForm(dialogs());
+  w.AdresarForm = new TAdresarForm(dialogs(), m_catalogue->texts());
   w.SaveForm = new TUnbuiltWindow("SaveForm", QStringLiteral("Nastavenia výpisu skladieb"));
   w.PlaylistForm = new TUnbuiltWindow("PlaylistForm", QStringLiteral("Prehrávač playlistu"));
   w.SettingsForm = new TUnbuiltWindow("SettingsForm", QStringLiteral("Predvoľby"));

@@ -39,7 +39,7 @@ class NameCharsValidator : public QValidator {
 
 }  // namespace
 
-TNewDbForm::TNewDbForm(QWidget* parent)
+TNewDbForm::TNewDbForm(const MessageTexts& texts, QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("NewDbForm"));
@@ -53,11 +53,11 @@ TNewDbForm::TNewDbForm(QWidget* parent)
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setFixedWidth(kFieldWidth);
   Edit1->setValidator(new NameCharsValidator(Edit1));
-  OkBtn = new QPushButton(InterfaceWords().sOk, this);
+  OkBtn = new QPushButton(texts.InterfaceWords().sOk, this);
   OkBtn->setObjectName(QStringLiteral("OkBtn"));
   OkBtn->setDefault(true);
   OkBtn->setEnabled(false);
-  CancelBtn = new QPushButton(InterfaceWords().sCancel, this);
+  CancelBtn = new QPushButton(texts.InterfaceWords().sCancel, this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
 
   auto* layout = new QGridLayout(this);

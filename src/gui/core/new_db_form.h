@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class MessageTexts;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,7 +13,7 @@ class TNewDbForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TNewDbForm(QWidget* parent = nullptr);
+  explicit TNewDbForm(const MessageTexts& texts, QWidget* parent = nullptr);
 
   // Shows the prompt modally with `name` proposed in the field; true when confirmed,
   // and then `name` holds the typed text.

@@ -34,9 +34,10 @@ QFileInfoList subfolders(const QString& folder) {
 
 }  // namespace
 
-TAdresarForm::TAdresarForm(Dialogs& dialogs)
+TAdresarForm::TAdresarForm(Dialogs& dialogs, const MessageTexts& texts)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_dialogs(dialogs) {
+      m_dialogs(dialogs),
+      m_texts(texts) {
   setObjectName(QStringLiteral("AdresarForm"));
   setWindowTitle(QStringLiteral("Prehľadávaný adresár"));
   setModal(true);
@@ -54,10 +55,10 @@ TAdresarForm::TAdresarForm(Dialogs& dialogs)
   FilterCb->setObjectName(QStringLiteral("FilterCb"));
   FilterCb->addItem(QStringLiteral("skladby (*.mp3)"), QStringLiteral(".mp3"));
   FilterCb->addItem(QStringLiteral("playlisty (*.m3u)"), QStringLiteral(".m3u"));
-  OkBtn = new QPushButton(InterfaceWords().sOk, this);
+  OkBtn = new QPushButton(m_texts.InterfaceWords().sOk, this);
   OkBtn->setObjectName(QStringLiteral("OkBtn"));
   OkBtn->setDefault(true);
-  CancelBtn = new QPushButton(InterfaceWords().sCancel, this);
+  CancelBtn = new QPushButton(m_texts.InterfaceWords().sCancel, this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
 
   auto* layout = new QGridLayout(this);
@@ -80,8 +81,8 @@ TAdresarForm::TAdresarForm(Dialogs& dialogs)
 
 bool TAdresarForm::Choose(const Volumes& volumes, QString& nativeFolder, QString& extension) {
   setVolumes(volumes);
-  OkBtn->setText(InterfaceWords().sOk);
-  CancelBtn->setText(InterfaceWords().sCancel);
+  OkBtn->setText(m_texts.InterfaceWords().sOk);
+  CancelBtn->setText(m_texts.InterfaceWords().sCancel);
   if (exec() != QDialog::Accepted) return false;
   nativeFolder = chosenFolder();
   extension = chosenExtension();
@@ -110,7 +111,7 @@ void TAdresarForm::DriveCbChange(int index) {
   const QChar letter = DriveCb->itemData(index).toChar();
   if (letter == m_shownDrive) return;
   if (!showDrive(letter)) {
-    m_dialogs.showMessage(MessageText(37), InterfaceWords().msgError, Dialogs::Icon::Error);
+    m_dialogs.showMessage(m_texts.MessageText(37), m_texts.InterfaceWords().msgError, Dialogs::Icon::Error);
     selectDriveInBox(m_shownDrive);
   }
 }

@@ -11,6 +11,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class Dialogs;
+class MessageTexts;
 
 // The folder chooser of "Prehľadaj adresár": a drive, a folder of its tree and the kind
 // of file to look for. Created hidden at start-up by the main window, which owns it;
@@ -19,7 +20,7 @@ class TAdresarForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAdresarForm(Dialogs& dialogs);
+  TAdresarForm(Dialogs& dialogs, const MessageTexts& texts);
 
   // Offers the drives of `volumes` and shows the window modally. True when confirmed;
   // then `nativeFolder` is the chosen folder on this machine and `extension` ".mp3" or
@@ -56,6 +57,7 @@ class TAdresarForm : public QDialog {
   void fillChildren(QTreeWidgetItem* item);
 
   Dialogs& m_dialogs;
+  const MessageTexts& m_texts;
   Volumes m_volumes;
   QChar m_shownDrive;
 };

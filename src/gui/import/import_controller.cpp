@@ -55,7 +55,7 @@ void ImportController::showPanel(const QString& text) { m_frame.SBar->setPanelTe
 
 bool ImportController::databaseOpen() {
   if (m_browse.mainQ && m_browse.mainQ->isOpen() && m_catalogue.table()) return true;
-  ShowError(m_catalogue.dialogs(), MessageText(kNoDatabase));
+  ShowError(m_catalogue, m_catalogue.texts().MessageText(kNoDatabase));
   return false;
 }
 
@@ -66,7 +66,8 @@ int ImportController::runImport(const Volumes& volumes, const std::function<void
   int count = 0;
   bool committed = true;
   m_runner.run(
-      QStringLiteral("import"), [this](int done) { showPanel(MessageText(kImportedCount, done)); },
+      QStringLiteral("import"),
+      [this](int done) { showPanel(m_catalogue.texts().MessageText(kImportedCount, done)); },
       [&](LongCommand& command) {
         ImportHooks hooks;
         hooks.diskIdentity = [this, &volumes](QChar letter) -> std::optional<TVolumeInfo> {
@@ -85,7 +86,7 @@ int ImportController::runImport(const Volumes& volumes, const std::function<void
       });
   if (!committed) {
     qCWarning(lcGui) << "the import's last commit into" << table->filePath() << "failed";
-    ShowError(m_catalogue.dialogs(), kCommitFailed);
+    ShowError(m_catalogue, kCommitFailed);
   }
   return count;
 }
@@ -97,27 +98,27 @@ void ImportController::miNacSklClick() {
   if (files.isEmpty()) return;
   m_lastMarkedFolder = QFileInfo(files.first()).absolutePath();
 
-  showPanel(MessageText(kReadingMarked));
-  const Volumes volumes = Volumes::load(m_catalogue.SettingsFile);
+  showPanel(m_catalogue.texts().MessageText(kReadingMarked));
+  const Volumes volumes = Volumes::load(m_catalogue.settings());
   const int count =
       runImport(volumes, [&files](ImportSession& session) { session.importMarkedFiles(files); });
   m_browse.OpenSongList();
-  showPanel(MessageText(kImportedCount, count));
+  showPanel(m_catalogue.texts().MessageText(kImportedCount, count));
   m_browse.UpdateCommands();
 }
 
 void ImportController::miPrehlAdrClick() {
   if (!databaseOpen()) return;
-  const Volumes volumes = Volumes::load(m_catalogue.SettingsFile);
+  const Volumes volumes = Volumes::load(m_catalogue.settings());
   QString folder;
   QString extension;
   if (m_chooser->Choose(volumes, folder, extension)) {
     // The grid shows nothing while the scan runs; the list opens again at the end.
     m_browse.mainQ->close();
-    showPanel(MessageText(kScanningFolder));
+    showPanel(m_catalogue.texts().MessageText(kScanningFolder));
     const int count = runImport(
         volumes, [&folder, &extension](ImportSession& session) { session.importFolder(folder, extension); });
-    showPanel(MessageText(kImportedCount, count));
+    showPanel(m_catalogue.texts().MessageText(kImportedCount, count));
   }
   m_browse.OpenSongList();
   m_browse.UpdateCommands();

@@ -17,7 +17,8 @@ constexpr int kInnerHeight = 76;
 
 }  // namespace
 
-TWaitForm::TWaitForm() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TWaitForm::TWaitForm(const MessageTexts& texts)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_texts(texts) {
   setObjectName(QStringLiteral("WaitForm"));
   setWindowTitle(QStringLiteral("Prosím čakaj"));
   setModal(false);
@@ -28,7 +29,7 @@ TWaitForm::TWaitForm() : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Q
   LabSprava->setTextFormat(Qt::PlainText);
   LabSprava->move(kLabelLeft, kLabelTop);
 
-  PrerusBtn = new QPushButton(InterfaceWords().sAbort, this);
+  PrerusBtn = new QPushButton(m_texts.InterfaceWords().sAbort, this);
   PrerusBtn->setObjectName(QStringLiteral("PrerusBtn"));
   PrerusBtn->resize(kButtonWidth, kButtonHeight);
   connect(PrerusBtn, &QPushButton::clicked, this, &TWaitForm::PrerusBtnClick);
@@ -43,7 +44,7 @@ void TWaitForm::showEvent(QShowEvent* event) {
 
 void TWaitForm::FormShow() {
   Aborted = false;
-  PrerusBtn->setText(InterfaceWords().sAbort);
+  PrerusBtn->setText(m_texts.InterfaceWords().sAbort);
   const int labelWidth = fontMetrics().horizontalAdvance(LabSprava->text()) + 5;
   LabSprava->setGeometry(kLabelLeft, kLabelTop, labelWidth, fontMetrics().height() + 4);
   const int innerWidth = 2 * LabSprava->x() + labelWidth;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class MessageTexts;
 class QLabel;
 class QPushButton;
 
@@ -13,7 +14,7 @@ class TWaitForm : public QDialog {
   Q_OBJECT
 
  public:
-  TWaitForm();
+  explicit TWaitForm(const MessageTexts& texts);
 
   // The abort flag: cleared whenever the window is shown, set by PrerusBtn.
   bool Aborted = false;
@@ -28,5 +29,6 @@ class TWaitForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  const MessageTexts& m_texts;
   void FormShow();
 };

@@ -98,7 +98,7 @@ TEST_F(SongGridTest, DeletingMarkedSongsAsksFirst) {
   dialogs.answerYesNo(false);
   QTest::mouseClick(control<QToolButton>(form, "bbVymazOznBtn"), Qt::LeftButton);
   ASSERT_EQ(dialogs.count(QStringLiteral("question")), 1);
-  EXPECT_EQ(dialogs.shown().back().text, MessageText(10));
+  EXPECT_EQ(dialogs.shown().back().text, form.catalogue().texts().MessageText(10));
   EXPECT_EQ(dialogs.shown().back().caption, QStringLiteral("Potvrdenie"));
   EXPECT_EQ(form.browse().GridColumns->rowCount(), 4);
   EXPECT_EQ(form.browse().mainQ->markedCount(), 2);
@@ -164,13 +164,10 @@ TEST_F(SongGridTest, StatusBarHintsFollowThePointer) {
     int x;
     QString hint;
   };
-  const Case cases[] = {{30, MessageText(25)},
-                        {65, QString()},
-                        {100, MessageText(26)},
-                        {150, QStringLiteral("Celkový čas")},
-                        {250, QStringLiteral("Celková kapacita")},
-                        {305, QString()},
-                        {400, MessageText(27)}};
+  const Case cases[] = {{30, form.catalogue().texts().MessageText(25)},  {65, QString()},
+                        {100, form.catalogue().texts().MessageText(26)}, {150, QStringLiteral("Celkový čas")},
+                        {250, QStringLiteral("Celková kapacita")},       {305, QString()},
+                        {400, form.catalogue().texts().MessageText(27)}};
   for (const Case& c : cases) {
     control<TStatusBar>(form, "SBar")->setPanelText(6, QStringLiteral("before"));
     const QPointF at(c.x, control<TStatusBar>(form, "SBar")->height() / 2);

@@ -14,7 +14,6 @@
 #include "gui/browse/browse_controller.h"
 #include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
-#include "settings/ini_file.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
@@ -54,7 +53,7 @@ class DatabaseCommandsTest : public ::testing::Test {
     return nullptr;
   }
   void mapDrive(const QString& letter, const QString& value) {
-    IniFile(form.paths().settingsFile).writeString(QStringLiteral("Drives"), letter, value);
+    form.catalogue().settings().writeString(QStringLiteral("Drives"), letter, value);
   }
   Catalogue& catalogue() { return form.catalogue(); }
 

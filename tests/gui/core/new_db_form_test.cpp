@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "gui/core/qt_dialogs.h"
+#include "settings/message_texts.h"
 #include "support/qstring_printer.h"
 
 namespace {
@@ -23,7 +24,8 @@ void whenShown(TNewDbForm& form, std::function<void()> user) {
 }
 
 TEST(NewDbFormTest, ForbiddenCharactersNeverReachTheField) {
-  TNewDbForm form;
+  const MessageTexts texts;
+  TNewDbForm form(texts);
   form.Edit1->setMaxLength(200);
   QTest::keyClicks(form.Edit1, QStringLiteral("a?b"));
   EXPECT_EQ(form.Edit1->text(), QStringLiteral("ab"));
@@ -38,7 +40,8 @@ TEST(NewDbFormTest, ForbiddenCharactersNeverReachTheField) {
 }
 
 TEST(NewDbFormTest, ConfirmButtonFollowsTheFieldsEmptiness) {
-  TNewDbForm form;
+  const MessageTexts texts;
+  TNewDbForm form(texts);
   EXPECT_FALSE(form.OkBtn->isEnabled());
   QTest::keyClicks(form.Edit1, QStringLiteral("r"));
   EXPECT_TRUE(form.OkBtn->isEnabled());
@@ -54,7 +57,8 @@ TEST(NewDbFormTest, ConfirmButtonFollowsTheFieldsEmptiness) {
 }
 
 TEST(NewDbFormTest, PromptConfirmsWithEnterAndKeepsTheMaximumLength) {
-  TNewDbForm form;
+  const MessageTexts texts;
+  TNewDbForm form(texts);
   QString name;
   whenShown(form, [&form] {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Nová databáza"));
@@ -70,7 +74,8 @@ TEST(NewDbFormTest, PromptConfirmsWithEnterAndKeepsTheMaximumLength) {
 }
 
 TEST(NewDbFormTest, PromptProposesANameAndCancelsWithEscOrTheCloseBox) {
-  TNewDbForm form;
+  const MessageTexts texts;
+  TNewDbForm form(texts);
   QString name = QStringLiteral("Rock");
   whenShown(form, [&form] {
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("Rock"));
@@ -86,7 +91,8 @@ TEST(NewDbFormTest, PromptProposesANameAndCancelsWithEscOrTheCloseBox) {
 }
 
 TEST(NewDbFormTest, DialogsPromptNameGoesThroughTheForm) {
-  TNewDbForm form;
+  const MessageTexts texts;
+  TNewDbForm form(texts);
   QtDialogs dialogs(nullptr);
   QString name;
   EXPECT_FALSE(dialogs.promptName(QStringLiteral("x"), QStringLiteral("y"), 10, name)) << "no prompt yet";
