@@ -24,6 +24,8 @@
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_controller.h"
 #include "gui/import/wait_form.h"
+#include "gui/listing/listing_controller.h"
+#include "gui/listing/save_form.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -49,6 +51,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_browse = new BrowseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, this);
   m_databases = new DatabaseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, *m_browse, this);
   m_imports = new ImportController(m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse, this);
+  m_listings = new ListingController(m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse, this);
   resize(780, 520);
   FormCreate();
 }
@@ -60,6 +63,7 @@ TMainForm::~TMainForm() {
   QList<QWidget*> windows = otherWindows();
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
+  delete m_listings;
   delete m_imports;
   delete m_databases;
   delete m_browse;
@@ -108,7 +112,7 @@ void TMainForm::CreateOtherWindows() {
   w.SearchForm = new TSearchForm(*m_browse, m_catalogue->texts(), this);
   w.EditForm = new TUnbuiltWindow("EditForm", QStringLiteral("Editovanie"));
   w.AdresarForm = new TAdresarForm(dialogs(), m_catalogue->texts());
-  w.SaveForm = new TUnbuiltWindow("SaveForm", QStringLiteral("Nastavenia výpisu skladieb"));
+  w.SaveForm = new TSaveForm(m_catalogue->texts());
   w.PlaylistForm = new TUnbuiltWindow("PlaylistForm", QStringLiteral("Prehrávač playlistu"));
   w.SettingsForm = new TUnbuiltWindow("SettingsForm", QStringLiteral("Predvoľby"));
   w.WaitProgrForm = new TUnbuiltWindow("WaitProgrForm", QStringLiteral("Kopírovanie súborov"));
@@ -124,6 +128,8 @@ void TMainForm::setupCommands() {
   m_browse->setup(m_windows.SearchForm);
   m_databases->setup();
   m_imports->setup(m_windows.AdresarForm);
+  m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
+  connect(this, &TMainForm::closing, m_listings, &ListingController::SaveSettings);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {

@@ -13,10 +13,12 @@ class CurrentDrives;
 class DatabaseController;
 class Dialogs;
 class ImportController;
+class ListingController;
 class LongCommandRunner;
 class QtDialogs;
 class TAdresarForm;
 class TNewDbForm;
+class TSaveForm;
 class TSearchForm;
 class TUnbuiltWindow;
 class TWaitForm;
@@ -35,7 +37,7 @@ class TMainForm : public QMainWindow {
     TSearchForm* SearchForm = nullptr;
     TUnbuiltWindow* EditForm = nullptr;
     TAdresarForm* AdresarForm = nullptr;
-    TUnbuiltWindow* SaveForm = nullptr;
+    TSaveForm* SaveForm = nullptr;
     TUnbuiltWindow* PlaylistForm = nullptr;
     TUnbuiltWindow* SettingsForm = nullptr;
     TUnbuiltWindow* WaitProgrForm = nullptr;
@@ -59,6 +61,7 @@ class TMainForm : public QMainWindow {
   BrowseController& browse() { return *m_browse; }
   DatabaseController& databases() { return *m_databases; }
   ImportController& imports() { return *m_imports; }
+  ListingController& listings() { return *m_listings; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -95,6 +98,7 @@ class TMainForm : public QMainWindow {
   BrowseController* m_browse = nullptr;
   DatabaseController* m_databases = nullptr;
   ImportController* m_imports = nullptr;
+  ListingController* m_listings = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };
