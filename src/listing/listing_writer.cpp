@@ -306,23 +306,9 @@ class Writer {
         append(">");
         appendText(m_rows.field(row, i));
       }
-      if (columns.holdsTitle() && m_options.size) {
-        append("</td>");
-        append(spacer);
-        append("<td ALIGN=RIGHT ");
-        append(m_noWrap);
-        append(">");
-        append(m_rows.sizeText(row));
-        append(" kB");
-      }
-      if (columns.holdsTitle() && m_options.length) {
-        append("</td>");
-        append(spacer);
-        append("<td ALIGN=RIGHT ");
-        append(m_noWrap);
-        append(">");
-        append(lengthText(row.seconds).toLatin1());
-      }
+      if (columns.holdsTitle() && m_options.size) numberCell(spacer, m_rows.sizeText(row), " kB");
+      if (columns.holdsTitle() && m_options.length)
+        numberCell(spacer, lengthText(row.seconds).toLatin1(), "");
       append("</td></tr>");
     } else {
       if (m_options.number) {
@@ -353,6 +339,17 @@ class Writer {
       }
     }
     endLine();
+  }
+
+  // A right-aligned HTML cell after the spacer: a size or a length.
+  void numberCell(QByteArrayView spacer, QByteArrayView value, QByteArrayView unit) {
+    append("</td>");
+    append(spacer);
+    append("<td ALIGN=RIGHT ");
+    append(m_noWrap);
+    append(">");
+    append(value);
+    append(unit);
   }
 
   // Blanks that widen `have` characters to `width`.

@@ -109,16 +109,7 @@ QComboBox* TSaveForm::addOrderBox(const char* name) {
   // A pick by the user makes the arrangement the user's own before the box's rule runs.
   connect(box, &QComboBox::activated, this, [this, box] {
     combUsp1Click();
-    if (box == combUsp1)
-      combUsp1Change();
-    else if (box == combUsp2)
-      combUsp2Change();
-    else if (box == combUsp3)
-      combUsp3Change();
-    else if (box == combUsp2d)
-      combUsp2dChange();
-    else
-      combUsp3dChange();
+    runChange(box);
   });
   return box;
 }
@@ -153,17 +144,21 @@ void TSaveForm::applyWordIndices(const std::array<int, 5>& indices) {
     QComboBox* box = boxes[i];
     box->setCurrentIndex(indices[i] == kNoWord ? -1 : box->findData(indices[i]));
     if (i > 0 && box->currentIndex() < 0) continue;
-    if (box == combUsp1)
-      combUsp1Change();
-    else if (box == combUsp2)
-      combUsp2Change();
-    else if (box == combUsp3)
-      combUsp3Change();
-    else if (box == combUsp2d)
-      combUsp2dChange();
-    else
-      combUsp3dChange();
+    runChange(box);
   }
+}
+
+void TSaveForm::runChange(QComboBox* box) {
+  if (box == combUsp1)
+    combUsp1Change();
+  else if (box == combUsp2)
+    combUsp2Change();
+  else if (box == combUsp3)
+    combUsp3Change();
+  else if (box == combUsp2d)
+    combUsp2dChange();
+  else
+    combUsp3dChange();
 }
 
 ListingOrder TSaveForm::order() const {

@@ -105,6 +105,8 @@ class TSaveForm : public QDialog {
   // order, without a choice.
   void fillBox(QComboBox* box, const QList<int>& taken);
   QComboBox* addOrderBox(const char* name);
+  // The change rule of box.
+  void runChange(QComboBox* box);
   QCheckBox* addOptionBox(const char* name, const QString& caption);
 
   const MessageTexts& m_texts;
