@@ -4,8 +4,7 @@
 
 #include "core/dialogs.h"
 
-Catalogue::Catalogue(Dialogs& dialogs, QObject* parent)
-    : QObject(parent), m_dialogs(&dialogs), m_settings(std::make_unique<Settings>()) {}
+Catalogue::Catalogue(Dialogs& dialogs, QObject* parent) : QObject(parent), m_dialogs(&dialogs) {}
 
 Catalogue::~Catalogue() { closeTable(); }
 
@@ -35,4 +34,4 @@ void Catalogue::closeTable() {
   m_table.reset();
 }
 
-void Catalogue::openSettings(const QString& path) { m_settings = std::make_unique<Settings>(path); }
+void Catalogue::openSettings(const QString& path) { m_settings.open(path); }

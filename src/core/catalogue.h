@@ -44,6 +44,9 @@ class Catalogue : public QObject {
   void closeTable();
   QString currentTablePath() const;
 
+  // The drives are read from the file system below this folder; empty: this machine's.
+  QString MachineRoot;
+
   // One line per drive: serial "=" letter.
   QStringList DriveList;
   // The primary CD-ROM drive; '?' when none is chosen, null before the settings load.
@@ -56,8 +59,8 @@ class Catalogue : public QObject {
   // Reads the settings file at `path` (once; it is written through settings()). Until
   // then settings() stands for no file.
   void openSettings(const QString& path);
-  Settings& settings() { return *m_settings; }
-  const Settings& settings() const { return *m_settings; }
+  Settings& settings() { return m_settings; }
+  const Settings& settings() const { return m_settings; }
   QString LanguageFile;
 
   // The message texts and interface words of the language in use.
@@ -73,6 +76,6 @@ class Catalogue : public QObject {
   Dialogs* m_dialogs;
   QString m_currentTable;
   std::shared_ptr<SongTable> m_table;
-  std::unique_ptr<Settings> m_settings;
+  Settings m_settings;
   MessageTexts m_texts;
 };

@@ -9,6 +9,9 @@ struct ProgramPaths {
   QString dataFolder;     // the databases, no trailing separator
   QString settingsFile;   // sonarch.ini
   QString langFolder;     // language and help files
+  // The drives are read from the file system below this folder (its mount table, its
+  // /dev/disk); empty: this machine's own. Tests give a folder of their own.
+  QString machineRoot;
 
   // `programFolder` is the folder of the running program file.
   static ProgramPaths forProgramFolder(const QString& programFolder);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "core/catalogue.h"
 #include "import/drive_mapping.h"
 #include "import/import_log.h"
 #include "import/mount_table.h"
@@ -228,4 +229,8 @@ QString Volumes::toCataloguePath(const QString& nativePath) const {
   QString rest = best->root == QLatin1String("/") ? path.mid(1) : path.mid(best->root.size() + 1);
   rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
   return best->letter + QStringLiteral(":\\") + rest;
+}
+
+Volumes currentVolumes(const Catalogue& catalogue) {
+  return Volumes::load(catalogue.settings(), VolumeSources::machineAt(catalogue.MachineRoot));
 }

@@ -19,6 +19,7 @@ struct Drive {
   bool ready = false;  // the drive holds a readable disk
 };
 
+class Catalogue;
 class Settings;
 
 // The file system in which Volumes::load finds the machine's storage: the mount table
@@ -65,3 +66,7 @@ class Volumes {
  private:
   QList<Drive> m_drives;
 };
+
+// The drives as the catalogue's program sees them now: the [Drives] of its settings and
+// the machine below its MachineRoot.
+Volumes currentVolumes(const Catalogue& catalogue);

@@ -17,6 +17,9 @@ class Settings {
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
 
+  // Reads the file at `path` in place of the one read before.
+  void open(const QString& path) { m_file = IniFile(path); }
+
   const QString& path() const { return m_file.path(); }
   // The folder of the file; relative paths in settings count from here.
   QString folder() const;

@@ -13,3 +13,9 @@ QString TempDataFolder::writeFile(const QString& relative, const QByteArray& con
   if (file.open(QIODevice::WriteOnly)) file.write(contents);
   return full;
 }
+
+ProgramPaths TempDataFolder::programPaths() const {
+  ProgramPaths paths = ProgramPaths::forProgramFolder(root());
+  paths.machineRoot = root();
+  return paths;
+}

@@ -9,7 +9,7 @@ CurrentDrives::CurrentDrives(Catalogue& catalogue) : m_catalogue(catalogue) {}
 CurrentDrives::~CurrentDrives() = default;
 
 void CurrentDrives::rebuild() {
-  m_table = std::make_unique<Volumes>(Volumes::load(m_catalogue.settings()));
+  m_table = std::make_unique<Volumes>(currentVolumes(m_catalogue));
   BuildDriveList(m_catalogue, *m_table);
 }
 

@@ -86,6 +86,7 @@ void TMainForm::FormCreate() {
   SetApplicationHintHandler(this, [this](const QString& hint) { m_browse->ApplicationHint(hint); });
 
   m_catalogue->DataFolder = m_paths.dataFolder;
+  m_catalogue->MachineRoot = m_paths.machineRoot;
   QDir().mkpath(m_paths.dataFolder);  // a failure shows later as an empty database list
   m_catalogue->openSettings(m_paths.settingsFile);
   setTagCodePage(tagCodePageSetting(m_catalogue->settings()));  // an unknown name keeps the default

@@ -99,7 +99,7 @@ void ImportController::miNacSklClick() {
   m_lastMarkedFolder = QFileInfo(files.first()).absolutePath();
 
   showPanel(m_catalogue.texts().MessageText(kReadingMarked));
-  const Volumes volumes = Volumes::load(m_catalogue.settings());
+  const Volumes volumes = currentVolumes(m_catalogue);
   const int count =
       runImport(volumes, [&files](ImportSession& session) { session.importMarkedFiles(files); });
   m_browse.OpenSongList();
@@ -109,7 +109,7 @@ void ImportController::miNacSklClick() {
 
 void ImportController::miPrehlAdrClick() {
   if (!databaseOpen()) return;
-  const Volumes volumes = Volumes::load(m_catalogue.settings());
+  const Volumes volumes = currentVolumes(m_catalogue);
   QString folder;
   QString extension;
   if (m_chooser->Choose(volumes, folder, extension)) {

@@ -37,9 +37,7 @@ struct SongRow {
 // database node is in the tree, the window is shown.
 class BrowseWindowTest : public ::testing::Test {
  protected:
-  BrowseWindowTest() : form(ProgramPaths::forProgramFolder(folder.root()), &dialogs) {
-    form.CreateOtherWindows();
-  }
+  BrowseWindowTest() : form(folder.programPaths(), &dialogs) { form.CreateOtherWindows(); }
 
   void SetUp() override {
     form.show();

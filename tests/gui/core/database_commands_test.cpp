@@ -23,9 +23,7 @@ namespace {
 
 class DatabaseCommandsTest : public ::testing::Test {
  protected:
-  DatabaseCommandsTest() : form(ProgramPaths::forProgramFolder(folder.root()), &dialogs) {
-    form.CreateOtherWindows();
-  }
+  DatabaseCommandsTest() : form(folder.programPaths(), &dialogs) { form.CreateOtherWindows(); }
 
   void makeDatabase(const QString& name, int songs = 0) {
     const QString path = folder.dataFolder() + QLatin1Char('/') + name + QStringLiteral(".db");

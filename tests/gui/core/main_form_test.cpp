@@ -40,7 +40,7 @@ namespace {
 // actions without running a command.
 class FrameTest : public ::testing::Test {
  protected:
-  FrameTest() : form(ProgramPaths::forProgramFolder(folder.root()), &dialogs) {}
+  FrameTest() : form(folder.programPaths(), &dialogs) {}
 
   template <typename T>
   T* find(const char* name) {
@@ -454,7 +454,7 @@ TEST_F(MainFormTest, TheOtherTenWindowsExistHidden) {
 TEST_F(MainFormTest, StartUpMakesTheDataFolderAndLoadsTheTreeImages) {
   TempDataFolder empty;
   QDir(empty.dataFolder()).removeRecursively();
-  TMainForm second(ProgramPaths::forProgramFolder(empty.root()), &dialogs);
+  TMainForm second(empty.programPaths(), &dialogs);
   EXPECT_TRUE(QFileInfo(empty.dataFolder()).isDir());
   EXPECT_EQ(second.catalogue().DataFolder, empty.dataFolder());
   EXPECT_TRUE(second.catalogue().CurrentTable().isEmpty());
@@ -482,7 +482,7 @@ TEST_F(MainFormTest, StartUpBuildsTheDriveList) {
   QDir().mkpath(disk);
   program.writeFile(QStringLiteral("sonarch.ini"),
                     QStringLiteral("[Drives]\nE=%1;CD07;1A2B3C4D;cdrom\n").arg(disk).toUtf8());
-  TMainForm second(ProgramPaths::forProgramFolder(program.root()), &dialogs);
+  TMainForm second(program.programPaths(), &dialogs);
   EXPECT_TRUE(second.catalogue().DriveList.contains(QStringLiteral("439041101=E")))
       << second.catalogue().DriveList.join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(second.catalogue().DriveList.filter(QRegularExpression(QStringLiteral("=C$"))).size(), 1);

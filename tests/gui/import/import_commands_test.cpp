@@ -41,7 +41,7 @@ class NoPromptDialogs : public ScriptedDialogs {
 };
 
 ProgramPaths pathsWithDrives(const TempDataFolder& folder, const DriveMappings& drives) {
-  ProgramPaths paths = ProgramPaths::forProgramFolder(folder.root());
+  ProgramPaths paths = folder.programPaths();
   paths.settingsFile = drives.settingsFile();
   return paths;
 }
