@@ -33,29 +33,46 @@ SqliteRows::SqliteRows(const QSqlDatabase& database, const Statement& statement)
   }
   for (const auto& [placeholder, value] : statement.params()) {
     const int index = sqlite3_bind_parameter_index(m_statement, placeholder.toUtf8().constData());
-    if (index == 0) continue;
-    int bound = SQLITE_OK;
-    switch (value.typeId()) {
-      case QMetaType::Int:
-      case QMetaType::LongLong:
-      case QMetaType::UInt:
-      case QMetaType::Bool:
-        bound = sqlite3_bind_int64(m_statement, index, value.toLongLong());
+    if (index != 0 && !bindValue(index, value)) return;
+  }
+}
+
+bool SqliteRows::bindValue(int index, const QVariant& value) {
+  int bound = SQLITE_OK;
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+      bound = sqlite3_bind_int64(m_statement, index, value.toLongLong());
+      break;
+    default: {
+      if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull())) {
+        bound = sqlite3_bind_null(m_statement, index);
         break;
-      default: {
-        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull())) {
-          bound = sqlite3_bind_null(m_statement, index);
-          break;
-        }
-        const QByteArray utf8 = value.toString().toUtf8();
-        bound = sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
       }
-    }
-    if (bound != SQLITE_OK) {
-      m_error = errorOf(db);
-      return;
+      const QByteArray utf8 = value.toString().toUtf8();
+      bound = sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
   }
+  if (bound != SQLITE_OK) m_error = errorOf(static_cast<sqlite3*>(m_db));
+  return bound == SQLITE_OK;
+}
+
+bool SqliteRows::rebind(const QString& placeholder, QByteArrayView utf8) {
+  if (!m_statement) return false;
+  sqlite3_reset(m_statement);
+  m_error.clear();
+  const int index = sqlite3_bind_parameter_index(m_statement, placeholder.toUtf8().constData());
+  if (index == 0) {
+    m_error = QStringLiteral("no parameter %1").arg(placeholder);
+    return false;
+  }
+  const int bound =
+      utf8.isNull() ? sqlite3_bind_null(m_statement, index)
+                    : sqlite3_bind_text(m_statement, index, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+  if (bound != SQLITE_OK) m_error = errorOf(static_cast<sqlite3*>(m_db));
+  return bound == SQLITE_OK;
 }
 
 SqliteRows::~SqliteRows() { sqlite3_finalize(m_statement); }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QVariant;
+
 class QSqlDatabase;
 class Statement;
 struct sqlite3_stmt;
@@ -27,6 +29,10 @@ class SqliteRows {
 
   // The next row; false at the end or on failure.
   bool next();
+  // Starts the statement over with `placeholder` (":Interpret") bound to these UTF-8
+  // bytes, or to NULL for a null view; the other parameters keep their values. Prepared
+  // once, a statement serves many groups this way.
+  bool rebind(const QString& placeholder, QByteArrayView utf8);
   int columnCount() const;
   bool isNull(int column) const;
   qint64 integer(int column) const;
@@ -36,6 +42,8 @@ class SqliteRows {
   QByteArrayView utf8(int column) const;
 
  private:
+  bool bindValue(int index, const QVariant& value);
+
   sqlite3_stmt* m_statement = nullptr;
   void* m_db = nullptr;
   QString m_error;

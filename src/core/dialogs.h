@@ -18,13 +18,17 @@ class Dialogs {
   // The one-line name prompt. `name` holds the proposed text on entry and the typed
   // text on exit; true when the prompt was confirmed. The prompt drops the characters
   // * / : ? and backslash as they are typed and keeps at most maxLength characters.
-  virtual bool promptName(const QString& caption, const QString& prompt, int maxLength,
-                          QString& name) = 0;
+  virtual bool promptName(const QString& caption, const QString& prompt, int maxLength, QString& name) = 0;
   // The open dialog for several files; an empty list when cancelled. `filter` is in
   // Qt's form ("Desc (*.mp3 *.m3u);;Other (*.m3u)").
-  virtual QStringList chooseOpenFiles(const QString& title, const QString& filter,
-                                      const QString& folder) = 0;
+  virtual QStringList chooseOpenFiles(const QString& title, const QString& filter, const QString& folder) = 0;
   // The save dialog; empty when cancelled.
-  virtual QString chooseSaveFile(const QString& title, const QString& filter,
-                                 const QString& folder) = 0;
+  virtual QString chooseSaveFile(const QString& title, const QString& filter, const QString& folder) = 0;
+  // The save dialog with a choice of file types, one per entry of `filters` in Qt's form
+  // ("TXT súbor (*.txt)"). `filterIndex` holds the type offered (0 the first) on entry
+  // and the type chosen on exit; `file` is the name offered. A name typed without an
+  // extension gets `defaultSuffix`; an existing file is replaced only when the user
+  // agrees. Empty when cancelled.
+  virtual QString chooseSaveFileOfType(const QString& title, const QStringList& filters, const QString& file,
+                                       const QString& defaultSuffix, int& filterIndex);
 };

@@ -30,7 +30,7 @@ TEST(CliUsage, HelpGoesToStandardOutput) {
   EXPECT_TRUE(overview.err.isEmpty());
   EXPECT_TRUE(overview.out.startsWith(QStringLiteral("usage: sonarch-cli [--data DIR]")))
       << overview.out.toStdString();
-  for (const char* command : {"case", "edit", "fromname", "import", "list", "retag", "tags"}) {
+  for (const char* command : {"case", "edit", "fromname", "import", "list", "listing", "retag", "tags"}) {
     EXPECT_TRUE(overview.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(command)))) << command;
 
     // Help wins over everything else the command is given.

@@ -44,8 +44,7 @@ bool ScriptedDialogs::promptName(const QString& caption, const QString& prompt, 
   return confirmed;
 }
 
-QStringList ScriptedDialogs::chooseOpenFiles(const QString& title, const QString& filter,
-                                             const QString&) {
+QStringList ScriptedDialogs::chooseOpenFiles(const QString& title, const QString& filter, const QString&) {
   m_shown.push_back({QStringLiteral("open"), title, filter, Icon::None, {}, 0});
   if (m_openFiles.empty()) return {};
   QStringList files = m_openFiles.front();
@@ -56,7 +55,17 @@ QStringList ScriptedDialogs::chooseOpenFiles(const QString& title, const QString
 QString ScriptedDialogs::chooseSaveFile(const QString& title, const QString& filter, const QString&) {
   m_shown.push_back({QStringLiteral("save"), title, filter, Icon::None, {}, 0});
   if (m_saveFiles.empty()) return {};
-  QString file = m_saveFiles.front();
+  QString file = m_saveFiles.front().first;
   m_saveFiles.pop_front();
   return file;
+}
+
+QString ScriptedDialogs::chooseSaveFileOfType(const QString& title, const QStringList& filters,
+                                              const QString& file, const QString&, int& filterIndex) {
+  m_shown.push_back({QStringLiteral("save"), title, filters.join(QStringLiteral(";;")), Icon::None, file, 0});
+  if (m_saveFiles.empty()) return {};
+  const auto [chosen, type] = m_saveFiles.front();
+  m_saveFiles.pop_front();
+  if (type >= 0) filterIndex = type;
+  return chosen;
 }

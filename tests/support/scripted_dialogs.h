@@ -14,7 +14,7 @@ class ScriptedDialogs : public Dialogs {
     QString text;
     QString caption;
     Icon icon = Icon::None;
-    QString field;  // the name prompt's proposed text when shown
+    QString field;  // the proposed text when shown: the name prompt's, the save dialog's file
     int maxLength = 0;
   };
 
@@ -23,7 +23,10 @@ class ScriptedDialogs : public Dialogs {
   void answerName(const QString& name) { m_names.push_back({true, name}); }
   void cancelName() { m_names.push_back({false, {}}); }
   void answerOpenFiles(const QStringList& files) { m_openFiles.push_back(files); }
-  void answerSaveFile(const QString& file) { m_saveFiles.push_back(file); }
+  // A file chosen in the save dialog; filterIndex >= 0 also picks that file type.
+  void answerSaveFile(const QString& file, int filterIndex = -1) {
+    m_saveFiles.push_back({file, filterIndex});
+  }
 
   const std::vector<Shown>& shown() const { return m_shown; }
   QStringList messages() const;  // texts of the message boxes shown, in order
@@ -35,11 +38,13 @@ class ScriptedDialogs : public Dialogs {
   bool promptName(const QString& caption, const QString& prompt, int maxLength, QString& name) override;
   QStringList chooseOpenFiles(const QString& title, const QString& filter, const QString& folder) override;
   QString chooseSaveFile(const QString& title, const QString& filter, const QString& folder) override;
+  QString chooseSaveFileOfType(const QString& title, const QStringList& filters, const QString& file,
+                               const QString& defaultSuffix, int& filterIndex) override;
 
  private:
   std::vector<Shown> m_shown;
   std::deque<bool> m_yesNo;
   std::deque<std::pair<bool, QString>> m_names;
   std::deque<QStringList> m_openFiles;
-  std::deque<QString> m_saveFiles;
+  std::deque<std::pair<QString, int>> m_saveFiles;
 };

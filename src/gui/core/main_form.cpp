@@ -27,6 +27,8 @@
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_controller.h"
 #include "gui/import/wait_form.h"
+#include "gui/listing/listing_controller.h"
+#include "gui/listing/save_form.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -53,6 +55,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_databases = new DatabaseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, *m_browse, this);
   m_imports = new ImportController(m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse, this);
   m_edits = new EditController(m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse, this);
+  m_listings = new ListingController(m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse, this);
   resize(780, 520);
   FormCreate();
 }
@@ -65,6 +68,7 @@ TMainForm::~TMainForm() {
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
   delete m_edits;
+  delete m_listings;
   delete m_imports;
   delete m_databases;
   delete m_browse;
@@ -117,7 +121,7 @@ void TMainForm::CreateOtherWindows() {
   w.SearchForm = new TSearchForm(*m_browse, m_catalogue->texts(), this);
   w.EditForm = new TEditForm(*m_edits, m_catalogue->texts(), this);
   w.AdresarForm = new TAdresarForm(dialogs(), m_catalogue->texts());
-  w.SaveForm = new TUnbuiltWindow("SaveForm", QStringLiteral("Nastavenia výpisu skladieb"));
+  w.SaveForm = new TSaveForm(m_catalogue->texts());
   w.PlaylistForm = new TUnbuiltWindow("PlaylistForm", QStringLiteral("Prehrávač playlistu"));
   w.SettingsForm = new TUnbuiltWindow("SettingsForm", QStringLiteral("Predvoľby"));
   w.WaitProgrForm = new TUnbuiltWindow("WaitProgrForm", QStringLiteral("Kopírovanie súborov"));
@@ -138,6 +142,8 @@ void TMainForm::setupCommands() {
   m_databases->setup();
   m_imports->setup(m_windows.AdresarForm);
   m_edits->setup(m_windows.EditForm);
+  m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
+  connect(this, &TMainForm::closing, m_listings, &ListingController::SaveSettings);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {

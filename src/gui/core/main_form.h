@@ -14,11 +14,13 @@ class DatabaseController;
 class Dialogs;
 class EditController;
 class ImportController;
+class ListingController;
 class LongCommandRunner;
 class QtDialogs;
 class TAdresarForm;
 class TEditForm;
 class TNewDbForm;
+class TSaveForm;
 class TSearchForm;
 class TUnbuiltWindow;
 class TWaitForm;
@@ -37,7 +39,7 @@ class TMainForm : public QMainWindow {
     TSearchForm* SearchForm = nullptr;
     TEditForm* EditForm = nullptr;
     TAdresarForm* AdresarForm = nullptr;
-    TUnbuiltWindow* SaveForm = nullptr;
+    TSaveForm* SaveForm = nullptr;
     TUnbuiltWindow* PlaylistForm = nullptr;
     TUnbuiltWindow* SettingsForm = nullptr;
     TUnbuiltWindow* WaitProgrForm = nullptr;
@@ -62,6 +64,7 @@ class TMainForm : public QMainWindow {
   DatabaseController& databases() { return *m_databases; }
   ImportController& imports() { return *m_imports; }
   EditController& edits() { return *m_edits; }
+  ListingController& listings() { return *m_listings; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -99,6 +102,7 @@ class TMainForm : public QMainWindow {
   DatabaseController* m_databases = nullptr;
   ImportController* m_imports = nullptr;
   EditController* m_edits = nullptr;
+  ListingController* m_listings = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };

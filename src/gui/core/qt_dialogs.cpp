@@ -56,3 +56,15 @@ QStringList QtDialogs::chooseOpenFiles(const QString& title, const QString& filt
 QString QtDialogs::chooseSaveFile(const QString& title, const QString& filter, const QString& folder) {
   return QFileDialog::getSaveFileName(owner(), title, folder, filter);
 }
+
+QString QtDialogs::chooseSaveFileOfType(const QString& title, const QStringList& filters, const QString& file,
+                                        const QString& defaultSuffix, int& filterIndex) {
+  QFileDialog dialog(owner(), title, file);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.value(filterIndex));
+  dialog.setDefaultSuffix(defaultSuffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  filterIndex = qMax(0, filters.indexOf(dialog.selectedNameFilter()));
+  return dialog.selectedFiles().first();
+}

@@ -19,6 +19,8 @@ class QtDialogs : public Dialogs {
   bool promptName(const QString& caption, const QString& prompt, int maxLength, QString& name) override;
   QStringList chooseOpenFiles(const QString& title, const QString& filter, const QString& folder) override;
   QString chooseSaveFile(const QString& title, const QString& filter, const QString& folder) override;
+  QString chooseSaveFileOfType(const QString& title, const QStringList& filters, const QString& file,
+                               const QString& defaultSuffix, int& filterIndex) override;
 
  private:
   QWidget* owner() const;

@@ -1,0 +1,136 @@
+#include "gui/listing/listing_controller.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+
+#include "browse/song_list_model.h"
+#include "core/catalogue.h"
+#include "core/dialogs.h"
+#include "core/long_command.h"
+#include "core/song_table.h"
+#include "gui/browse/browse_controller.h"
+#include "gui/core/command_boundary.h"
+#include "gui/core/command_registry.h"
+#include "gui/core/gui_log.h"
+#include "gui/core/long_command_runner.h"
+#include "gui/core/main_frame.h"
+#include "gui/import/wait_form.h"
+#include "gui/listing/save_form.h"
+#include "listing/list_settings.h"
+#include "listing/listing_writer.h"
+#include "settings/message_texts.h"
+
+namespace {
+
+constexpr int kNoDatabase = 1;
+
+const QString kSaveTitle = QStringLiteral("Ulož do súboru");
+const QStringList kSaveFilters{QStringLiteral("TXT súbor (*.txt)"), QStringLiteral("HTML súbor (*.html)")};
+const QString kDefaultSuffix = QStringLiteral("html");
+const QString kQueryFailed = QStringLiteral("Výpis skladieb sa nepodarilo vytvoriť:\n%1");
+const QString kWriteFailed = QStringLiteral("Súbor %1 sa nepodarilo zapísať:\n%2");
+
+}  // namespace
+
+ListingController::ListingController(TMainFrame& frame, Catalogue& catalogue, CommandRegistry& commands,
+                                     LongCommandRunner& runner, BrowseController& browse, QObject* parent)
+    : QObject(parent),
+      OpenDocument(&QDesktopServices::openUrl),
+      m_frame(frame),
+      m_catalogue(catalogue),
+      m_commands(commands),
+      m_runner(runner),
+      m_browse(browse) {}
+
+void ListingController::setup(TSaveForm* form, TWaitForm* waitForm) {
+  m_form = form;
+  m_waitForm = waitForm;
+  m_form->loadSettings(readListSettings(m_catalogue.settings()));
+  m_form->onSave = [this] { RunCommand(m_catalogue, QStringLiteral("SaveBtn"), [this] { SaveBtnClick(); }); };
+  // The listing only reads, but it holds the current table while it runs: like the
+  // commands that change data, it waits while another long command runs.
+  m_commands.connect(m_frame.miVypisSkl, CommandRegistry::Scope::ChangesData, [this] { miVypisSklClick(); });
+}
+
+void ListingController::miVypisSklClick() {
+  if (!m_browse.mainQ || !m_browse.mainQ->isOpen() || !m_catalogue.table()) {
+    ShowError(m_catalogue, m_catalogue.texts().MessageText(kNoDatabase));
+    return;
+  }
+  m_form->exec();
+}
+
+void ListingController::SaveBtnClick() {
+  const std::optional<ListingShape> shape = listingShape(m_form->order());
+  if (!shape) return;  // the window enables "Vygeneruj" only for an order it allows
+  const QString offered =
+      m_form->Folder.isEmpty() ? m_form->FileName : m_form->Folder + QLatin1Char('/') + m_form->FileName;
+  int filterIndex = qBound(0, m_form->FilterIndex - 1, int(kSaveFilters.size()) - 1);
+  const QString file = m_catalogue.dialogs().chooseSaveFileOfType(kSaveTitle, kSaveFilters, offered,
+                                                                  kDefaultSuffix, filterIndex);
+  if (file.isEmpty()) return;
+  m_form->FilterIndex = filterIndex + 1;
+  m_form->FileName = QFileInfo(file).completeBaseName();
+  m_form->Folder = QFileInfo(file).absolutePath();
+
+  const std::shared_ptr<SongTable> table = m_catalogue.sharedTable();
+  if (!table) {
+    ShowError(m_catalogue, m_catalogue.texts().MessageText(kNoDatabase));
+    return;
+  }
+  ListingRequest request;
+  request.format = filterIndex == 1 ? ListingFormat::Html : ListingFormat::Text;
+  request.shape = *shape;
+  request.options = m_form->options();
+  request.source.path = m_browse.SelectedNodePath();
+  request.source.filter = m_browse.CurrentFilterOptions();
+  request.source.hasTrack = table->hasTrack();
+  request.texts = m_form->Texts;
+
+  ListingResult result;
+  {
+    // The window and the wait window come back as they were in every case. The wait
+    // window opens over this modal window, so it must be modal too for "Preruš".
+    struct Restore {
+      TSaveForm* form;
+      TWaitForm* wait;
+      QString text;
+      ~Restore() {
+        form->setEnabled(true);
+        if (wait) {
+          wait->LabSprava->setText(text);
+          wait->setWindowModality(Qt::NonModal);
+        }
+      }
+    } restore{m_form, m_waitForm, m_waitForm ? m_waitForm->LabSprava->text() : QString()};
+    m_form->setEnabled(false);
+    if (m_waitForm) {
+      m_waitForm->LabSprava->setText(request.texts.waitText);
+      m_waitForm->setWindowModality(Qt::ApplicationModal);
+    }
+    const bool ran = m_runner.run(QStringLiteral("listing"), {}, [&](LongCommand& command) {
+      result = WriteListingFile(*table, request, file, command);
+    });
+    if (!ran) return;
+  }
+  qCInfo(lcGui) << "listing" << file << "holds" << result.songs << "songs"
+                << (result.stopped ? "(stopped)" : "");
+  if (result.failure == ListingResult::Failure::Query) {
+    ShowError(m_catalogue, kQueryFailed.arg(result.reason));
+    return;
+  }
+  if (result.failure == ListingResult::Failure::Write) {
+    ShowError(m_catalogue, kWriteFailed.arg(file, result.reason));
+    return;
+  }
+  if (m_form->cbPrezri->isChecked() && QFileInfo::exists(file) && OpenDocument)
+    OpenDocument(QUrl::fromLocalFile(file));
+}
+
+void ListingController::SaveSettings() {
+  if (m_form && !m_catalogue.settings().path().isEmpty())
+    writeListSettings(m_catalogue.settings(), m_form->settingsToKeep());
+}
