@@ -36,7 +36,6 @@ int listSongs(CliContext& context, const QStringList& arguments) {
       return 2;
     }
   }
-  const QString& database = selection.database;
   if (database.isEmpty()) {
     context.err << "usage: sonarch-cli " << kUsage << "\n";
     return 2;
