@@ -48,6 +48,7 @@ QString encodeValue(QString value) {
 }  // namespace
 
 IniFile::IniFile(const QString& path) : m_path(path) {
+  if (path.isEmpty()) return;  // settings kept in memory only
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return;
   const QByteArray bytes = file.readAll();
