@@ -5,6 +5,7 @@
 #include "cli/song_selection.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
+#include "core/sort_keys.h"
 #include "listing/list_settings.h"
 #include "listing/listing_writer.h"
 
@@ -116,6 +117,7 @@ int writeSongListing(CliContext& context, const QStringList& arguments) {
   request.source.path = selection.path(QFileInfo(file).completeBaseName());
   request.source.filter = selection.options;
   request.source.hasTrack = table.hasTrack();
+  request.source.sortKeys = fillMissingSortKeys(table.database());
 
   LongCommand command;
   ListingResult result;

@@ -5,8 +5,9 @@
 std::unique_ptr<SongTable> openSongTable(CliContext& context, const QString& database, QString* file) {
   const DatabaseMatch match = FindDatabase(context.dataFolder, database);
   if (match.kind == DatabaseMatch::Kind::Ambiguous) {
-    context.err << "sonarch-cli " << context.command << ": the name " << database << " is ambiguous, databases "
-                << match.candidates.join(QStringLiteral(", ")) << " differ in letter case alone\n";
+    context.err << "sonarch-cli " << context.command << ": the name " << database
+                << " is ambiguous, databases " << match.candidates.join(QStringLiteral(", "))
+                << " differ in letter case alone\n";
     return nullptr;
   }
   if (match.kind == DatabaseMatch::Kind::Missing) {

@@ -1,5 +1,7 @@
 #include "listing/listing_statements.h"
 
+#include "core/sort_keys.h"
+
 namespace {
 
 void addFieldList(Statement& statement, const QStringList& fields, bool hasTrack) {
@@ -22,17 +24,20 @@ void addFieldList(Statement& statement, const QStringList& fields, bool hasTrack
 // The ordering; allFields is false for an inner list ordered by none of the two boxes,
 // which then orders by its fields other than the title only.
 void addOrdering(Statement& statement, const QStringList& fields, const ListingOptions& options,
-                 bool allFields, bool hasTrack) {
+                 bool allFields, const ListingSource& source) {
+  auto orderOf = [&source](const QString& column) {
+    return source.sortKeys ? sortKeyColumn(column.toLower()) : column;
+  };
   QStringList terms;
   if (fields.contains(kTitleField)) {
     if (options.orderByTitle)
-      terms << QStringLiteral(" skladba asc");
-    else if (options.orderByTrack && hasTrack)
+      terms << QLatin1Char(' ') + orderOf(QStringLiteral("skladba")) + QStringLiteral(" asc");
+    else if (options.orderByTrack && source.hasTrack)
       terms << QStringLiteral(" track asc");
   }
   for (const QString& field : fields) {
     if (!allFields && field == kTitleField) continue;
-    terms << QLatin1Char(' ') + field + QStringLiteral(" asc");
+    terms << QLatin1Char(' ') + orderOf(field) + QStringLiteral(" asc");
   }
   for (int i = 0; i < terms.size(); ++i) {
     statement.addLine(i == 0 ? QStringLiteral(" order by ") : QStringLiteral(" , "));
@@ -48,7 +53,7 @@ Statement outerListingStatement(const ListingShape& shape, const ListingOptions&
   Statement statement(QStringLiteral("select "));
   addFieldList(statement, fields, source.hasTrack);
   AddNodeFilter(source.path, source.filter, statement);
-  addOrdering(statement, fields, options, true, source.hasTrack);
+  addOrdering(statement, fields, options, true, source);
   return statement;
 }
 
@@ -67,6 +72,6 @@ Statement innerListingStatement(const ListingShape& shape, const ListingOptions&
     const QString placeholder = statement.bind(header, QVariant());
     statement.addLine(QLatin1Char(' ') + header + QStringLiteral(" is ") + placeholder);
   }
-  addOrdering(statement, fields, options, options.orderByTitle || options.orderByTrack, source.hasTrack);
+  addOrdering(statement, fields, options, options.orderByTitle || options.orderByTrack, source);
   return statement;
 }

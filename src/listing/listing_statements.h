@@ -16,6 +16,9 @@ struct ListingSource {
   FilterOptions filter;
   // The table has the track column (an older table does not: its tracks read as NULL).
   bool hasTrack = true;
+  // The text columns carry their alphabetical sort keys, all filled (fillMissingSortKeys):
+  // the listing then orders texts as the grid does; otherwise in byte order.
+  bool sortKeys = false;
 };
 
 // The column that a field of a listing names.

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/sort_keys.h"
 #include "listing/listing_statements.h"
 #include "listing_fixture.h"
 #include "support/qstring_printer.h"
@@ -208,6 +209,23 @@ TEST(ListingWriter, AFileThatCannotBeWrittenIsReportedAndAnOldOneStaysWhole) {
   QFile file(earlier);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("earlier listing"));
+}
+
+TEST(ListingWriter, WithSortKeysTextsFollowTheAlphabetNotTheirBytes) {
+  ListingTable table({
+      {QStringLiteral("Šarkan"), QStringLiteral("Čaj"), QStringLiteral("A"), 1000, 60},
+      {QStringLiteral("Tublatanka"), QStringLiteral("Hora"), QStringLiteral("A"), 1000, 60},
+      {QStringLiteral("Sen"), QStringLiteral("Cesta"), QStringLiteral("A"), 1000, 60},
+      {QStringLiteral("Zoe"), QStringLiteral("Dom"), QStringLiteral("A"), 1000, 60},
+  });
+  ListingRequest request = ListingTable::request(0);
+  ASSERT_TRUE(fillMissingSortKeys(table.table->database()));
+  request.source.sortKeys = true;
+  QStringList artists;
+  for (const QString& line : linesOf(table.write(request)))
+    artists << line.section(QLatin1Char('.'), 1).trimmed().section(QLatin1Char(' '), 0, 0);
+  EXPECT_EQ(artists, (QStringList{QStringLiteral("Sen"), QStringLiteral("Šarkan"),
+                                  QStringLiteral("Tublatanka"), QStringLiteral("Zoe")}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/dialogs.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
+#include "core/sort_keys.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
@@ -88,6 +89,7 @@ void ListingController::SaveBtnClick() {
   request.source.path = m_browse.SelectedNodePath();
   request.source.filter = m_browse.CurrentFilterOptions();
   request.source.hasTrack = table->hasTrack();
+  request.source.sortKeys = fillMissingSortKeys(table->database());
   request.texts = m_form->Texts;
 
   ListingResult result;
