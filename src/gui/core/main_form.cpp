@@ -53,9 +53,10 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_runner = new LongCommandRunner(*m_commands, this);
   m_browse = new BrowseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, this);
   m_databases = new DatabaseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, *m_browse, this);
-  m_imports = new ImportController(m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse, this);
-  m_edits = new EditController(m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse, this);
-  m_listings = new ListingController(m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse, this);
+  const JobContext jobs{m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse};
+  m_imports = new ImportController(jobs, this);
+  m_edits = new EditController(jobs, this);
+  m_listings = new ListingController(jobs, this);
   resize(780, 520);
   FormCreate();
 }

@@ -61,14 +61,7 @@ const QString kNotCommitted = QStringLiteral("Zmeny sa nepodarilo zapísať do d
 
 }  // namespace
 
-EditController::EditController(TMainFrame& frame, Catalogue& catalogue, CommandRegistry& commands,
-                               LongCommandRunner& runner, BrowseController& browse, QObject* parent)
-    : QObject(parent),
-      m_frame(frame),
-      m_catalogue(catalogue),
-      m_commands(commands),
-      m_runner(runner),
-      m_browse(browse) {}
+EditController::EditController(const JobContext& context, QObject* parent) : JobController(context, parent) {}
 
 Dialogs& EditController::dialogs() { return m_catalogue.dialogs(); }
 

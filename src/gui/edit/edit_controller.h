@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <functional>
 #include <vector>
+
+#include "gui/core/job_controller.h"
 
 class BrowseController;
 class Catalogue;
@@ -22,12 +23,11 @@ struct SaveResult;
 // edit window on the grid's current song; the window saves it and walks the marked rows
 // (EditCursor), and applies path templates to many songs as a long command. Works on
 // the main window's grid and status bar through the browse controller.
-class EditController : public QObject {
+class EditController : public JobController {
   Q_OBJECT
 
  public:
-  EditController(TMainFrame& frame, Catalogue& catalogue, CommandRegistry& commands,
-                 LongCommandRunner& runner, BrowseController& browse, QObject* parent = nullptr);
+  EditController(const JobContext& context, QObject* parent = nullptr);
 
   // Wires the commands to the window `form`.
   void setup(TEditForm* form);
@@ -68,10 +68,5 @@ class EditController : public QObject {
   bool confirmApply(int question);
   void showPanel(const QString& text);
 
-  TMainFrame& m_frame;
-  Catalogue& m_catalogue;
-  CommandRegistry& m_commands;
-  LongCommandRunner& m_runner;
-  BrowseController& m_browse;
   TEditForm* m_form = nullptr;
 };

@@ -41,14 +41,8 @@ const QString kFileGone = QStringLiteral(
 
 }  // namespace
 
-ImportController::ImportController(TMainFrame& frame, Catalogue& catalogue, CommandRegistry& commands,
-                                   LongCommandRunner& runner, BrowseController& browse, QObject* parent)
-    : QObject(parent),
-      m_frame(frame),
-      m_catalogue(catalogue),
-      m_commands(commands),
-      m_runner(runner),
-      m_browse(browse) {}
+ImportController::ImportController(const JobContext& context, QObject* parent)
+    : JobController(context, parent) {}
 
 void ImportController::setup(TAdresarForm* chooser) {
   m_chooser = chooser;

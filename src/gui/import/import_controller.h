@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <functional>
+
+#include "gui/core/job_controller.h"
 
 class BrowseController;
 class Catalogue;
@@ -16,12 +17,11 @@ class Volumes;
 // The two import commands: "Načítaj skladby" (marked MP3 files and playlists) and
 // "Prehľadaj adresár" (every MP3 file or playlist below a folder). Each runs as a long
 // command that holds the current table until it ends.
-class ImportController : public QObject {
+class ImportController : public JobController {
   Q_OBJECT
 
  public:
-  ImportController(TMainFrame& frame, Catalogue& catalogue, CommandRegistry& commands,
-                   LongCommandRunner& runner, BrowseController& browse, QObject* parent = nullptr);
+  ImportController(const JobContext& context, QObject* parent = nullptr);
 
   // `chooser` is the folder chooser of "Prehľadaj adresár".
   void setup(TAdresarForm* chooser);
@@ -38,11 +38,6 @@ class ImportController : public QObject {
   QString runImport(const Volumes& volumes, const std::function<void(ImportSession&)>& work);
   void showPanel(const QString& text);
 
-  TMainFrame& m_frame;
-  Catalogue& m_catalogue;
-  CommandRegistry& m_commands;
-  LongCommandRunner& m_runner;
-  BrowseController& m_browse;
   TAdresarForm* m_chooser = nullptr;
   QString m_lastMarkedFolder;
 };

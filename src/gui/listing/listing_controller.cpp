@@ -36,15 +36,8 @@ const QString kWriteFailed = QStringLiteral("Súbor %1 sa nepodarilo zapísať:\
 
 }  // namespace
 
-ListingController::ListingController(TMainFrame& frame, Catalogue& catalogue, CommandRegistry& commands,
-                                     LongCommandRunner& runner, BrowseController& browse, QObject* parent)
-    : QObject(parent),
-      OpenDocument(&QDesktopServices::openUrl),
-      m_frame(frame),
-      m_catalogue(catalogue),
-      m_commands(commands),
-      m_runner(runner),
-      m_browse(browse) {}
+ListingController::ListingController(const JobContext& context, QObject* parent)
+    : JobController(context, parent), OpenDocument(&QDesktopServices::openUrl) {}
 
 void ListingController::setup(TSaveForm* form, TWaitForm* waitForm) {
   m_form = form;

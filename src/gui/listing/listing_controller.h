@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QObject>
 #include <QUrl>
 #include <functional>
+
+#include "gui/core/job_controller.h"
 
 class BrowseController;
 class Catalogue;
@@ -15,12 +16,11 @@ class TWaitForm;
 // "Vegeneruj výpis skladieb" (F4, bbVypisBtn): shows the listing window and, on its
 // "Vygeneruj", writes the listing of the selected node's songs as a long command with
 // the wait window up. Keeps the window's choices in the settings file ([ListSettings]).
-class ListingController : public QObject {
+class ListingController : public JobController {
   Q_OBJECT
 
  public:
-  ListingController(TMainFrame& frame, Catalogue& catalogue, CommandRegistry& commands,
-                    LongCommandRunner& runner, BrowseController& browse, QObject* parent = nullptr);
+  ListingController(const JobContext& context, QObject* parent = nullptr);
 
   // `form` is the listing window, `waitForm` the wait window that the runner shows.
   void setup(TSaveForm* form, TWaitForm* waitForm);
@@ -36,11 +36,6 @@ class ListingController : public QObject {
   std::function<bool(const QUrl&)> OpenDocument;
 
  private:
-  TMainFrame& m_frame;
-  Catalogue& m_catalogue;
-  CommandRegistry& m_commands;
-  LongCommandRunner& m_runner;
-  BrowseController& m_browse;
   TSaveForm* m_form = nullptr;
   TWaitForm* m_waitForm = nullptr;
 };
