@@ -29,6 +29,8 @@
 #include "gui/import/wait_form.h"
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
+#include "gui/playback/playlist_controller.h"
+#include "gui/playback/playlist_form.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -57,6 +59,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_imports = new ImportController(jobs, this);
   m_edits = new EditController(jobs, this);
   m_listings = new ListingController(jobs, this);
+  m_playlists = new PlaylistController(jobs, *m_drives, this);
   resize(780, 520);
   FormCreate();
 }
@@ -68,6 +71,7 @@ TMainForm::~TMainForm() {
   QList<QWidget*> windows = otherWindows();
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
+  delete m_playlists;
   delete m_edits;
   delete m_listings;
   delete m_imports;
@@ -123,7 +127,7 @@ void TMainForm::CreateOtherWindows() {
   w.EditForm = new TEditForm(*m_edits, m_catalogue->texts(), this);
   w.AdresarForm = new TAdresarForm(dialogs(), m_catalogue->texts());
   w.SaveForm = new TSaveForm(m_catalogue->texts());
-  w.PlaylistForm = new TUnbuiltWindow("PlaylistForm", QStringLiteral("Prehrávač playlistu"));
+  w.PlaylistForm = new TPlaylistForm(m_playlists->playlist(), this);
   w.SettingsForm = new TUnbuiltWindow("SettingsForm", QStringLiteral("Predvoľby"));
   w.WaitProgrForm = new TUnbuiltWindow("WaitProgrForm", QStringLiteral("Kopírovanie súborov"));
   w.cielAdrForm = new TUnbuiltWindow("cielAdrForm", QStringLiteral("Cieľový adresár"));
@@ -144,6 +148,7 @@ void TMainForm::setupCommands() {
   m_imports->setup(m_windows.AdresarForm);
   m_edits->setup(m_windows.EditForm);
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
+  m_playlists->setup(m_windows.PlaylistForm, m_windows.WaitForm);
   connect(this, &TMainForm::closing, m_listings, &ListingController::SaveSettings);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.

@@ -16,10 +16,12 @@ class EditController;
 class ImportController;
 class ListingController;
 class LongCommandRunner;
+class PlaylistController;
 class QtDialogs;
 class TAdresarForm;
 class TEditForm;
 class TNewDbForm;
+class TPlaylistForm;
 class TSaveForm;
 class TSearchForm;
 class TUnbuiltWindow;
@@ -40,7 +42,7 @@ class TMainForm : public QMainWindow {
     TEditForm* EditForm = nullptr;
     TAdresarForm* AdresarForm = nullptr;
     TSaveForm* SaveForm = nullptr;
-    TUnbuiltWindow* PlaylistForm = nullptr;
+    TPlaylistForm* PlaylistForm = nullptr;
     TUnbuiltWindow* SettingsForm = nullptr;
     TUnbuiltWindow* WaitProgrForm = nullptr;
     TUnbuiltWindow* cielAdrForm = nullptr;
@@ -65,6 +67,7 @@ class TMainForm : public QMainWindow {
   ImportController& imports() { return *m_imports; }
   EditController& edits() { return *m_edits; }
   ListingController& listings() { return *m_listings; }
+  PlaylistController& playlists() { return *m_playlists; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -103,6 +106,7 @@ class TMainForm : public QMainWindow {
   ImportController* m_imports = nullptr;
   EditController* m_edits = nullptr;
   ListingController* m_listings = nullptr;
+  PlaylistController* m_playlists = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };
