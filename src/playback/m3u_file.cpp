@@ -94,6 +94,8 @@ QByteArray PlaylistFileBytes(const QList<TPlaylistEntry>& entries, const QString
   QString text;
   text.reserve(int(entries.size()) * 96);
   const QLatin1String end(kPlaylistLineEnd);
+  const QString below =
+      nativeFolder.endsWith(QLatin1Char('/')) ? nativeFolder : nativeFolder + QLatin1Char('/');
   text += kHeader + end;
   for (const TPlaylistEntry& entry : entries) {
     text += kInfo;
@@ -101,7 +103,7 @@ QByteArray PlaylistFileBytes(const QList<TPlaylistEntry>& entries, const QString
     text += QLatin1Char(',');
     text += oneLine(entry.Title);
     text += end;
-    text += pathLine(entry.Path, nativeFolder, volumes);
+    text += pathLine(entry.Path, below, volumes);
     text += end;
   }
   return text.toUtf8();

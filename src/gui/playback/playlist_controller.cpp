@@ -115,7 +115,7 @@ void PlaylistController::AddGridSelectionToPlaylist() {
     // The grid's current row goes to the last marked song when its row is read already.
     for (int row = 0; row < list->rowCount(); ++row) {
       if (list->songId(row) != ids.last()) continue;
-      m_frame.DBGridEh->setCurrentIndex(list->index(row, m_frame.DBGridEh->currentIndex().column()));
+      m_frame.DBGridEh->setCurrentIndex(list->index(row, qMax(0, m_frame.DBGridEh->currentIndex().column())));
       break;
     }
   }
