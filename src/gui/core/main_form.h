@@ -17,6 +17,7 @@ class ImportController;
 class ListingController;
 class LongCommandRunner;
 class QtDialogs;
+class SettingsController;
 class TAdresarForm;
 class TEditForm;
 class TNewDbForm;
@@ -54,6 +55,9 @@ class TMainForm : public QMainWindow {
   // Program entry step 3: the other ten windows, in their fixed order, all hidden; then
   // every controller wires its commands.
   void CreateOtherWindows();
+  // Program entry step 4, after CreateOtherWindows(): the settings file's values go into
+  // the windows. Every close of the main window saves them again.
+  void LoadSettings();
 
   Catalogue& catalogue() { return *m_catalogue; }
   Dialogs& dialogs();
@@ -65,6 +69,7 @@ class TMainForm : public QMainWindow {
   ImportController& imports() { return *m_imports; }
   EditController& edits() { return *m_edits; }
   ListingController& listings() { return *m_listings; }
+  SettingsController& settings() { return *m_settings; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -103,6 +108,7 @@ class TMainForm : public QMainWindow {
   ImportController* m_imports = nullptr;
   EditController* m_edits = nullptr;
   ListingController* m_listings = nullptr;
+  SettingsController* m_settings = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };
