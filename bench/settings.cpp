@@ -5,6 +5,8 @@
 //
 // The database is the one bench_browse generates into this folder (browse_bench_1m.db);
 // run bench_browse once first. Runs on the offscreen platform.
+#include "settings/settings.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,7 +31,6 @@
 #include "gui/settings/settings_controller.h"
 #include "listing/list_settings.h"
 #include "settings/program_settings.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ class Program {
     writeProgramSettings(settings, values);
     writeListSettings(settings, ListSettings());
     writeToolWindowSettings(settings, values);
-    settings.writeString(QStringLiteral("Drives"), QStringLiteral("E"), m_dir.path() + QStringLiteral(";CD07"));
+    settings.writeString(QStringLiteral("Drives"), QStringLiteral("E"),
+                         m_dir.path() + QStringLiteral(";CD07"));
     batch.commit();
   }
 

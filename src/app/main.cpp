@@ -36,11 +36,24 @@ int main(int argc, char** argv) {
 
   TMainForm mainForm(paths);
   mainForm.CreateOtherWindows();
-  mainForm.LoadSettings();
-  // A logout, kill -TERM and Ctrl+C close the program as its close box does.
+  // A logout, kill -TERM and Ctrl+C close the program as its close box does; a message
+  // box or dialog that is open is cancelled first.
+  bool closeWhenShown = false;  // the request came before the window was up
+  const auto closeProgram = [&mainForm, &closeWhenShown] {
+    for (int nested = 0; nested < 8; ++nested) {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->close()) break;
+    }
+    if (mainForm.isVisible())
+      QMetaObject::invokeMethod(&mainForm, &QWidget::close, Qt::QueuedConnection);
+    else
+      closeWhenShown = true;
+  };
   QuitSignals quitSignals;
-  QObject::connect(&quitSignals, &QuitSignals::quitRequested, &mainForm, &QWidget::close);
-  QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm, &QWidget::close);
+  QObject::connect(&quitSignals, &QuitSignals::quitRequested, &mainForm, closeProgram);
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm, closeProgram);
+  mainForm.LoadSettings();
   mainForm.show();
+  if (closeWhenShown) QMetaObject::invokeMethod(&mainForm, &QWidget::close, Qt::QueuedConnection);
   return app.exec();
 }

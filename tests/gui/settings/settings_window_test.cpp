@@ -229,38 +229,47 @@ TEST_F(SettingsWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAtClose) {
 
 TEST_F(SettingsWindowTest, TheProgramSavesItsSettingsWhenTerminated) {
   const QString settingsFile = folder.path(QStringLiteral("elsewhere/my.ini"));
-  folder.writeFile(QStringLiteral("elsewhere/my.ini"),
-                   "; kept\n[Language]\nFileName=\n[MainWindow]\nWidth=700\nHeight=450\nTreeWidth=210\n");
-  for (const int signal : {SIGTERM, SIGINT}) {
+  struct Case {
+    int signal;
+    QByteArray language;  // a missing file keeps the start-up's message box open
+    QByteArray waitFor;   // in the program's log
+  };
+  const Case cases[] = {
+      {SIGTERM, "", "settings loaded"},
+      {SIGINT, "", "settings loaded"},
+      {SIGTERM, "lang\\missing.lng", "not found"},
+  };
+  for (const Case& c : cases) {
+    folder.writeFile(QStringLiteral("elsewhere/my.ini"), "; kept\n[Language]\nFileName=" + c.language +
+                                                             "\n[MainWindow]\nWidth=700\nTreeWidth=210\n");
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("sonarch.gui.info=true"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("sonarch.gui.*=true"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(SONARCH_PROGRAM), {QStringLiteral("--settings"), settingsFile});
     ASSERT_TRUE(program.waitForStarted());
     QByteArray log;
-    for (int waited = 0; waited < 300 && !log.contains("settings loaded"); ++waited) {
+    for (int waited = 0; waited < 300 && !log.contains(c.waitFor); ++waited) {
       program.waitForReadyRead(100);
       log += program.readAllStandardError();
     }
-    ASSERT_TRUE(log.contains("settings loaded")) << log.constData();
-    QTest::qWait(300);  // the window is up
-    ::kill(pid_t(program.processId()), signal);
+    ASSERT_TRUE(log.contains(c.waitFor)) << log.constData();
+    QTest::qWait(300);  // the window or the message box is up
+    ::kill(pid_t(program.processId()), c.signal);
     ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << signal;
-    EXPECT_EQ(program.exitCode(), 0) << signal;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.signal;
+    EXPECT_EQ(program.exitCode(), 0) << c.signal << program.readAllStandardError().constData();
     const Settings saved(settingsFile);
     EXPECT_EQ(saved.readInteger(QStringLiteral("MainWindow"), QStringLiteral("Width"), -1), 700);
     EXPECT_EQ(saved.readInteger(QStringLiteral("MainWindow"), QStringLiteral("TreeWidth"), -1), 210);
     EXPECT_EQ(saved.readString(QStringLiteral("MainWindow"), QStringLiteral("Column4_name")),
               QStringLiteral("time"));
+    EXPECT_EQ(saved.readString(QStringLiteral("Language"), QStringLiteral("FileName")),
+              QString::fromUtf8(c.language));
     QFile file(settingsFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("; kept\n"));
-    QFile::remove(settingsFile);
-    folder.writeFile(QStringLiteral("elsewhere/my.ini"),
-                     "; kept\n[Language]\nFileName=\n[MainWindow]\nWidth=700\nHeight=450\nTreeWidth=210\n");
   }
 }
 
