@@ -245,7 +245,8 @@ TEST_F(SettingsWindowTest, TheProgramSavesItsSettingsWhenTerminated) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("sonarch.gui.*=true"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                       QStringLiteral("sonarch.gui.info=true;sonarch.gui.warning=true"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(SONARCH_PROGRAM), {QStringLiteral("--settings"), settingsFile});
     ASSERT_TRUE(program.waitForStarted());
