@@ -31,6 +31,7 @@
 #include "gui/listing/save_form.h"
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
+#include "gui/settings/settings_controller.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -60,6 +61,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_edits = new EditController(jobs, this);
   m_listings = new ListingController(jobs, this);
   m_playlists = new PlaylistController(jobs, *m_drives, this);
+  m_settings = new SettingsController(*this, m_frame, this);
   resize(780, 520);
   FormCreate();
 }
@@ -72,6 +74,7 @@ TMainForm::~TMainForm() {
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
   delete m_playlists;
+  delete m_settings;
   delete m_edits;
   delete m_listings;
   delete m_imports;
@@ -149,13 +152,15 @@ void TMainForm::setupCommands() {
   m_edits->setup(m_windows.EditForm);
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
   m_playlists->setup(m_windows.PlaylistForm, m_windows.WaitForm);
-  connect(this, &TMainForm::closing, m_listings, &ListingController::SaveSettings);
+  connect(this, &TMainForm::closing, m_settings, &SettingsController::SaveSettings);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {
     m_runner->whenIdle(QStringLiteral("RefreshDatabaseList"), [this] { m_databases->RefreshDatabaseList(); });
   });
 }
+
+void TMainForm::LoadSettings() { m_settings->LoadSettings(); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && (watched == m_frame.Panel4 || watched == m_frame.Panel2))

@@ -18,6 +18,7 @@ class ListingController;
 class LongCommandRunner;
 class PlaylistController;
 class QtDialogs;
+class SettingsController;
 class TAdresarForm;
 class TEditForm;
 class TNewDbForm;
@@ -56,6 +57,9 @@ class TMainForm : public QMainWindow {
   // Program entry step 3: the other ten windows, in their fixed order, all hidden; then
   // every controller wires its commands.
   void CreateOtherWindows();
+  // Program entry step 4, after CreateOtherWindows(): the settings file's values go into
+  // the windows. Every close of the main window saves them again.
+  void LoadSettings();
 
   Catalogue& catalogue() { return *m_catalogue; }
   Dialogs& dialogs();
@@ -68,6 +72,7 @@ class TMainForm : public QMainWindow {
   EditController& edits() { return *m_edits; }
   ListingController& listings() { return *m_listings; }
   PlaylistController& playlists() { return *m_playlists; }
+  SettingsController& settings() { return *m_settings; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -107,6 +112,7 @@ class TMainForm : public QMainWindow {
   EditController* m_edits = nullptr;
   ListingController* m_listings = nullptr;
   PlaylistController* m_playlists = nullptr;
+  SettingsController* m_settings = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };
