@@ -9,6 +9,7 @@
 class BrowseController;
 class Catalogue;
 class CommandRegistry;
+class ConvertController;
 class CurrentDrives;
 class DatabaseController;
 class Dialogs;
@@ -65,6 +66,7 @@ class TMainForm : public QMainWindow {
   ImportController& imports() { return *m_imports; }
   EditController& edits() { return *m_edits; }
   ListingController& listings() { return *m_listings; }
+  ConvertController& converts() { return *m_converts; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -103,6 +105,7 @@ class TMainForm : public QMainWindow {
   ImportController* m_imports = nullptr;
   EditController* m_edits = nullptr;
   ListingController* m_listings = nullptr;
+  ConvertController* m_converts = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };
