@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -62,6 +63,7 @@ struct ParadoxTable::Handle {
   pxdoc_t* doc = nullptr;
   FILE* file = nullptr;
   QString lastError;
+  QFile table;
   CodePageTable codePage{QByteArrayLiteral("CP1250")};
   QFile memo;
   const uchar* memoData = nullptr;
@@ -83,9 +85,20 @@ ParadoxTable::~ParadoxTable() = default;
 bool ParadoxTable::open() {
   m_handle = std::make_unique<Handle>();
   Handle& h = *m_handle;
-  // pxlib's own PX_open_file opens the table for writing too; a stream that we open for
-  // reading keeps every write away from the old file.
-  h.file = std::fopen(QFile::encodeName(m_path).constData(), "rb");
+  // pxlib's own PX_open_file opens the table for writing too. It gets a stream that can
+  // only read: over the file mapped read-only into memory (pxlib seeks for every row, which
+  // costs a system call each on a file stream), else over the file opened for reading.
+  h.table.setFileName(m_path);
+  if (!h.table.open(QIODevice::ReadOnly)) {
+    m_error = QStringLiteral("cannot open %1: %2").arg(m_path, h.table.errorString());
+    return false;
+  }
+  const qint64 size = h.table.size();
+  if (uchar* mapped = size > 0 ? h.table.map(0, size) : nullptr) {
+    h.file = fmemopen(mapped, size_t(size), "rb");
+  } else {
+    h.file = std::fopen(QFile::encodeName(m_path).constData(), "rb");
+  }
   if (!h.file) {
     m_error = QStringLiteral("cannot open %1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
     return false;
