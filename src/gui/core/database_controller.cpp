@@ -100,10 +100,12 @@ void DatabaseController::RefreshDatabaseList() {
   m_browse.UpdateCommands();
 }
 
-void DatabaseController::miNovaDBClick() {
-  if (!NewDatabase(m_catalogue, m_catalogue.texts().MessageText(kNewDatabaseCaption),
-                   m_catalogue.texts().MessageText(kNewDatabasePrompt)))
-    return;
+void DatabaseController::miNovaDBClick() { NewDatabase(); }
+
+bool DatabaseController::NewDatabase(const QString& proposed) {
+  if (!::NewDatabase(m_catalogue, m_catalogue.texts().MessageText(kNewDatabaseCaption),
+                     m_catalogue.texts().MessageText(kNewDatabasePrompt), proposed))
+    return false;
   const QString name = DatabaseNameOf(m_catalogue.CurrentTable());
   // A node left from a database of that name that vanished meanwhile stands for the new one.
   QTreeWidgetItem* node = nullptr;
@@ -120,6 +122,7 @@ void DatabaseController::miNovaDBClick() {
   }
   m_frame.Tree->setCurrentItem(node);  // TreeChange opens the new, empty song list
   RefreshDatabaseList();
+  return true;
 }
 
 void DatabaseController::miVyprDbClick() {

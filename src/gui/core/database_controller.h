@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class BrowseController;
 class Catalogue;
@@ -24,6 +25,10 @@ class DatabaseController : public QObject {
   // Brings the tree's database nodes into line with the data folder.
   void RefreshDatabaseList();
   void miNovaDBClick();
+  // The name prompt with `proposed` in its field until a database is made or the prompt
+  // is cancelled; the new database becomes current with its node selected. False when
+  // cancelled.
+  bool NewDatabase(const QString& proposed = {});
   void miVyprDbClick();
   void miAktCDClick();
   // Runs when miIbaExiDisky has been triggered, which has inverted its check mark.

@@ -10,6 +10,7 @@
 #include "core/catalogue.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/search_form.h"
+#include "gui/convert/convert_controller.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/current_drives.h"
 #include "gui/core/database_controller.h"
@@ -62,6 +63,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_listings = new ListingController(jobs, this);
   m_playlists = new PlaylistController(jobs, *m_drives, this);
   m_settings = new SettingsController(*this, m_frame, this);
+  m_converts = new ConvertController(jobs, this);
   resize(780, 520);
   FormCreate();
 }
@@ -75,6 +77,7 @@ TMainForm::~TMainForm() {
   qDeleteAll(windows);
   delete m_playlists;
   delete m_settings;
+  delete m_converts;
   delete m_edits;
   delete m_listings;
   delete m_imports;
@@ -153,6 +156,7 @@ void TMainForm::setupCommands() {
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
   m_playlists->setup(m_windows.PlaylistForm, m_windows.WaitForm);
   connect(this, &TMainForm::closing, m_settings, &SettingsController::SaveSettings);
+  m_converts->setup(*m_databases);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {

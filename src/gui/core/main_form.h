@@ -9,6 +9,7 @@
 class BrowseController;
 class Catalogue;
 class CommandRegistry;
+class ConvertController;
 class CurrentDrives;
 class DatabaseController;
 class Dialogs;
@@ -73,6 +74,7 @@ class TMainForm : public QMainWindow {
   ListingController& listings() { return *m_listings; }
   PlaylistController& playlists() { return *m_playlists; }
   SettingsController& settings() { return *m_settings; }
+  ConvertController& converts() { return *m_converts; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -113,6 +115,7 @@ class TMainForm : public QMainWindow {
   ListingController* m_listings = nullptr;
   PlaylistController* m_playlists = nullptr;
   SettingsController* m_settings = nullptr;
+  ConvertController* m_converts = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };

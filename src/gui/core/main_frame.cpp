@@ -118,6 +118,7 @@ void TMainFrame::buildMenus() {
   MSubory->addSeparator();
   miNovaDB = addItem(MSubory, "miNovaDB", QStringLiteral("Nová databáza"));
   miPrekonvertujDB = addItem(MSubory, "miPrekonvertujDB", QStringLiteral("Prekonvertuj DB z v1.x"));
+  miNacitajDBv2 = addItem(MSubory, "miNacitajDBv2", QStringLiteral("Načítaj databázu z v2.x"));
   MSubory->addSeparator();
   miKoniec = addItem(MSubory, "miKoniec", QStringLiteral("Koniec"));
 

@@ -40,6 +40,7 @@ struct TMainFrame {
   QAction* miAktCD = nullptr;
   QAction* miNovaDB = nullptr;
   QAction* miPrekonvertujDB = nullptr;
+  QAction* miNacitajDBv2 = nullptr;
   QAction* miKoniec = nullptr;
   // "Datábaza"
   QAction* miEditSkl = nullptr;

@@ -98,6 +98,7 @@ TEST_F(MainFormTest, MenusHoldEveryCommandWithItsCaptionAndShortcut) {
         {"miAktCD", "Aktualizuj vložené CD", "F5"},
         {"miNovaDB", "Nová databáza", ""},
         {"miPrekonvertujDB", "Prekonvertuj DB z v1.x", ""},
+        {"miNacitajDBv2", "Načítaj databázu z v2.x", ""},
         {"miKoniec", "Koniec", ""}}},
       {"MDatabaza",
        "Datábaza",

@@ -1,0 +1,3 @@
+#include "convert/convert_log.h"
+
+Q_LOGGING_CATEGORY(lcConvert, "sonarch.convert", QtCriticalMsg)

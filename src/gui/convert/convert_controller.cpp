@@ -1,0 +1,183 @@
+#include "gui/convert/convert_controller.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+#include "convert/disk_name_file.h"
+#include "convert/paradox_table.h"
+#include "core/catalogue.h"
+#include "core/database_set.h"
+#include "core/dialogs.h"
+#include "core/long_command.h"
+#include "core/song_table.h"
+#include "gui/browse/browse_controller.h"
+#include "gui/core/command_boundary.h"
+#include "gui/core/command_registry.h"
+#include "gui/core/database_controller.h"
+#include "gui/core/gui_log.h"
+#include "gui/core/long_command_runner.h"
+#include "gui/core/main_frame.h"
+#include "gui/core/status_bar.h"
+#include "settings/message_texts.h"
+
+namespace {
+
+constexpr int kHintPanel = 6;
+constexpr int kImportedCount = 3;
+constexpr int kConvertingFirstVersion = 13;
+constexpr int kFirstVersionNeedsDatabase = 14;
+
+const QString kOpenFilter = QStringLiteral("MP3 databáza (*.db)");
+
+// What differs between the two commands.
+struct CommandTexts {
+  QString panel;
+  QString openTitle;
+  QString needsDatabase;
+};
+
+const QString kSecondVersionPanel = QStringLiteral("Načítavanie DB z v2.x");
+const QString kSecondVersionTitle = QStringLiteral("Označ databázu z v2.x");
+const QString kSecondVersionNeedsDatabase =
+    QStringLiteral("Pre načítanie DB z v2.x je potrebné vytvoriť novú DB");
+const QString kFirstVersionTitle = QStringLiteral("Označ databázu z v1.x");
+
+const QString kUnreadable = QStringLiteral("Súbor \"%1\" nie je čitateľná databáza (%2).");
+const QString kWrongForm = QStringLiteral("V databáze \"%1\" chýbajú stĺpce %2.");
+const QString kSkipped = QStringLiteral("Niektoré skladby starej databázy sa neprevzali (%1 z %2):");
+const QString kStopped = QStringLiteral("Čítanie starej databázy sa skončilo predčasne: %1");
+
+QString reason(ConvertNotice notice) {
+  switch (notice) {
+    case ConvertNotice::DiskNotHexadecimal:
+      return QStringLiteral("disk nie je hexadecimálne číslo");
+    case ConvertNotice::RowUnreadable:
+      return QStringLiteral("riadok sa nedá prečítať celý");
+    case ConvertNotice::SongRefused:
+      return QStringLiteral("databáza skladbu odmietla");
+    case ConvertNotice::BatchRefused:
+      return QStringLiteral("databáza odmietla dávku skladieb");
+  }
+  return {};
+}
+
+// The message after a conversion that left rows out or could not read to the end; empty
+// when everything went over.
+QString endMessage(const ConvertResult& result) {
+  QStringList lines;
+  if (result.skippedCount() > 0) {
+    lines << kSkipped.arg(result.skippedCount()).arg(result.read);
+    for (auto it = result.skipped.cbegin(); it != result.skipped.cend(); ++it) {
+      lines << QStringLiteral("– %1: %2 (prvý: %3)")
+                   .arg(reason(it.key()))
+                   .arg(it.value())
+                   .arg(result.firstSubject.value(it.key()));
+    }
+  }
+  if (!result.error.isEmpty()) lines << kStopped.arg(result.error);
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+ConvertController::ConvertController(const JobContext& context, QObject* parent)
+    : JobController(context, parent) {}
+
+void ConvertController::setup(DatabaseController& databases) {
+  m_databases = &databases;
+  m_commands.connect(m_frame.miPrekonvertujDB, CommandRegistry::Scope::ChangesData,
+                     [this] { miPrekonvertujDBClick(); });
+  m_commands.connect(m_frame.miNacitajDBv2, CommandRegistry::Scope::ChangesData,
+                     [this] { miNacitajDBv2Click(); });
+  m_commands.setEnabled(m_frame.miPrekonvertujDB, true);
+  m_commands.setEnabled(m_frame.miNacitajDBv2, true);
+}
+
+void ConvertController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kHintPanel, text); }
+
+void ConvertController::miPrekonvertujDBClick() { convert(OldForm::Version1); }
+
+void ConvertController::miNacitajDBv2Click() { convert(OldForm::Version2); }
+
+void ConvertController::convert(OldForm form) {
+  const MessageTexts& texts = m_catalogue.texts();
+  const CommandTexts words =
+      form == OldForm::Version1
+          ? CommandTexts{texts.MessageText(kConvertingFirstVersion), kFirstVersionTitle,
+                         texts.MessageText(kFirstVersionNeedsDatabase)}
+          : CommandTexts{kSecondVersionPanel, kSecondVersionTitle, kSecondVersionNeedsDatabase};
+  showPanel(words.panel);
+  const QStringList chosen =
+      m_catalogue.dialogs().chooseOpenFiles(words.openTitle, kOpenFilter, m_lastFolder);
+  if (chosen.isEmpty()) {
+    showPanel(QString());
+    return;
+  }
+  const QString path = chosen.first();
+  m_lastFolder = QFileInfo(path).absolutePath();
+
+  // A file that cannot be taken over is refused before a database is made for it.
+  {
+    ParadoxTable old(path);
+    QString refusal;
+    if (!old.open()) {
+      refusal = kUnreadable.arg(QFileInfo(path).fileName(), old.error());
+    } else if (const QStringList missing = MissingColumns(old, form); !missing.isEmpty()) {
+      refusal = kWrongForm.arg(QFileInfo(path).fileName(), missing.join(QStringLiteral(", ")));
+    }
+    if (!refusal.isEmpty()) {
+      qCWarning(lcGui) << "conversion refused:" << refusal;
+      showPanel(QString());
+      ShowError(m_catalogue, refusal);
+      return;
+    }
+  }
+
+  if (!m_databases->NewDatabase(DatabaseNameOf(path))) {
+    m_catalogue.dialogs().showMessage(words.needsDatabase, texts.InterfaceWords().msgWarning,
+                                      Dialogs::Icon::Warning);
+    return;
+  }
+  const ConvertResult result = runConversion(path, form);
+  if (const QString message = endMessage(result); !message.isEmpty()) {
+    qCWarning(lcGui) << "conversion of" << path << "left out" << result.skippedCount() << "rows"
+                     << result.error;
+    ShowError(m_catalogue, message);
+  }
+}
+
+ConvertResult ConvertController::runConversion(const QString& path, OldForm form) {
+  ConvertResult result;
+  // Whatever happens in the conversion, the window ends with the new database's songs.
+  struct CleanUp {
+    ConvertController* controller;
+    ~CleanUp() {
+      controller->showPanel(QString());
+      controller->m_browse.OpenSongList();
+      controller->m_browse.UpdateCommands();
+    }
+  } cleanUp{this};
+
+  const std::shared_ptr<SongTable> table = m_catalogue.sharedTable();
+  if (!table) {
+    result.error = m_catalogue.tableError();
+    return result;
+  }
+  m_runner.run(
+      QStringLiteral("convert"),
+      [this](int done) { showPanel(m_catalogue.texts().MessageText(kImportedCount, done)); },
+      [&](LongCommand& command) {
+        const DiskNameFile diskNames(form == OldForm::Version1 ? path : QString());
+        ParadoxTable old(path);
+        if (!old.open()) {
+          result.error = old.error();
+          return;
+        }
+        ConvertHooks hooks;
+        hooks.progress = [&command](int converted) { command.reportProgress(converted); };
+        hooks.keepAlive = [&command] { command.keepAlive(); };
+        hooks.aborted = [&command] { return command.aborted(); };
+        result = ConvertOldTable(old, form, diskNames, *table, hooks);
+      });
+  return result;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include "convert/conversion.h"
+#include "gui/core/job_controller.h"
+
+class DatabaseController;
+struct ConvertResult;
+
+// The two commands that take an old catalogue over into a new database: "Prekonvertuj DB
+// z v1.x" (the first version's table with its ".dat" disk names) and "Načítaj databázu
+// z v2.x" (the previous version's table in any of its forms). Each runs as a long
+// command on the new database, which it makes through the new-database prompt.
+class ConvertController : public JobController {
+  Q_OBJECT
+
+ public:
+  ConvertController(const JobContext& context, QObject* parent = nullptr);
+
+  // `databases` makes the new database and its node in the tree.
+  void setup(DatabaseController& databases);
+
+  void miPrekonvertujDBClick();
+  void miNacitajDBv2Click();
+
+ private:
+  void convert(OldForm form);
+  // Runs the conversion of the old table at `path` into the current database.
+  ConvertResult runConversion(const QString& path, OldForm form);
+  void showPanel(const QString& text);
+
+  DatabaseController* m_databases = nullptr;
+  QString m_lastFolder;
+};

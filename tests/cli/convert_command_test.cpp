@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QSqlQuery>
+
+#include "core/song_table.h"
+#include "support/paradox_tables.h"
+#include "support/qstring_printer.h"
+#include "support/temp_data_folder.h"
+
+namespace {
+
+struct ConvertRun {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+ConvertRun runConvert(const TempDataFolder& folder, const QStringList& arguments) {
+  QProcess process;
+  process.start(
+      QStringLiteral(SONARCH_CLI),
+      QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("convert")} + arguments);
+  ConvertRun run;
+  if (!process.waitForFinished(60000)) return run;
+  run.status = process.exitCode();
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+class ConvertCommand : public ::testing::Test {
+ protected:
+  void SetUp() override { QDir().mkpath(folder.path(QStringLiteral("old"))); }
+  QString old(const QString& name = QStringLiteral("rock.db")) const { return folder.path("old/" + name); }
+
+  int count(const QString& database) {
+    SongTable table(folder.dataFolder() + QLatin1Char('/') + database + QStringLiteral(".db"));
+    EXPECT_TRUE(table.open());
+    return table.CountSongs();
+  }
+
+  TempDataFolder folder;
+};
+
+TEST_F(ConvertCommand, FirstVersionTableWithAnOddDiskEndsWithTheCountsAndStatusOne) {
+  QList<OldSong> songs = numberedSongs(30);
+  songs[4].disk = QStringLiteral("CD-07");
+  writeVersion1Table(old(), songs);
+  folder.writeFile(QStringLiteral("old/rock.dat"), "[MP3 Disky]\n1A2B3C4D=Rock 1\n");
+
+  const ConvertRun run = runConvert(folder, {"--database", "Rock", "--v1", old()});
+  EXPECT_EQ(run.status, 1) << run.err.toStdString();
+  EXPECT_EQ(run.out,
+            QStringLiteral("converted 29\nskipped 1: the disk is not a hexadecimal number (first: CD-07)\n"));
+  EXPECT_TRUE(run.err.contains(QStringLiteral("row 5 skipped"))) << run.err.toStdString();
+  EXPECT_EQ(count(QStringLiteral("Rock")), 29);
+
+  // The database exists now: a second conversion into it is refused.
+  const ConvertRun again = runConvert(folder, {"--database", "rock", "--v1", old()});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(count(QStringLiteral("Rock")), 29);
+}
+
+TEST_F(ConvertCommand, SecondVersionTableConvertsWithStatusZero) {
+  writeVersion2Table(old(), numberedSongs(3), Version2Shape::WithoutTrack);
+  const ConvertRun run = runConvert(folder, {"--v2", "--database", "Pop", old()});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, QStringLiteral("converted 3\n"));
+  EXPECT_EQ(count(QStringLiteral("Pop")), 3);
+
+  // The wrong form is refused before any database is made.
+  const ConvertRun wrong = runConvert(folder, {"--v1", "--database", "Other", old()});
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_TRUE(wrong.err.contains(QStringLiteral("disk"))) << wrong.err.toStdString();
+  EXPECT_FALSE(QFile::exists(folder.dataFolder() + QStringLiteral("/Other.db")));
+}
+
+TEST_F(ConvertCommand, ShowPrintsColumnsCodePageAndRowsWithoutConverting) {
+  writeVersion2Table(old(), numberedSongs(4), Version2Shape::Narrow, 1252);
+  const ConvertRun run = runConvert(folder, {"--show", old()});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  const QStringList lines = run.out.split(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.contains(QStringLiteral("form: previous version (--v2), older form: texts 50 wide")))
+      << run.out.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("code page: 1252 (read as CP1252)")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("rows: 4")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("  interpret\ttext\t50")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("  subor\tmemo\t15")));
+  EXPECT_TRUE(QDir(folder.dataFolder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ConvertCommand, WrongUseExitsTwo) {
+  writeVersion1Table(old(), numberedSongs(1));
+  const QList<QStringList> calls{
+      {"--database", "A", old()},                  // no form
+      {"--database", "A", "--v1", "--v2", old()},  // both forms
+      {"--v1", old()},                             // no database
+      {"--database", "A", "--v1"},                 // no table
+      {"--database", "A", "--v1", old("missing.db")},
+      {"--show", "--v1", old()},
+      {"--database", "a/b", "--v1", old()},
+  };
+  for (const QStringList& call : calls) {
+    const ConvertRun run = runConvert(folder, call);
+    EXPECT_EQ(run.status, 2) << call.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("usage:"))) << call.join(' ').toStdString();
+  }
+  EXPECT_TRUE(QDir(folder.dataFolder()).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
