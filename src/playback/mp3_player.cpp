@@ -87,6 +87,8 @@ void TMP3Player::forgetPlayer() {
   m_hasTrackList = false;
   m_trackId.clear();
   m_positionMs = -1;
+  m_shuffleSent = -1;
+  m_repeatSent = -1;
 }
 
 QString TMP3Player::serviceName() {
@@ -210,7 +212,10 @@ void TMP3Player::setStatus(TMP3Status status) {
 }
 
 void TMP3Player::setFileName(const QString& path) {
-  if (path == m_fileName) return;
+  if (path != m_fileName) OpenFile(path);
+}
+
+void TMP3Player::OpenFile(const QString& path) {
   m_fileName = path;
   const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
   if (!AddToPlayList) {
@@ -327,12 +332,17 @@ void TMP3Player::WinampJumpTo(qint64 ms) {
 }
 
 void TMP3Player::setSongShuffle(bool on) {
-  issue(Command::Setting,
-        [this, on](const QString& service) { setProperty(service, kPlayer, QStringLiteral("Shuffle"), on); });
+  issue(Command::Setting, [this, on](const QString& service) {
+    if (m_shuffleSent == int(on)) return;
+    m_shuffleSent = int(on);
+    setProperty(service, kPlayer, QStringLiteral("Shuffle"), on);
+  });
 }
 
 void TMP3Player::setSongRepeat(bool on) {
   issue(Command::Setting, [this, on](const QString& service) {
+    if (m_repeatSent == int(on)) return;
+    m_repeatSent = int(on);
     setProperty(service, kPlayer, QStringLiteral("LoopStatus"),
                 on ? QStringLiteral("Playlist") : QStringLiteral("None"));
   });

@@ -62,6 +62,8 @@ class TMP3Player : public QObject {
   // Plays path (a native file path) in place of what the player plays, or appends it
   // (AddToPlayList). A path equal to the last one is not sent again.
   void setFileName(const QString& path);
+  // The same, also when path is the last one: plays a song again from its start.
+  void OpenFile(const QString& path);
   void ClearWinampPlaylist();
   void StartWinampPlaylist();
   void WinampPlayButton();
@@ -128,4 +130,8 @@ class TMP3Player : public QObject {
   qint64 m_referenceMs = 0;       // a position read a moment ago, to see it move
   QElapsedTimer m_referenceClock;
   QString m_trackId;
+  // Shuffle and loop as last set on this player (−1: not yet), so that readying the
+  // player before each command does not send them again.
+  int m_shuffleSent = -1;
+  int m_repeatSent = -1;
 };
