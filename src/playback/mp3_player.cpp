@@ -390,6 +390,26 @@ void TMP3Player::refresh() {
 void TMP3Player::takeProperties(const QVariantMap& properties, quint64 generation) {
   // A reading asked for before the last command may describe the song before it.
   if (generation != m_commandGeneration) return;
+  // Whether the reading is about the song given last: right after a new song is given,
+  // the player may still tell of the one before.
+  bool aboutOurSong = true;
+  const QVariant metadata = properties.value(QStringLiteral("Metadata"));
+  if (metadata.isValid()) {
+    QVariantMap fields;
+    if (metadata.canConvert<QDBusArgument>())
+      metadata.value<QDBusArgument>() >> fields;
+    else
+      fields = metadata.toMap();
+    const QVariant trackId = fields.value(QStringLiteral("mpris:trackid"));
+    m_trackId =
+        trackId.canConvert<QDBusObjectPath>() ? trackId.value<QDBusObjectPath>().path() : trackId.toString();
+    const QString url = fields.value(QStringLiteral("xesam:url")).toString();
+    if (!m_fileName.isEmpty()) {
+      const QUrl played(url);
+      const QString file = played.isLocalFile() ? played.toLocalFile() : url;
+      aboutOurSong = url.isEmpty() ? fields.isEmpty() || m_trackId.isEmpty() : file == m_fileName;
+    }
+  }
   TMP3Status status = statusOf(properties.value(QStringLiteral("PlaybackStatus")).toString());
   const QVariant position = properties.value(QStringLiteral("Position"));
   if (position.isValid()) {
@@ -409,17 +429,10 @@ void TMP3Player::takeProperties(const QVariantMap& properties, quint64 generatio
     m_positionMs = ms;
     m_positionClock.restart();
   }
-  if (status == TMP3Status::mp3Playing || status == TMP3Status::mp3Pause) m_seenPlaying = true;
-  const QVariant metadata = properties.value(QStringLiteral("Metadata"));
-  if (metadata.isValid()) {
-    QVariantMap fields;
-    if (metadata.canConvert<QDBusArgument>())
-      metadata.value<QDBusArgument>() >> fields;
-    else
-      fields = metadata.toMap();
-    const QVariant trackId = fields.value(QStringLiteral("mpris:trackid"));
-    m_trackId =
-        trackId.canConvert<QDBusObjectPath>() ? trackId.value<QDBusObjectPath>().path() : trackId.toString();
-  }
+  // A position past the start also tells that the song played, for a song so short
+  // that it may end between two readings.
+  if (aboutOurSong &&
+      (status == TMP3Status::mp3Playing || status == TMP3Status::mp3Pause || m_positionMs > 0))
+    m_seenPlaying = true;
   setStatus(status);
 }

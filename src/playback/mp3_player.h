@@ -81,6 +81,8 @@ class TMP3Player : public QObject {
   // Since the last FileName, the player has been seen playing or paused (a reading,
   // not an assumption): a later "Stopped" is the end of that song, not a stale state.
   bool SongSeenPlaying() const { return m_seenPlaying; }
+  // A player that StartWinamp ran has not yet shown up on the bus.
+  bool StartPending() const { return m_startClock.isValid(); }
   // Commands waiting for a starting player.
   int PendingCommands() const { return m_queue.size(); }
 

@@ -84,6 +84,7 @@ class PlaybackController : public QObject {
   }
   void setGrid(GridCursor* grid) { m_grid = grid; }
   void setPlaylist(PlaylistSequence* playlist) { m_playlist = playlist; }
+  PlaylistSequence* playlist() const { return m_playlist; }
 
   bool PlaylistPlaying() const { return m_playlistPlaying; }
   bool GridPlaying() const { return m_gridPlaying; }
