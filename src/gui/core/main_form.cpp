@@ -29,6 +29,7 @@
 #include "gui/import/wait_form.h"
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
+#include "gui/playback/player_controller.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -57,6 +58,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_imports = new ImportController(jobs, this);
   m_edits = new EditController(jobs, this);
   m_listings = new ListingController(jobs, this);
+  m_players = new PlayerController(jobs, this);
   resize(780, 520);
   FormCreate();
 }
@@ -68,6 +70,7 @@ TMainForm::~TMainForm() {
   QList<QWidget*> windows = otherWindows();
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
+  delete m_players;
   delete m_edits;
   delete m_listings;
   delete m_imports;
@@ -145,6 +148,8 @@ void TMainForm::setupCommands() {
   m_edits->setup(m_windows.EditForm);
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
   connect(this, &TMainForm::closing, m_listings, &ListingController::SaveSettings);
+  m_players->setup();
+  connect(this, &TMainForm::closing, m_players, &PlayerController::SaveSettings);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {
