@@ -33,6 +33,7 @@
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/settings_controller.h"
+#include "gui/playback/player_controller.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -64,6 +65,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_playlists = new PlaylistController(jobs, *m_drives, this);
   m_settings = new SettingsController(*this, m_frame, this);
   m_converts = new ConvertController(jobs, this);
+  m_players = new PlayerController(jobs, this);
   resize(780, 520);
   FormCreate();
 }
@@ -78,6 +80,7 @@ TMainForm::~TMainForm() {
   delete m_playlists;
   delete m_settings;
   delete m_converts;
+  delete m_players;
   delete m_edits;
   delete m_listings;
   delete m_imports;
@@ -157,6 +160,8 @@ void TMainForm::setupCommands() {
   m_playlists->setup(m_windows.PlaylistForm, m_windows.WaitForm);
   connect(this, &TMainForm::closing, m_settings, &SettingsController::SaveSettings);
   m_converts->setup(*m_databases);
+  m_players->setup();
+  connect(this, &TMainForm::closing, m_players, &PlayerController::SaveSettings);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {

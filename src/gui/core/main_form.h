@@ -16,6 +16,7 @@ class Dialogs;
 class EditController;
 class ImportController;
 class ListingController;
+class PlayerController;
 class LongCommandRunner;
 class PlaylistController;
 class QtDialogs;
@@ -75,6 +76,7 @@ class TMainForm : public QMainWindow {
   PlaylistController& playlists() { return *m_playlists; }
   SettingsController& settings() { return *m_settings; }
   ConvertController& converts() { return *m_converts; }
+  PlayerController& players() { return *m_players; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -116,6 +118,7 @@ class TMainForm : public QMainWindow {
   PlaylistController* m_playlists = nullptr;
   SettingsController* m_settings = nullptr;
   ConvertController* m_converts = nullptr;
+  PlayerController* m_players = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };
