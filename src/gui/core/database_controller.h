@@ -23,6 +23,8 @@ class DatabaseController : public QObject {
 
   // Brings the tree's database nodes into line with the data folder.
   void RefreshDatabaseList();
+  // With no node selected and one database in the tree, selects that database.
+  void SelectOnlyDatabase();
   void miNovaDBClick();
   void miVyprDbClick();
   void miAktCDClick();
