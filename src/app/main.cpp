@@ -1,23 +1,39 @@
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 #include "core/program_paths.h"
 #include "gui/core/main_form.h"
 #include "gui/core/quit_signals.h"
+#include "gui/desktop/given_files.h"
 #include "settings/qt_translations.h"
 
 namespace {
 
-// `--settings FILE` (or `--settings=FILE`) names another settings file; every other
-// argument is Qt's.
-QString settingsFileArgument(const QStringList& arguments) {
+// `--settings FILE` (or `--settings=FILE`) names another settings file; it is taken out
+// of `arguments`, which keeps the files given to open.
+QString takeSettingsFileArgument(QStringList& arguments) {
   const QString option = QStringLiteral("--settings");
-  for (int i = 1; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    if (argument == option && i + 1 < arguments.size()) return arguments[i + 1];
-    if (argument.startsWith(option + QLatin1Char('='))) return argument.mid(option.size() + 1);
+  for (int i = 0; i < arguments.size(); ++i) {
+    const QString argument = arguments[i];
+    if (argument == option && i + 1 < arguments.size()) {
+      const QString file = arguments[i + 1];
+      arguments.remove(i, 2);
+      return file;
+    }
+    if (argument.startsWith(option + QLatin1Char('='))) {
+      arguments.removeAt(i);
+      return argument.mid(option.size() + 1);
+    }
   }
   return {};
+}
+
+QIcon programIcon() {
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/icons/sonarch-%1.png").arg(size), QSize(size, size));
+  return icon;
 }
 
 }  // namespace
@@ -26,11 +42,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Sonarch 2.2"));
   QApplication::setApplicationVersion(QStringLiteral("2.2"));
+  QApplication::setDesktopFileName(QStringLiteral("sonarch"));
+  QApplication::setWindowIcon(programIcon());
   installQtTranslations(app,
                         QLocale(QLocale::Slovak));  // the interface language, until a language file names one
 
   ProgramPaths paths = ProgramPaths::forProgramFolder(QCoreApplication::applicationDirPath());
-  const QString settingsFile = settingsFileArgument(QCoreApplication::arguments());
+  QStringList givenFiles = QCoreApplication::arguments().mid(1);
+  const QString settingsFile = takeSettingsFileArgument(givenFiles);
   if (!settingsFile.isEmpty())
     paths.settingsFile = QDir::cleanPath(QDir::current().absoluteFilePath(settingsFile));
 
@@ -55,5 +74,6 @@ int main(int argc, char** argv) {
   mainForm.LoadSettings();
   mainForm.show();
   if (closeWhenShown) QMetaObject::invokeMethod(&mainForm, &QWidget::close, Qt::QueuedConnection);
+  OpenGivenFilesAfterStart(mainForm, givenFiles);
   return app.exec();
 }

@@ -100,6 +100,11 @@ void DatabaseController::RefreshDatabaseList() {
   m_browse.UpdateCommands();
 }
 
+void DatabaseController::SelectOnlyDatabase() {
+  if (!m_browse.SelectedNode() && m_frame.Tree->topLevelItemCount() == 1)
+    m_frame.Tree->setCurrentItem(m_frame.Tree->topLevelItem(0));
+}
+
 void DatabaseController::miNovaDBClick() { NewDatabase(); }
 
 bool DatabaseController::NewDatabase(const QString& proposed) {

@@ -24,6 +24,8 @@ class DatabaseController : public QObject {
 
   // Brings the tree's database nodes into line with the data folder.
   void RefreshDatabaseList();
+  // With no node selected and one database in the tree, selects that database.
+  void SelectOnlyDatabase();
   void miNovaDBClick();
   // The name prompt with `proposed` in its field until a database is made or the prompt
   // is cancelled; the new database becomes current with its node selected. False when

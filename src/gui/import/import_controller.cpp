@@ -119,7 +119,11 @@ void ImportController::miNacSklClick() {
       m_catalogue.dialogs().chooseOpenFiles(kOpenTitle, kOpenFilter, m_lastMarkedFolder);
   if (files.isEmpty()) return;
   m_lastMarkedFolder = QFileInfo(files.first()).absolutePath();
+  ImportMarkedFiles(files);
+}
 
+void ImportController::ImportMarkedFiles(const QStringList& files) {
+  if (!databaseOpen()) return;
   showPanel(m_catalogue.texts().MessageText(kReadingMarked));
   const Volumes volumes = currentVolumes(m_catalogue);
   const QString summary =

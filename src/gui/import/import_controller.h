@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "gui/core/job_controller.h"
@@ -28,6 +29,9 @@ class ImportController : public JobController {
 
   // "Načítaj skladby": marked MP3 files and M3U playlists.
   void miNacSklClick();
+  // Imports these MP3 files and M3U playlists into the current database, asking for
+  // disk names as the import needs them.
+  void ImportMarkedFiles(const QStringList& files);
   // "Prehľadaj adresár": every MP3 file (or playlist) below a chosen folder.
   void miPrehlAdrClick();
 

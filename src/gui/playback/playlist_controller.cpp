@@ -215,6 +215,10 @@ void PlaylistController::LoadBtnClick() {
   const QStringList files = m_catalogue.dialogs().chooseOpenFiles(kOpenTitle, kOpenFilter, m_folder);
   if (files.isEmpty()) return;
   m_folder = QFileInfo(files.first()).absolutePath();
+  LoadPlaylistFiles(files);
+}
+
+void PlaylistController::LoadPlaylistFiles(const QStringList& files) {
   const SongLengthLookup lengths = [this](const QStringList& paths) {
     SongTable* table = m_catalogue.table();
     return table ? ReadSongLengths(*table, paths) : QHash<QString, QString>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "gui/core/job_controller.h"
 
@@ -40,6 +41,8 @@ class PlaylistController : public JobController {
   void SaveBtnClick();
   // Asks for files and appends the entries of each, in the order chosen.
   void LoadBtnClick();
+  // Appends the entries of each playlist file, in this order; tells what it could not read.
+  void LoadPlaylistFiles(const QStringList& files);
   // Shows the playlist window (F11, and after songs were added while it was hidden when
   // AutoOpenPlaylist is on).
   void ShowPlaylistWindow();
