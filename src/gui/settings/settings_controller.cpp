@@ -20,6 +20,7 @@
 #include "gui/core/gui_log.h"
 #include "gui/core/main_form.h"
 #include "gui/core/main_frame.h"
+#include "gui/playback/playlist_form.h"
 #include "gui/core/unbuilt_window.h"
 #include "gui/edit/edit_controller.h"
 #include "gui/edit/edit_form.h"
