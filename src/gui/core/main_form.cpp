@@ -10,6 +10,7 @@
 #include "core/catalogue.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/search_form.h"
+#include "gui/browse/tree_edit_controller.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/current_drives.h"
 #include "gui/core/database_controller.h"
@@ -57,6 +58,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_imports = new ImportController(jobs, this);
   m_edits = new EditController(jobs, this);
   m_listings = new ListingController(jobs, this);
+  m_treeEdits = new TreeEditController(jobs, this);
   resize(780, 520);
   FormCreate();
 }
@@ -68,6 +70,7 @@ TMainForm::~TMainForm() {
   QList<QWidget*> windows = otherWindows();
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
+  delete m_treeEdits;
   delete m_edits;
   delete m_listings;
   delete m_imports;
@@ -144,6 +147,7 @@ void TMainForm::setupCommands() {
   m_imports->setup(m_windows.AdresarForm);
   m_edits->setup(m_windows.EditForm);
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
+  m_treeEdits->setup();
   connect(this, &TMainForm::closing, m_listings, &ListingController::SaveSettings);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.

@@ -15,6 +15,7 @@ class Dialogs;
 class EditController;
 class ImportController;
 class ListingController;
+class TreeEditController;
 class LongCommandRunner;
 class QtDialogs;
 class TAdresarForm;
@@ -65,6 +66,7 @@ class TMainForm : public QMainWindow {
   ImportController& imports() { return *m_imports; }
   EditController& edits() { return *m_edits; }
   ListingController& listings() { return *m_listings; }
+  TreeEditController& treeEdits() { return *m_treeEdits; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -103,6 +105,7 @@ class TMainForm : public QMainWindow {
   ImportController* m_imports = nullptr;
   EditController* m_edits = nullptr;
   ListingController* m_listings = nullptr;
+  TreeEditController* m_treeEdits = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };
