@@ -46,11 +46,14 @@ class TreeCommands : public ::testing::Test {
       ASSERT_TRUE(table.InsertSong(song));
     }
   }
-  QString path(const QString& name) const { return folder.dataFolder() + QLatin1Char('/') + name + QStringLiteral(".db"); }
+  QString path(const QString& name) const {
+    return folder.dataFolder() + QLatin1Char('/') + name + QStringLiteral(".db");
+  }
 
   CliRun run(const QStringList& arguments) {
     QProcess process;
-    process.start(QStringLiteral(SONARCH_CLI), QStringList{QStringLiteral("--data"), folder.dataFolder()} + arguments);
+    process.start(QStringLiteral(SONARCH_CLI),
+                  QStringList{QStringLiteral("--data"), folder.dataFolder()} + arguments);
     CliRun result;
     if (!process.waitForFinished(60000)) return result;
     result.status = process.exitCode();
@@ -81,10 +84,12 @@ TEST_F(TreeCommands, RenameMergesArtistsAndRefusesWhatTheTreeRefuses) {
   CliRun merged = run({"rename", "--database", "rock", "--node", "I=Qeen", "--to", "Queen"});
   EXPECT_EQ(merged.status, 0) << merged.err.toStdString();
   EXPECT_EQ(merged.out, QStringLiteral("renamed 2\nmerged into the existing Queen\n"));
-  EXPECT_EQ(songs("rock"), QStringList({"Queen|Best|CD07", "Queen|Best|CD07", "Queen|Live|CD08", "Abba|Gold|CD08"}));
+  EXPECT_EQ(songs("rock"),
+            QStringList({"Queen|Best|CD07", "Queen|Best|CD07", "Queen|Live|CD08", "Abba|Gold|CD08"}));
 
   // The search narrows the rename to the songs it lets through.
-  CliRun searched = run({"rename", "--database", "rock", "--node", "I=Queen", "--title", "Tw", "--to", "Queen II"});
+  CliRun searched =
+      run({"rename", "--database", "rock", "--node", "I=Queen", "--title", "Tw", "--to", "Queen II"});
   EXPECT_EQ(searched.out, QStringLiteral("renamed 1\n"));
   EXPECT_EQ(songs("rock").at(1), QStringLiteral("Queen II|Best|CD07"));
 
@@ -106,7 +111,8 @@ TEST_F(TreeCommands, RenameMergesArtistsAndRefusesWhatTheTreeRefuses) {
     EXPECT_EQ(refused.status, c.status) << c.arguments.join(' ').toStdString();
     EXPECT_TRUE(refused.err.contains(QLatin1String(c.message))) << refused.err.toStdString();
   }
-  EXPECT_EQ(songs("rock"), QStringList({"Queen|Best|CD07", "Queen II|Best|CD07", "Queen|Live|CD08", "Abba|Gold|CD08"}));
+  EXPECT_EQ(songs("rock"),
+            QStringList({"Queen|Best|CD07", "Queen II|Best|CD07", "Queen|Live|CD08", "Abba|Gold|CD08"}));
 
   CliRun database = run({"rename", "--database", "rock", "--to", "Rock 2"});
   EXPECT_EQ(database.status, 0) << database.err.toStdString();
@@ -133,7 +139,8 @@ TEST_F(TreeCommands, TransferCopiesANodeAndNeedsADiskNameForAClash) {
   EXPECT_TRUE(clash.err.contains(QStringLiteral("--disk-name"))) << clash.err.toStdString();
   EXPECT_EQ(songs("pop").size(), 1);
 
-  CliRun named = run({"transfer", "--database", "rock", "--node", "L=CD07", "--to-database", "pop", "--disk-name", "CD07b"});
+  CliRun named = run(
+      {"transfer", "--database", "rock", "--node", "L=CD07", "--to-database", "pop", "--disk-name", "CD07b"});
   EXPECT_EQ(named.status, 0) << named.err.toStdString();
   EXPECT_EQ(named.out, QStringLiteral("copied 2\n"));
   EXPECT_EQ(songs("pop"), QStringList({"Abba|Gold|CD07", "Qeen|Best|CD07b", "Queen|Best|CD07b"}));
@@ -149,8 +156,8 @@ TEST_F(TreeCommands, TransferCopiesANodeAndNeedsADiskNameForAClash) {
 
 TEST_F(TreeCommands, HelpDocumentsTheCommands) {
   const CliRun help = run({"--help"});
-  for (const char* synopsis : {"rename --database NAME [--node KIND=TEXT]...", "delete --database NAME",
-                               "transfer --database SRC"})
+  for (const char* synopsis :
+       {"rename --database NAME [--node KIND=TEXT]...", "delete --database NAME", "transfer --database SRC"})
     EXPECT_TRUE(help.out.contains(QLatin1String(synopsis))) << synopsis;
 }
 

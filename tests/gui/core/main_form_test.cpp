@@ -546,7 +546,7 @@ TEST_F(ShortcutDispatchTest, SharedKeysActOnTheFocusedWidget) {
   const KeyCase cases[] = {
       {QKeyCombination(Qt::Key_F8), control<QAction>(form, "gmiVymazPl"),
        control<QAction>(form, "tmiVymazPl"), control<QAction>(form, "miVymazPl")},
-      {QKeyCombination(Qt::Key_F2), control<QAction>(form, "gmiEdit"), nullptr,
+      {QKeyCombination(Qt::Key_F2), control<QAction>(form, "gmiEdit"), control<QAction>(form, "tmiPremenuj"),
        control<QAction>(form, "miEditSkl")},
       {QKeyCombination(Qt::Key_F6), control<QAction>(form, "gmiHrajSkl"),
        control<QAction>(form, "tmiHrajSkl"), nullptr},
