@@ -8,6 +8,7 @@
 #include "browse_fixture.h"
 #include "core/long_command.h"
 #include "support/qstring_printer.h"
+#include "support/song_columns.h"
 
 namespace {
 
@@ -15,16 +16,7 @@ using Refusal = NodeRenameOutcome::Refusal;
 
 class TreeEditTest : public ::testing::Test, public BrowseFixture {
  protected:
-  // "artist|album|disk" of every song, in id order.
-  QStringList songs(SongTable& in) {
-    QSqlQuery query(in.database());
-    query.exec(QStringLiteral("select interpret, album, disklab from songs order by skladba_id"));
-    QStringList rows;
-    while (query.next())
-      rows << query.value(0).toString() + QLatin1Char('|') + query.value(1).toString() + QLatin1Char('|') +
-                  query.value(2).toString();
-    return rows;
-  }
+  static QStringList songs(SongTable& in) { return artistAlbumDisk(in); }
   QStringList songs() { return songs(*table); }
 
   // Every later write of this kind on the table fails.

@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QSqlQuery>
 
 #include "core/song_table.h"
 #include "support/qstring_printer.h"
+#include "support/song_columns.h"
 #include "support/temp_data_folder.h"
 
 namespace {
@@ -62,20 +62,7 @@ class TreeCommands : public ::testing::Test {
     return result;
   }
 
-  // "artist|album|disk" of each song of a database, in id order.
-  QStringList songs(const QString& name) {
-    SongTable table(path(name));
-    if (!table.open()) return {QStringLiteral("unreadable")};
-    QStringList rows;
-    {
-      QSqlQuery query(table.database());
-      query.exec(QStringLiteral("select interpret, album, disklab from songs order by skladba_id"));
-      while (query.next())
-        rows << query.value(0).toString() + QLatin1Char('|') + query.value(1).toString() + QLatin1Char('|') +
-                    query.value(2).toString();
-    }
-    return rows;
-  }
+  QStringList songs(const QString& name) { return artistAlbumDisk(path(name)); }
 
   TempDataFolder folder;
 };

@@ -1,11 +1,13 @@
 #include <QAbstractItemDelegate>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSqlQuery>
 
 #include "browse_window_fixture.h"
 #include "gui/browse/tree_edit_controller.h"
 #include "settings/message_texts.h"
+#include "support/song_columns.h"
 
 namespace {
 
@@ -26,17 +28,8 @@ class TreeEditWindowTest : public BrowseWindowTest {
     return node ? node->text(0) : QString();
   }
 
-  // "artist|album|disk" of each song of a database, in id order.
   QStringList songs(const QString& name) {
-    SongTable table(folder.dataFolder() + QLatin1Char('/') + name + QStringLiteral(".db"));
-    if (!table.open()) return {QStringLiteral("unreadable")};
-    QStringList rows;
-    QSqlQuery query(table.database());
-    query.exec(QStringLiteral("select interpret, album, disklab from songs order by skladba_id"));
-    while (query.next())
-      rows << query.value(0).toString() + QLatin1Char('|') + query.value(1).toString() + QLatin1Char('|') +
-                  query.value(2).toString();
-    return rows;
+    return artistAlbumDisk(folder.dataFolder() + QLatin1Char('/') + name + QStringLiteral(".db"));
   }
 
   // The database "rock" with its artists grown.
@@ -53,9 +46,11 @@ TEST_F(TreeEditWindowTest, RenamingInPlaceMergesArtistsAndShowsTheRenamedNode) {
   EXPECT_EQ(texts(rock), QStringList({"Abba", "Qeen", "Queen"}));
   QTreeWidgetItem* qeen = child(rock, "Qeen");
   select(qeen);
-  // F2 opens the label's editor in the tree.
+  // F2 opens the label's editor in the tree, not the edit window of the main menu's F2.
+  QSignalSpy editWindow(control<QAction>(form, "miEditSkl"), &QAction::triggered);
   tree()->setFocus();
   QTest::keyClick(tree(), Qt::Key_F2);
+  EXPECT_EQ(editWindow.count(), 0);
   auto* editor = tree()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
   editor->setText(QStringLiteral("Queen"));

@@ -29,6 +29,7 @@
 #include "gui/core/new_db_form.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/unbuilt_window.h"
+#include "gui/playback/playlist_form.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
@@ -546,7 +547,7 @@ TEST_F(ShortcutDispatchTest, SharedKeysActOnTheFocusedWidget) {
   const KeyCase cases[] = {
       {QKeyCombination(Qt::Key_F8), control<QAction>(form, "gmiVymazPl"),
        control<QAction>(form, "tmiVymazPl"), control<QAction>(form, "miVymazPl")},
-      {QKeyCombination(Qt::Key_F2), control<QAction>(form, "gmiEdit"), control<QAction>(form, "tmiPremenuj"),
+      {QKeyCombination(Qt::Key_F2), control<QAction>(form, "gmiEdit"), nullptr,
        control<QAction>(form, "miEditSkl")},
       {QKeyCombination(Qt::Key_F6), control<QAction>(form, "gmiHrajSkl"),
        control<QAction>(form, "tmiHrajSkl"), nullptr},
