@@ -20,9 +20,8 @@ bool isCdRom(const Volumes& volumes, QChar letter) {
 }
 
 // FindDiskName that also tells whether the database answered at all.
-QString lookUpDiskName(Catalogue& catalogue, qint32 serial, const QString& proposed, bool* failed) {
+QString lookUpDiskName(SongTable* table, qint32 serial, const QString& proposed, bool* failed) {
   *failed = true;
-  SongTable* table = catalogue.table();
   if (!table) return {};
   QSqlQuery& query = table->Query1();
   query.finish();
@@ -87,8 +86,12 @@ void BuildDriveList(Catalogue& catalogue, const Volumes& volumes) {
 }
 
 QString FindDiskName(Catalogue& catalogue, qint32 serial, const QString& proposed) {
+  return FindDiskName(catalogue.table(), serial, proposed);
+}
+
+QString FindDiskName(SongTable* table, qint32 serial, const QString& proposed) {
   bool failed = false;
-  return lookUpDiskName(catalogue, serial, proposed, &failed);
+  return lookUpDiskName(table, serial, proposed, &failed);
 }
 
 TVolumeInfo AskDiskName(Catalogue& catalogue, const Volumes& volumes, QChar letter) {
@@ -96,7 +99,7 @@ TVolumeInfo AskDiskName(Catalogue& catalogue, const Volumes& volumes, QChar lett
   bool failed = false;
   // A label that another disk bears stays in the field as a start for the new name.
   QString field = info.VolLabel.left(SongTable::kDiskLabelWidth);
-  info.VolLabel = lookUpDiskName(catalogue, info.VolSerial, info.VolLabel, &failed);
+  info.VolLabel = lookUpDiskName(catalogue.table(), info.VolSerial, info.VolLabel, &failed);
   while (info.VolLabel.isEmpty()) {
     if (!catalogue.dialogs().promptName(catalogue.texts().MessageText(kDiskNamePromptCaption),
                                         catalogue.texts().MessageText(kDiskNamePromptText),
@@ -104,7 +107,7 @@ TVolumeInfo AskDiskName(Catalogue& catalogue, const Volumes& volumes, QChar lett
       if (failed) break;
       continue;
     }
-    info.VolLabel = lookUpDiskName(catalogue, info.VolSerial, field, &failed);
+    info.VolLabel = lookUpDiskName(catalogue.table(), info.VolSerial, field, &failed);
   }
   return info;
 }

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 class Catalogue;
+class SongTable;
 class Volumes;
 
 // The identity of the disk in one drive.
@@ -27,6 +28,8 @@ void BuildDriveList(Catalogue& catalogue, const Volumes& volumes);
 // the disk has there already, else `proposed` (cut to the column's 15 characters) when
 // no other disk bears it in any letter case, else empty. Empty on any database failure.
 QString FindDiskName(Catalogue& catalogue, qint32 serial, const QString& proposed);
+// The same in the database of `table` (empty for a null table).
+QString FindDiskName(SongTable* table, qint32 serial, const QString& proposed);
 
 // The drive's serial and the disk name for its songs: FindDiskName of its label, else
 // the name prompt until a usable name is confirmed (Cancel brings the prompt back). Only

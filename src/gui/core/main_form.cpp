@@ -11,6 +11,7 @@
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/search_form.h"
 #include "gui/convert/convert_controller.h"
+#include "gui/browse/tree_edit_controller.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/current_drives.h"
 #include "gui/core/database_controller.h"
@@ -66,6 +67,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_settings = new SettingsController(*this, m_frame, this);
   m_converts = new ConvertController(jobs, this);
   m_players = new PlayerController(jobs, this);
+  m_treeEdits = new TreeEditController(jobs, this);
   resize(780, 520);
   FormCreate();
 }
@@ -81,6 +83,7 @@ TMainForm::~TMainForm() {
   delete m_settings;
   delete m_converts;
   delete m_players;
+  delete m_treeEdits;
   delete m_edits;
   delete m_listings;
   delete m_imports;
@@ -162,6 +165,7 @@ void TMainForm::setupCommands() {
   m_converts->setup(*m_databases);
   m_players->setup();
   connect(this, &TMainForm::closing, m_players, &PlayerController::SaveSettings);
+  m_treeEdits->setup();
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {

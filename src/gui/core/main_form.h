@@ -17,6 +17,7 @@ class EditController;
 class ImportController;
 class ListingController;
 class PlayerController;
+class TreeEditController;
 class LongCommandRunner;
 class PlaylistController;
 class QtDialogs;
@@ -77,6 +78,7 @@ class TMainForm : public QMainWindow {
   SettingsController& settings() { return *m_settings; }
   ConvertController& converts() { return *m_converts; }
   PlayerController& players() { return *m_players; }
+  TreeEditController& treeEdits() { return *m_treeEdits; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -119,6 +121,7 @@ class TMainForm : public QMainWindow {
   SettingsController* m_settings = nullptr;
   ConvertController* m_converts = nullptr;
   PlayerController* m_players = nullptr;
+  TreeEditController* m_treeEdits = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };

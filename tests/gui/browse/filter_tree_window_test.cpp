@@ -67,7 +67,6 @@ TEST_F(BrowseWindowTest, GrowingLevelsAndSelectingNodesShowsTheirSongs) {
     EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
   EXPECT_TRUE(control<QAction>(form, "tmiObnovVetvu")->isEnabled());
   // Commands whose work is not built yet stay disabled whatever the rules say.
-  EXPECT_FALSE(control<QAction>(form, "tmiNovyAlb")->isEnabled());
   EXPECT_FALSE(control<QAction>(form, "tmiHrajSkl")->isEnabled());
   doubleClick(best);
   EXPECT_EQ(best->childCount(), 0);
