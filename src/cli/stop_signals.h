@@ -12,7 +12,10 @@ class StopSignals {
  public:
   static constexpr int kGraceMs = 800;
 
-  StopSignals();
+  // lateStopText: the line written when the grace time runs out.
+  explicit StopSignals(
+      const char* lateStopText =
+          "sonarch-cli: stopped while a file was still being read; every committed batch is kept\n");
   // Puts the previous handlers back; from then on a signal acts as it did before.
   ~StopSignals();
   StopSignals(const StopSignals&) = delete;
@@ -27,6 +30,7 @@ class StopSignals {
  private:
   void watch();
 
+  const char* m_lateStopText;
   int m_pipe[2] = {-1, -1};
   struct sigaction m_oldInt {};
   struct sigaction m_oldTerm {};
