@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cli/cli_command.h"
+#include "cli/no_dialogs.h"
 #include "cli/stop_signals.h"
 #include "core/catalogue.h"
 #include "core/database_set.h"
@@ -16,17 +17,6 @@
 namespace {
 
 constexpr const char* kUsage = "import --database NAME [--disk-name NAME] [--type mp3|m3u] PATH...";
-
-// Nothing here ever shows a window; the disk identity below answers the one question
-// an import asks.
-class NoDialogs : public Dialogs {
- public:
-  void showMessage(const QString&, const QString&, Icon) override {}
-  bool askYesNo(const QString&, const QString&) override { return false; }
-  bool promptName(const QString&, const QString&, int, QString&) override { return false; }
-  QStringList chooseOpenFiles(const QString&, const QString&, const QString&) override { return {}; }
-  QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 int usage(CliContext& context) {
   context.err << "usage: sonarch-cli " << kUsage << "\n";

@@ -123,11 +123,7 @@ int writeSongListing(CliContext& context, const QStringList& arguments) {
   // A signal stops the listing as "Preruš" does: the totals are still written and the
   // file is put in place.
   StopSignals stopSignals("sonarch-cli listing: stopped while still writing; the listing is not complete\n");
-  LongCommand* running = nullptr;
-  LongCommand command({{}, [&] {
-                         if (stopSignals.raised()) running->requestAbort();
-                       }});
-  running = &command;
+  SignalStoppedCommand command(stopSignals);
   ListingResult result;
   const QString& output = outputs.first();
   if (output == QLatin1String("-")) {

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <thread>
 
+#include "core/long_command.h"
+
 // SIGINT and SIGTERM for one running command. The command sees the signal through
 // raised() and stops cleanly, keeping what it committed. Should it not have ended within
 // kGraceMs of the signal (a read that the system does not give back), the process ends
@@ -35,4 +37,13 @@ class StopSignals {
   struct sigaction m_oldInt {};
   struct sigaction m_oldTerm {};
   std::thread m_watcher;
+};
+
+// A long command that stops at its next keep-alive tick once one of the signals came.
+class SignalStoppedCommand : public LongCommand {
+ public:
+  explicit SignalStoppedCommand(const StopSignals& stopSignals)
+      : LongCommand(Hooks{{}, [this, &stopSignals] {
+                            if (stopSignals.raised()) requestAbort();
+                          }}) {}
 };

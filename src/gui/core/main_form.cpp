@@ -10,6 +10,9 @@
 #include "core/catalogue.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/search_form.h"
+#include "gui/copy/ciel_adr_form.h"
+#include "gui/copy/copy_controller.h"
+#include "gui/copy/wait_progr_form.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/current_drives.h"
 #include "gui/core/database_controller.h"
@@ -57,6 +60,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_imports = new ImportController(jobs, this);
   m_edits = new EditController(jobs, this);
   m_listings = new ListingController(jobs, this);
+  m_copies = new CopyController(jobs, this);
   resize(780, 520);
   FormCreate();
 }
@@ -70,6 +74,7 @@ TMainForm::~TMainForm() {
   qDeleteAll(windows);
   delete m_edits;
   delete m_listings;
+  delete m_copies;
   delete m_imports;
   delete m_databases;
   delete m_browse;
@@ -125,8 +130,8 @@ void TMainForm::CreateOtherWindows() {
   w.SaveForm = new TSaveForm(m_catalogue->texts());
   w.PlaylistForm = new TUnbuiltWindow("PlaylistForm", QStringLiteral("Prehrávač playlistu"));
   w.SettingsForm = new TUnbuiltWindow("SettingsForm", QStringLiteral("Predvoľby"));
-  w.WaitProgrForm = new TUnbuiltWindow("WaitProgrForm", QStringLiteral("Kopírovanie súborov"));
-  w.cielAdrForm = new TUnbuiltWindow("cielAdrForm", QStringLiteral("Cieľový adresár"));
+  w.WaitProgrForm = new TWaitProgrForm;
+  w.cielAdrForm = new TcielAdrForm(dialogs(), m_catalogue->texts());
   // The prompts, the folder chooser and the wait window place themselves on the screen.
   for (QWidget* tool : QList<QWidget*>{w.SearchForm, w.EditForm, w.SaveForm, w.PlaylistForm, w.SettingsForm,
                                        w.WaitProgrForm, w.cielAdrForm})
@@ -144,6 +149,7 @@ void TMainForm::setupCommands() {
   m_imports->setup(m_windows.AdresarForm);
   m_edits->setup(m_windows.EditForm);
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
+  m_copies->setup(m_windows.WaitProgrForm, m_windows.cielAdrForm, m_windows.WaitForm);
   connect(this, &TMainForm::closing, m_listings, &ListingController::SaveSettings);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.

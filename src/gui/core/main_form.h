@@ -9,6 +9,7 @@
 class BrowseController;
 class Catalogue;
 class CommandRegistry;
+class CopyController;
 class CurrentDrives;
 class DatabaseController;
 class Dialogs;
@@ -24,6 +25,8 @@ class TSaveForm;
 class TSearchForm;
 class TUnbuiltWindow;
 class TWaitForm;
+class TWaitProgrForm;
+class TcielAdrForm;
 
 // The main window: it builds its frame (TMainFrame), owns the shared state (Catalogue)
 // and composes the controllers that carry the commands, each on the controls of its job.
@@ -42,8 +45,8 @@ class TMainForm : public QMainWindow {
     TSaveForm* SaveForm = nullptr;
     TUnbuiltWindow* PlaylistForm = nullptr;
     TUnbuiltWindow* SettingsForm = nullptr;
-    TUnbuiltWindow* WaitProgrForm = nullptr;
-    TUnbuiltWindow* cielAdrForm = nullptr;
+    TWaitProgrForm* WaitProgrForm = nullptr;
+    TcielAdrForm* cielAdrForm = nullptr;
   };
 
   // `dialogs` replaces the message boxes and file dialogs (tests); when null the window
@@ -65,6 +68,7 @@ class TMainForm : public QMainWindow {
   ImportController& imports() { return *m_imports; }
   EditController& edits() { return *m_edits; }
   ListingController& listings() { return *m_listings; }
+  CopyController& copies() { return *m_copies; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -103,6 +107,7 @@ class TMainForm : public QMainWindow {
   ImportController* m_imports = nullptr;
   EditController* m_edits = nullptr;
   ListingController* m_listings = nullptr;
+  CopyController* m_copies = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };
