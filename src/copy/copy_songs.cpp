@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include "browse/sqlite_rows.h"
 #include "browse/statement.h"
@@ -119,10 +120,12 @@ class SongCopier {
     if (!m_options.keepFolders) return true;
     for (const QString& part : storedFolders(song.subor)) {
       folder += QLatin1Char('/') + part;
+      if (m_madeFolders.contains(folder)) continue;
       if (!QDir().mkdir(folder) && !QFileInfo(folder).isDir()) {
         fail(song, QStringLiteral("cannot make the folder %1").arg(folder));
         return false;
       }
+      m_madeFolders.insert(folder);
     }
     return true;
   }
@@ -141,6 +144,7 @@ class SongCopier {
   LongCommand& m_command;
   CopySummary m_summary;
   int m_handled = 0;
+  QSet<QString> m_madeFolders;  // made or found during this copy
 };
 
 }  // namespace
