@@ -3,6 +3,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/song_selection.h"
+#include "cli/stop_signals.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
 #include "core/sort_keys.h"
@@ -119,7 +120,10 @@ int writeSongListing(CliContext& context, const QStringList& arguments) {
   request.source.hasTrack = table.hasTrack();
   request.source.sortKeys = fillMissingSortKeys(table.database());
 
-  LongCommand command;
+  // A signal stops the listing as "Preruš" does: the totals are still written and the
+  // file is put in place.
+  StopSignals stopSignals("sonarch-cli listing: stopped while still writing; the listing is not complete\n");
+  SignalStoppedCommand command(stopSignals);
   ListingResult result;
   const QString& output = outputs.first();
   if (output == QLatin1String("-")) {
@@ -141,6 +145,10 @@ int writeSongListing(CliContext& context, const QStringList& arguments) {
   if (result.failure == ListingResult::Failure::Write) {
     context.err << "sonarch-cli listing: cannot write " << output << ": " << result.reason << "\n";
     return 1;
+  }
+  if (result.stopped) {
+    context.err << "sonarch-cli listing: interrupted; the listing ends where it stopped, with its totals\n";
+    return stopSignals.exitStatus();
   }
   return 0;
 }

@@ -47,7 +47,7 @@ bool readByte(int fd, char& byte) {
 
 }  // namespace
 
-StopSignals::StopSignals() {
+StopSignals::StopSignals(const char* lateStopText) : m_lateStopText(lateStopText) {
   firstSignal = 0;
   if (::pipe2(m_pipe, O_CLOEXEC) != 0) m_pipe[0] = m_pipe[1] = -1;
   wakeFd = m_pipe[1];
@@ -92,7 +92,6 @@ void StopSignals::watch() {
     pollfd wait{m_pipe[0], POLLIN, 0};
     if (::poll(&wait, 1, int(left.count())) > 0 && readByte(m_pipe[0], byte) && byte == kEnded) return;
   }
-  writeAll(STDERR_FILENO,
-           "sonarch-cli: stopped while a file was still being read; every committed batch is kept\n");
+  writeAll(STDERR_FILENO, m_lateStopText);
   ::_exit(128 + firstSignal);
 }

@@ -8,6 +8,7 @@
 class Dialogs {
  public:
   enum class Icon { None, Information, Warning, Error, Question };
+  enum class Choice { Abort, Retry, Ignore };
 
   virtual ~Dialogs();
 
@@ -29,6 +30,8 @@ class Dialogs {
   // and the type chosen on exit; `file` is the name offered. A name typed without an
   // extension gets `defaultSuffix`; an existing file is replaced only when the user
   // agrees. Empty when cancelled.
+  // A message with the buttons Abort, Retry and Ignore; closing it answers Abort.
+  virtual Choice askAbortRetryIgnore(const QString& text, const QString& caption, Icon icon);
   virtual QString chooseSaveFileOfType(const QString& title, const QStringList& filters, const QString& file,
                                        const QString& defaultSuffix, int& filterIndex);
 };

@@ -3,8 +3,12 @@
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "browse/sqlite_rows.h"
@@ -100,9 +104,41 @@ qsizetype characterCount(QByteArrayView utf8) {
   return count;
 }
 
+// A listing looks up every group's songs all over the table; with SQLite's small default
+// page cache it reads the same pages from the file again and again. A larger cache for
+// the listing's run keeps them read once; the connection's own size comes back after.
+class ListingPageCache {
+ public:
+  explicit ListingPageCache(const QSqlDatabase& db) : m_query(db) {
+    if (!m_query.exec(QStringLiteral("PRAGMA cache_size")) || !m_query.next()) {
+      qCWarning(lcListing) << "cannot read the page cache size:" << m_query.lastError().text();
+      return;
+    }
+    m_previous = m_query.value(0).toLongLong();
+    m_query.finish();
+    if (!m_query.exec(QStringLiteral("PRAGMA cache_size=%1").arg(kListingCacheKiB))) {
+      qCWarning(lcListing) << "cannot enlarge the page cache:" << m_query.lastError().text();
+      m_previous.reset();
+    }
+  }
+  ~ListingPageCache() {
+    if (m_previous && !m_query.exec(QStringLiteral("PRAGMA cache_size=%1").arg(*m_previous)))
+      qCWarning(lcListing) << "cannot restore the page cache size:" << m_query.lastError().text();
+  }
+  ListingPageCache(const ListingPageCache&) = delete;
+  ListingPageCache& operator=(const ListingPageCache&) = delete;
+
+ private:
+  // Negative: a size in KiB (64 MiB), taken only as pages are read.
+  static constexpr int kListingCacheKiB = -65536;
+  QSqlQuery m_query;
+  std::optional<qint64> m_previous;
+};
+
 QByteArray fillIn(const QString& text, const QString& value) {
+  static const QRegularExpression placeholder(QStringLiteral("%[ds]"));
   QString filled = text;
-  const qsizetype at = filled.indexOf(QRegularExpression(QStringLiteral("%[ds]")));
+  const qsizetype at = filled.indexOf(placeholder);
   if (at >= 0) filled.replace(at, 2, value);
   return filled.toUtf8();
 }
@@ -415,6 +451,7 @@ class Writer {
 
 ListingResult writeListing(SongTable& table, const ListingRequest& request, QIODevice& device,
                            LongCommand& command) {
+  const ListingPageCache cache(table.database());
   return Writer(table, request, device, command).run();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <csignal>
 
 #include "core/song_table.h"
 #include "support/qstring_printer.h"
@@ -147,6 +148,45 @@ TEST_F(ListingCommand, WrongUseAndFailuresAreRefused) {
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_TRUE(unwritable.err.startsWith(QStringLiteral("sonarch-cli listing: cannot write ")))
       << unwritable.err.toStdString();
+}
+
+TEST_F(ListingCommand, ASignalStopsTheListingWithItsTotalsWritten) {
+  constexpr int kSongs = 20000;
+  {
+    SongTable table(folder.dataFolder() + QStringLiteral("/Rock.db"));
+    ASSERT_TRUE(table.open());
+    ScopedTransaction transaction(table);
+    for (int i = 0; i < kSongs; ++i) {
+      TSongInfo song;
+      song.interpret = QStringLiteral("Band %1").arg(i, 5, 10, QLatin1Char('0'));
+      song.skladba = QStringLiteral("Song %1").arg(i);
+      song.disklab = QStringLiteral("CD08");
+      song.serial = 8;
+      song.subor = QStringLiteral("E:\\b.mp3");
+      ASSERT_TRUE(table.InsertSong(song));
+    }
+    ASSERT_TRUE(transaction.commit());
+  }
+  // Nothing reads the listing until the signal is sent: it waits, writing into a full pipe.
+  QProcess process;
+  process.start(QStringLiteral(SONARCH_CLI),
+                {QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("listing"),
+                 QStringLiteral("--database"), QStringLiteral("rock"), QStringLiteral("--format"),
+                 QStringLiteral("txt"), QStringLiteral("--arrangement"), QStringLiteral("1"),
+                 QStringLiteral("--options"), QStringLiteral("number,count"), QStringLiteral("-")});
+  ASSERT_TRUE(process.waitForReadyRead(60000));
+  ASSERT_EQ(::kill(pid_t(process.processId()), SIGINT), 0);
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 130);
+  EXPECT_TRUE(process.readAllStandardError().contains("interrupted"));
+
+  const QStringList lines = filledLines(process.readAllStandardOutput());
+  ASSERT_GT(lines.size(), 1);
+  const qsizetype songs = lines.size() - 1;
+  EXPECT_LT(songs, kSongs) << "the listing ended before the signal";
+  EXPECT_EQ(lines.last(), QStringLiteral("celkový počet skladieb : %1").arg(songs));
+  EXPECT_TRUE(lines.at(songs - 1).startsWith(QStringLiteral("%1. ").arg(songs)));
 }
 
 }  // namespace

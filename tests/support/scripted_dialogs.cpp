@@ -31,6 +31,17 @@ bool ScriptedDialogs::askYesNo(const QString& text, const QString& caption) {
   return answer;
 }
 
+Dialogs::Choice ScriptedDialogs::askAbortRetryIgnore(const QString& text, const QString& caption, Icon icon) {
+  m_shown.push_back({QStringLiteral("choice"), text, caption, icon, {}, 0});
+  if (m_choices.empty()) {
+    ADD_FAILURE() << "unscripted question: " << text.toStdString();
+    return Choice::Abort;
+  }
+  const Choice answer = m_choices.front();
+  m_choices.pop_front();
+  return answer;
+}
+
 bool ScriptedDialogs::promptName(const QString& caption, const QString& prompt, int maxLength,
                                  QString& name) {
   m_shown.push_back({QStringLiteral("name"), prompt, caption, Icon::None, name, maxLength});

@@ -19,6 +19,8 @@ class ScriptedDialogs : public Dialogs {
   };
 
   void answerYesNo(bool yes) { m_yesNo.push_back(yes); }
+  // An Abort / Retry / Ignore question ("choice") answered so.
+  void answerChoice(Choice choice) { m_choices.push_back(choice); }
   // A name prompt confirmed with this text; std::nullopt-like cancel via cancelName().
   void answerName(const QString& name) { m_names.push_back({true, name}); }
   void cancelName() { m_names.push_back({false, {}}); }
@@ -35,6 +37,7 @@ class ScriptedDialogs : public Dialogs {
 
   void showMessage(const QString& text, const QString& caption, Icon icon) override;
   bool askYesNo(const QString& text, const QString& caption) override;
+  Choice askAbortRetryIgnore(const QString& text, const QString& caption, Icon icon) override;
   bool promptName(const QString& caption, const QString& prompt, int maxLength, QString& name) override;
   QStringList chooseOpenFiles(const QString& title, const QString& filter, const QString& folder) override;
   QString chooseSaveFile(const QString& title, const QString& filter, const QString& folder) override;
@@ -44,6 +47,7 @@ class ScriptedDialogs : public Dialogs {
  private:
   std::vector<Shown> m_shown;
   std::deque<bool> m_yesNo;
+  std::deque<Choice> m_choices;
   std::deque<std::pair<bool, QString>> m_names;
   std::deque<QStringList> m_openFiles;
   std::deque<std::pair<QString, int>> m_saveFiles;

@@ -78,6 +78,8 @@ class BrowseController : public QObject {
   void ShowCurrentSong();
   QString GetSongPath(int id);
   QString ResolveDrive(const QString& path, const QString& serial);
+  // The drives as the program last read them.
+  CurrentDrives& drives() { return m_drives; }
   void DeleteMarkedSongs();
   void ToggleSortColumn(const QString& field);
   void SetGridIndicator(bool show);

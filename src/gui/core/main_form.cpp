@@ -12,6 +12,9 @@
 #include "gui/browse/search_form.h"
 #include "gui/convert/convert_controller.h"
 #include "gui/browse/tree_edit_controller.h"
+#include "gui/copy/ciel_adr_form.h"
+#include "gui/copy/copy_controller.h"
+#include "gui/copy/wait_progr_form.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/current_drives.h"
 #include "gui/core/database_controller.h"
@@ -68,6 +71,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_converts = new ConvertController(jobs, this);
   m_players = new PlayerController(jobs, this);
   m_treeEdits = new TreeEditController(jobs, this);
+  m_copies = new CopyController(jobs, this);
   resize(780, 520);
   FormCreate();
 }
@@ -86,6 +90,7 @@ TMainForm::~TMainForm() {
   delete m_treeEdits;
   delete m_edits;
   delete m_listings;
+  delete m_copies;
   delete m_imports;
   delete m_databases;
   delete m_browse;
@@ -141,8 +146,8 @@ void TMainForm::CreateOtherWindows() {
   w.SaveForm = new TSaveForm(m_catalogue->texts());
   w.PlaylistForm = new TPlaylistForm(m_playlists->playlist(), this);
   w.SettingsForm = new TUnbuiltWindow("SettingsForm", QStringLiteral("Predvoľby"));
-  w.WaitProgrForm = new TUnbuiltWindow("WaitProgrForm", QStringLiteral("Kopírovanie súborov"));
-  w.cielAdrForm = new TUnbuiltWindow("cielAdrForm", QStringLiteral("Cieľový adresár"));
+  w.WaitProgrForm = new TWaitProgrForm;
+  w.cielAdrForm = new TcielAdrForm(dialogs(), m_catalogue->texts());
   // The prompts, the folder chooser and the wait window place themselves on the screen.
   for (QWidget* tool : QList<QWidget*>{w.SearchForm, w.EditForm, w.SaveForm, w.PlaylistForm, w.SettingsForm,
                                        w.WaitProgrForm, w.cielAdrForm})
@@ -166,6 +171,7 @@ void TMainForm::setupCommands() {
   m_players->setup();
   connect(this, &TMainForm::closing, m_players, &PlayerController::SaveSettings);
   m_treeEdits->setup();
+  m_copies->setup(m_windows.WaitProgrForm, m_windows.cielAdrForm, m_windows.WaitForm);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {

@@ -10,6 +10,7 @@ class BrowseController;
 class Catalogue;
 class CommandRegistry;
 class ConvertController;
+class CopyController;
 class CurrentDrives;
 class DatabaseController;
 class Dialogs;
@@ -30,6 +31,8 @@ class TSaveForm;
 class TSearchForm;
 class TUnbuiltWindow;
 class TWaitForm;
+class TWaitProgrForm;
+class TcielAdrForm;
 
 // The main window: it builds its frame (TMainFrame), owns the shared state (Catalogue)
 // and composes the controllers that carry the commands, each on the controls of its job.
@@ -48,8 +51,8 @@ class TMainForm : public QMainWindow {
     TSaveForm* SaveForm = nullptr;
     TPlaylistForm* PlaylistForm = nullptr;
     TUnbuiltWindow* SettingsForm = nullptr;
-    TUnbuiltWindow* WaitProgrForm = nullptr;
-    TUnbuiltWindow* cielAdrForm = nullptr;
+    TWaitProgrForm* WaitProgrForm = nullptr;
+    TcielAdrForm* cielAdrForm = nullptr;
   };
 
   // `dialogs` replaces the message boxes and file dialogs (tests); when null the window
@@ -79,6 +82,7 @@ class TMainForm : public QMainWindow {
   ConvertController& converts() { return *m_converts; }
   PlayerController& players() { return *m_players; }
   TreeEditController& treeEdits() { return *m_treeEdits; }
+  CopyController& copies() { return *m_copies; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -122,6 +126,7 @@ class TMainForm : public QMainWindow {
   ConvertController* m_converts = nullptr;
   PlayerController* m_players = nullptr;
   TreeEditController* m_treeEdits = nullptr;
+  CopyController* m_copies = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };

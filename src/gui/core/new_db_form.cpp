@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 
+#include "gui/core/character_drop_validator.h"
 #include "gui/core/window_placement.h"
 #include "settings/message_texts.h"
 
@@ -14,28 +14,11 @@ namespace {
 
 constexpr int kFieldWidth = 200;
 
-// Drops the characters that no file name may hold; what remains is always acceptable,
-// so a paste keeps its other characters.
-class NameCharsValidator : public QValidator {
- public:
-  using QValidator::QValidator;
-
-  State validate(QString& input, int& pos) const override {
-    for (qsizetype i = input.size() - 1; i >= 0; --i) {
-      if (isForbidden(input.at(i))) {
-        input.remove(i, 1);
-        if (i < pos) --pos;
-      }
-    }
-    return Acceptable;
-  }
-
- private:
-  static bool isForbidden(QChar c) {
-    return c == QLatin1Char('*') || c == QLatin1Char('/') || c == QLatin1Char(':') || c == QLatin1Char('?') ||
-           c == QLatin1Char('\\');
-  }
-};
+// The characters that no file name may hold.
+bool isForbidden(QChar c) {
+  return c == QLatin1Char('*') || c == QLatin1Char('/') || c == QLatin1Char(':') || c == QLatin1Char('?') ||
+         c == QLatin1Char('\\');
+}
 
 }  // namespace
 
@@ -52,7 +35,7 @@ TNewDbForm::TNewDbForm(const MessageTexts& texts, QWidget* parent)
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setFixedWidth(kFieldWidth);
-  Edit1->setValidator(new NameCharsValidator(Edit1));
+  Edit1->setValidator(new CharacterDropValidator(isForbidden, Edit1));
   OkBtn = new QPushButton(texts.InterfaceWords().sOk, this);
   OkBtn->setObjectName(QStringLiteral("OkBtn"));
   OkBtn->setDefault(true);

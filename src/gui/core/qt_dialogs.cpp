@@ -44,6 +44,20 @@ bool QtDialogs::askYesNo(const QString& text, const QString& caption) {
   return box.exec() == QMessageBox::Yes;
 }
 
+Dialogs::Choice QtDialogs::askAbortRetryIgnore(const QString& text, const QString& caption, Icon icon) {
+  QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
+                  owner());
+  box.setEscapeButton(QMessageBox::Abort);
+  switch (box.exec()) {
+    case QMessageBox::Retry:
+      return Choice::Retry;
+    case QMessageBox::Ignore:
+      return Choice::Ignore;
+    default:
+      return Choice::Abort;
+  }
+}
+
 bool QtDialogs::promptName(const QString& caption, const QString& prompt, int maxLength, QString& name) {
   if (!m_prompt) return false;
   return m_prompt->Prompt(caption, prompt, maxLength, name);

@@ -16,6 +16,7 @@ class QtDialogs : public Dialogs {
 
   void showMessage(const QString& text, const QString& caption, Icon icon) override;
   bool askYesNo(const QString& text, const QString& caption) override;
+  Choice askAbortRetryIgnore(const QString& text, const QString& caption, Icon icon) override;
   bool promptName(const QString& caption, const QString& prompt, int maxLength, QString& name) override;
   QStringList chooseOpenFiles(const QString& title, const QString& filter, const QString& folder) override;
   QString chooseSaveFile(const QString& title, const QString& filter, const QString& folder) override;

@@ -1,42 +1,19 @@
 #include "gui/import/adresar_form.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "core/dialogs.h"
+#include "gui/core/drive_folder_tree.h"
 #include "gui/core/window_placement.h"
 #include "settings/message_texts.h"
 
-namespace {
-
-constexpr int kPathRole = Qt::UserRole;
-constexpr int kFilledRole = Qt::UserRole + 1;
-
-QString driveText(const Drive& drive) {
-  QString text = drive.letter + QStringLiteral(":");
-  if (!drive.label.isEmpty()) text += QStringLiteral(" [") + drive.label + QLatin1Char(']');
-  return text;
-}
-
-bool isReady(const Drive* drive) { return drive && drive->ready && QFileInfo(drive->root).isDir(); }
-
-QFileInfoList subfolders(const QString& folder) {
-  return QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-}
-
-}  // namespace
-
 TAdresarForm::TAdresarForm(Dialogs& dialogs, const MessageTexts& texts)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_dialogs(dialogs),
       m_texts(texts) {
   setObjectName(QStringLiteral("AdresarForm"));
   setWindowTitle(QStringLiteral("Prehľadávaný adresár"));
@@ -46,8 +23,6 @@ TAdresarForm::TAdresarForm(Dialogs& dialogs, const MessageTexts& texts)
   DriveCb->setObjectName(QStringLiteral("DriveCb"));
   DirLb = new QTreeWidget(this);
   DirLb->setObjectName(QStringLiteral("DirLb"));
-  DirLb->setHeaderHidden(true);
-  DirLb->setColumnCount(1);
   DirLb->setMinimumSize(260, 240);
   Label1 = new QLabel(QStringLiteral("Vyhľadaj :"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -73,8 +48,7 @@ TAdresarForm::TAdresarForm(Dialogs& dialogs, const MessageTexts& texts)
   layout->addLayout(buttons, 3, 0, 1, 2);
   layout->setColumnStretch(1, 1);
 
-  connect(DriveCb, qOverload<int>(&QComboBox::currentIndexChanged), this, &TAdresarForm::DriveCbChange);
-  connect(DirLb, &QTreeWidget::itemExpanded, this, &TAdresarForm::fillChildren);
+  m_folders = new DriveFolderTree(DriveCb, DirLb, dialogs, m_texts, this);
   connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -89,68 +63,11 @@ bool TAdresarForm::Choose(const Volumes& volumes, QString& nativeFolder, QString
   return !nativeFolder.isEmpty();
 }
 
-void TAdresarForm::setVolumes(const Volumes& volumes) {
-  m_volumes = volumes;
-  const QSignalBlocker blocker(DriveCb);
-  DriveCb->clear();
-  for (const Drive& drive : m_volumes.drives()) DriveCb->addItem(driveText(drive), drive.letter);
+void TAdresarForm::setVolumes(const Volumes& volumes) { m_folders->setVolumes(volumes); }
 
-  // The drive shown last time when it is still there, else C:, else the first that is
-  // ready.
-  QList<QChar> candidates{m_shownDrive, QLatin1Char('C')};
-  for (const Drive& drive : m_volumes.drives()) candidates << drive.letter;
-  m_shownDrive = QChar();
-  DirLb->clear();
-  for (const QChar letter : candidates) {
-    if (!letter.isNull() && isReady(m_volumes.drive(letter)) && showDrive(letter)) break;
-  }
-  selectDriveInBox(m_shownDrive);
-}
+QString TAdresarForm::chosenFolder() const { return m_folders->currentFolder(); }
 
-void TAdresarForm::DriveCbChange(int index) {
-  const QChar letter = DriveCb->itemData(index).toChar();
-  if (letter == m_shownDrive) return;
-  if (!showDrive(letter)) {
-    m_dialogs.showMessage(m_texts.MessageText(37), m_texts.InterfaceWords().msgError, Dialogs::Icon::Error);
-    selectDriveInBox(m_shownDrive);
-  }
-}
-
-bool TAdresarForm::showDrive(QChar letter) {
-  const Drive* drive = m_volumes.drive(letter);
-  if (!isReady(drive)) return false;
-  DirLb->clear();
-  auto* root = new QTreeWidgetItem(DirLb, {drive->letter + QStringLiteral(":\\")});
-  root->setData(0, kPathRole, drive->root);
-  root->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-  fillChildren(root);
-  root->setExpanded(true);
-  DirLb->setCurrentItem(root);
-  m_shownDrive = drive->letter;
-  return true;
-}
-
-void TAdresarForm::selectDriveInBox(QChar letter) {
-  const QSignalBlocker blocker(DriveCb);
-  DriveCb->setCurrentIndex(DriveCb->findData(letter));
-}
-
-void TAdresarForm::fillChildren(QTreeWidgetItem* item) {
-  if (item->data(0, kFilledRole).toBool()) return;
-  item->setData(0, kFilledRole, true);
-  const QFileInfoList folders = subfolders(item->data(0, kPathRole).toString());
-  for (const QFileInfo& folder : folders) {
-    auto* child = new QTreeWidgetItem(item, {folder.fileName()});
-    child->setData(0, kPathRole, folder.filePath());
-    child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-  }
-  if (folders.isEmpty()) item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
-}
-
-QString TAdresarForm::chosenFolder() const {
-  const QTreeWidgetItem* item = DirLb->currentItem();
-  return item ? item->data(0, kPathRole).toString() : QString();
-}
+QChar TAdresarForm::shownDrive() const { return m_folders->shownDrive(); }
 
 QString TAdresarForm::chosenExtension() const { return FilterCb->currentData().toString(); }
 

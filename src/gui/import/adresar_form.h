@@ -9,8 +9,8 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 class Dialogs;
+class DriveFolderTree;
 class MessageTexts;
 
 // The folder chooser of "Prehľadaj adresár": a drive, a folder of its tree and the kind
@@ -34,7 +34,7 @@ class TAdresarForm : public QDialog {
   // ".mp3" or ".m3u", from FilterCb.
   QString chosenExtension() const;
   // The drive whose tree DirLb shows; null when none.
-  QChar shownDrive() const { return m_shownDrive; }
+  QChar shownDrive() const;
 
   QComboBox* DriveCb = nullptr;
   QTreeWidget* DirLb = nullptr;
@@ -43,21 +43,10 @@ class TAdresarForm : public QDialog {
   QPushButton* OkBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 
- public slots:
-  // Moves DirLb to the drive chosen in DriveCb; a drive that is not ready gives s37 and
-  // DriveCb returns to the drive that DirLb still shows.
-  void DriveCbChange(int index);
-
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  bool showDrive(QChar letter);
-  void selectDriveInBox(QChar letter);
-  void fillChildren(QTreeWidgetItem* item);
-
-  Dialogs& m_dialogs;
   const MessageTexts& m_texts;
-  Volumes m_volumes;
-  QChar m_shownDrive;
+  DriveFolderTree* m_folders = nullptr;
 };

@@ -26,6 +26,7 @@
 
 #include "core/catalogue.h"
 #include "gui/browse/browse_controller.h"
+#include "gui/copy/ciel_adr_form.h"
 #include "gui/core/new_db_form.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/unbuilt_window.h"

@@ -1,0 +1,156 @@
+#include "copy/file_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "copy/copy_log.h"
+
+namespace {
+
+// Blocks between two looks at the stop request.
+constexpr size_t kBlockSize = size_t(8) << 20;
+constexpr size_t kBufferSize = size_t(1) << 20;
+
+// The file creation mask, read once (reading it means setting it).
+mode_t processUmask() {
+  static const mode_t mask = [] {
+    const mode_t old = ::umask(022);
+    ::umask(old);
+    return old;
+  }();
+  return mask;
+}
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Closes a descriptor when it goes.
+struct Descriptor {
+  int fd = -1;
+  explicit Descriptor(int descriptor) : fd(descriptor) {}
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  // Closes now; 0 or the errno of the failure.
+  int close() {
+    const int closed = ::close(fd);
+    fd = -1;
+    return closed == 0 ? 0 : errno;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// A temporary file beside the target, removed when it goes unless kept.
+struct TemporaryFile {
+  QByteArray path;
+  bool keep = false;
+  ~TemporaryFile() {
+    if (!keep && !path.isEmpty()) ::unlink(path.constData());
+  }
+};
+
+// Copies all of `in` to `out`: copy_file_range where the file systems allow it, else
+// through a large buffer. 0 or the errno of the failure; ECANCELED when stopped.
+int copyContents(int in, int out, const std::function<bool()>& stopRequested) {
+  bool ranged = true;
+  std::vector<char> buffer;
+  for (;;) {
+    if (stopRequested && stopRequested()) return ECANCELED;
+    if (ranged) {
+      const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, kBlockSize, 0);
+      if (copied > 0) continue;
+      if (copied == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM)
+        return errno;
+      ranged = false;  // nothing was copied by it: the plain reads start where it stood
+    }
+    if (buffer.empty()) buffer.resize(kBufferSize);
+    for (size_t block = 0; block < kBlockSize; block += kBufferSize) {
+      const ssize_t got = ::read(in, buffer.data(), buffer.size());
+      if (got == 0) return 0;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      for (ssize_t done = 0; done < got;) {
+        const ssize_t written = ::write(out, buffer.data() + done, size_t(got - done));
+        if (written < 0) {
+          if (errno == EINTR) continue;
+          return errno;
+        }
+        done += written;
+      }
+    }
+  }
+}
+
+// Gives the temporary file the target's name unless a file bears it: 0, EEXIST or the
+// errno of the failure.
+int placeExclusively(const QByteArray& temporary, const QByteArray& target) {
+  if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno == EEXIST) return EEXIST;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  // File systems without an exclusive rename: a hard link is just as exclusive.
+  if (::link(temporary.constData(), target.constData()) == 0) {
+    ::unlink(temporary.constData());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  // Neither (FAT): only a look just before the rename guards the existing file.
+  struct stat existing {};
+  if (::lstat(target.constData(), &existing) == 0) return EEXIST;
+  return ::rename(temporary.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+FileCopyOutcome copyFileInto(const QString& source, const QString& folder, const QString& name,
+                             const std::function<bool()>& stopRequested) {
+  const auto failed = [](int error) {
+    return FileCopyOutcome{FileCopyOutcome::Kind::Failed, systemReason(error)};
+  };
+  const QByteArray target = QFile::encodeName(folder + QLatin1Char('/') + name);
+  struct stat existing {};
+  if (::lstat(target.constData(), &existing) == 0) return {FileCopyOutcome::Kind::Existing, {}};
+
+  const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+  if (in.fd < 0) return failed(errno);
+  struct stat sourceStat {};
+  if (::fstat(in.fd, &sourceStat) != 0) return failed(errno);
+  if (!S_ISREG(sourceStat.st_mode))
+    return {FileCopyOutcome::Kind::Failed, QStringLiteral("not a regular file")};
+
+  TemporaryFile temporary;
+  temporary.path = QFile::encodeName(folder + QStringLiteral("/.sonarch-copy-XXXXXX"));
+  Descriptor out(::mkostemp(temporary.path.data(), O_CLOEXEC));
+  if (out.fd < 0) {
+    const int error = errno;
+    temporary.path.clear();
+    return failed(error);
+  }
+  if (const int error = copyContents(in.fd, out.fd, stopRequested); error != 0) {
+    if (error == ECANCELED) return {FileCopyOutcome::Kind::Stopped, {}};
+    return failed(error);
+  }
+  const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+  if (::futimens(out.fd, times) != 0) return failed(errno);
+  if (::fchmod(out.fd, sourceStat.st_mode & 0666 & ~processUmask()) != 0)
+    qCWarning(lcCopy) << "cannot set the permissions of" << name << ":" << systemReason(errno);
+  if (const int error = out.close(); error != 0) return failed(error);
+  const int placed = placeExclusively(temporary.path, target);
+  if (placed == EEXIST) return {FileCopyOutcome::Kind::Existing, {}};
+  if (placed != 0) return failed(placed);
+  temporary.keep = true;
+  return {FileCopyOutcome::Kind::Copied, {}};
+}
