@@ -2,6 +2,7 @@
 
 #include "core/program_paths.h"
 #include "gui/core/main_form.h"
+#include "gui/settings/language_controller.h"
 #include "settings/qt_translations.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
 
   TMainForm mainForm(ProgramPaths::forProgramFolder(QCoreApplication::applicationDirPath()));
   mainForm.CreateOtherWindows();
+  mainForm.languages().LoadStartLanguage();
   mainForm.show();
   return app.exec();
 }

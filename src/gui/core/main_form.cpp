@@ -29,6 +29,7 @@
 #include "gui/import/wait_form.h"
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
+#include "gui/settings/language_controller.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -57,6 +58,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_imports = new ImportController(jobs, this);
   m_edits = new EditController(jobs, this);
   m_listings = new ListingController(jobs, this);
+  m_languages = new LanguageController(*this, m_frame, *m_catalogue, *m_commands, m_paths, this);
   resize(780, 520);
   FormCreate();
 }
@@ -68,6 +70,7 @@ TMainForm::~TMainForm() {
   QList<QWidget*> windows = otherWindows();
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
+  delete m_languages;
   delete m_edits;
   delete m_listings;
   delete m_imports;
@@ -144,6 +147,7 @@ void TMainForm::setupCommands() {
   m_imports->setup(m_windows.AdresarForm);
   m_edits->setup(m_windows.EditForm);
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
+  m_languages->setup(*m_imports, *m_listings);
   connect(this, &TMainForm::closing, m_listings, &ListingController::SaveSettings);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.

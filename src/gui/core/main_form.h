@@ -14,6 +14,7 @@ class DatabaseController;
 class Dialogs;
 class EditController;
 class ImportController;
+class LanguageController;
 class ListingController;
 class LongCommandRunner;
 class QtDialogs;
@@ -65,6 +66,7 @@ class TMainForm : public QMainWindow {
   ImportController& imports() { return *m_imports; }
   EditController& edits() { return *m_edits; }
   ListingController& listings() { return *m_listings; }
+  LanguageController& languages() { return *m_languages; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -103,6 +105,7 @@ class TMainForm : public QMainWindow {
   ImportController* m_imports = nullptr;
   EditController* m_edits = nullptr;
   ListingController* m_listings = nullptr;
+  LanguageController* m_languages = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };
