@@ -1,4 +1,6 @@
-#include <QFileInfo>
+#include <sys/stat.h>
+
+#include <QFile>
 
 #include "browse/song_grid.h"
 #include "core/catalogue.h"
@@ -7,7 +9,10 @@
 CatalogueFileExists volumeFileExists(const Volumes& volumes) {
   return [&volumes](const QString& cataloguePath) {
     const QString native = volumes.toNativePath(cataloguePath);
-    return !native.isEmpty() && QFileInfo(native).isFile();
+    // A plain stat(): long playlists check a file per entry.
+    struct stat status;
+    return !native.isEmpty() && ::stat(QFile::encodeName(native).constData(), &status) == 0 &&
+           S_ISREG(status.st_mode);
   };
 }
 

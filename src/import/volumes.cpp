@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "core/catalogue.h"
@@ -196,10 +195,14 @@ QString Volumes::toNativePath(const QString& cataloguePath) const {
   if (cataloguePath.size() < 2 || cataloguePath.at(1) != QLatin1Char(':')) return {};
   const Drive* d = drive(cataloguePath.at(0));
   if (!d || d->root.isEmpty()) return {};
-  static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
-  QStringList parts;
-  const QStringList pieces = cataloguePath.mid(2).split(separators);
-  for (const QString& piece : pieces) {
+  // Split by hand on both separators: this runs for every file check of long lists.
+  QList<QStringView> parts;
+  const QStringView rest(cataloguePath);
+  qsizetype start = 2;
+  for (qsizetype at = 2; at <= rest.size(); ++at) {
+    if (at < rest.size() && rest.at(at) != QLatin1Char('\\') && rest.at(at) != QLatin1Char('/')) continue;
+    const QStringView piece = rest.mid(start, at - start);
+    start = at + 1;
     if (piece.isEmpty() || piece == QLatin1String(".")) continue;
     if (piece == QLatin1String("..")) {
       if (!parts.isEmpty()) parts.removeLast();
@@ -208,8 +211,13 @@ QString Volumes::toNativePath(const QString& cataloguePath) const {
     parts << piece;
   }
   if (parts.isEmpty()) return d->root;
-  const QString rest = parts.join(QLatin1Char('/'));
-  return d->root == QLatin1String("/") ? QLatin1Char('/') + rest : d->root + QLatin1Char('/') + rest;
+  QString native = d->root == QLatin1String("/") ? QString() : d->root;
+  native.reserve(native.size() + cataloguePath.size());
+  for (const QStringView piece : parts) {
+    native += QLatin1Char('/');
+    native += piece;
+  }
+  return native;
 }
 
 QString Volumes::toCataloguePath(const QString& nativePath) const {

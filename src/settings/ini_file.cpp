@@ -112,7 +112,7 @@ bool IniFile::rawValue(const QString& section, const QString& key, QString& valu
 QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const {
   QString value;
   if (!rawValue(section, key, value)) return fallback;
-  return value.left(kMaxValueLength);
+  return value;
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int fallback) const {

@@ -14,8 +14,6 @@
 // a Batch the file is replaced once, when the batch ends.
 class IniFile {
  public:
-  static constexpr int kMaxValueLength = 1023;
-
   explicit IniFile(const QString& path);
 
   const QString& path() const { return m_path; }
@@ -28,7 +26,7 @@ class IniFile {
   // The keys of a section, in file order, as the file spells them.
   QStringList keys(const QString& section) const;
 
-  // At most kMaxValueLength characters; `fallback` when the key is absent.
+  // The whole value, however long; `fallback` when the key is absent.
   QString readString(const QString& section, const QString& key, const QString& fallback = {}) const;
   // Decimal, or hexadecimal after "0x" / "0X" (32 bits, so 0xFFFFFFFF is -1); `fallback`
   // when the key is absent or its value is not such a number.

@@ -17,7 +17,7 @@ class LanguageFile {
   bool exists() const { return m_file.exists(); }
 
   bool has(const QString& section, const QString& key) const;
-  // The value (at most IniFile::kMaxValueLength characters); empty when absent.
+  // The value; empty when absent.
   QString text(const QString& section, const QString& key) const;
   // The keys of a section as the file spells them, in file order.
   QStringList keys(const QString& section) const { return m_file.keys(section); }

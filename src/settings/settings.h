@@ -23,6 +23,9 @@ class Settings {
   const QString& path() const { return m_file.path(); }
   // The folder of the file; relative paths in settings count from here.
   QString folder() const;
+  // The file (or, while there is none, its folder) may be written; false for a file on a
+  // read-only medium or one that the user may not change.
+  bool canWrite() const;
 
   QStringList keys(const QString& section) const { return m_file.keys(section); }
   QString readString(const QString& section, const QString& key, const QString& fallback = {}) const {

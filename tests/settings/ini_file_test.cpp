@@ -99,9 +99,14 @@ TEST_F(IniFileTest, IntegersBooleansAndDefaults) {
   EXPECT_FALSE(ini.readBool(QStringLiteral("N"), QStringLiteral("word"), false));
 }
 
-TEST_F(IniFileTest, LongValuesAreCutTo1023Characters) {
-  write("[S]\nlong=" + QByteArray(1500, 'x') + "\n");
-  EXPECT_EQ(IniFile(path()).readString(QStringLiteral("S"), QStringLiteral("long")).size(), 1023);
+TEST_F(IniFileTest, LongValuesAreReadAndWrittenWhole) {
+  const QString longPath = QStringLiteral("C:\\") + QString(5000, QLatin1Char('x')) + QStringLiteral(".mp3");
+  write("[S]\nlong=" + longPath.toUtf8() + "\n");
+  EXPECT_EQ(IniFile(path()).readString(QStringLiteral("S"), QStringLiteral("long")), longPath);
+  IniFile ini(path());
+  ASSERT_TRUE(ini.writeString(QStringLiteral("S"), QStringLiteral("other"), longPath + QStringLiteral("2")));
+  EXPECT_EQ(IniFile(path()).readString(QStringLiteral("S"), QStringLiteral("other")),
+            longPath + QStringLiteral("2"));
 }
 
 TEST_F(IniFileTest, WritingOneKeyChangesOnlyItsLine) {

@@ -100,7 +100,8 @@ TEST(LanguageFile, HostileFileShowsTextsAndNeverReadsMissingArguments) {
   const MessageTexts texts = applied(
       folder, "[Main]\n=\n=only\ns3=%s%s%s%n\ns4=" + huge + "\ns12=%d %d\n[Main]\ns1=second section\n");
   EXPECT_EQ(texts.MessageText(3, 7), QStringLiteral("%s%s%s%n 7"));
-  EXPECT_EQ(texts.MessageText(4, QStringLiteral("rock")).size(), 1023 + 5);
+  EXPECT_EQ(texts.MessageText(4, QStringLiteral("rock")),
+            QString::fromLatin1(huge) + QStringLiteral(" rock"));
   EXPECT_EQ(texts.MessageText(12, QStringLiteral("rock")), QStringLiteral("%d %d rock"));
   EXPECT_EQ(texts.MessageText(1), MessageTexts().MessageText(1));  // the first [Main] counts
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "browse/node_path.h"
 
@@ -48,6 +49,9 @@ class BrowseController : public QObject {
   QString CurrentSongPath;
   // The new text of a level node while it is being renamed; emptied by TreeChange.
   QString PendingNodeName;
+  // The number of playlist entries, for the commands that empty or hand over the
+  // playlist; none while no playlist is connected.
+  std::function<int()> PlaylistEntries;
 
   // A new node of the filter tree below parent (a database node when parent is null).
   QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& text, NodeKind kind);

@@ -290,7 +290,7 @@ void BrowseController::GridPMPopup() {
   m_commands.setEnabled(m_frame.gmiVymaz, marked);
   m_commands.setEnabled(m_frame.gmiVsetko, marked);
   m_commands.setEnabled(m_frame.gmiEdit, open && mainQ->songCount() > 0);
-  m_commands.setEnabled(m_frame.gmiVymazPl, false);  // the playlist holds no entries yet
+  m_commands.setEnabled(m_frame.gmiVymazPl, PlaylistEntries && PlaylistEntries() > 0);
 }
 
 void BrowseController::SetGridIndicator(bool show) { m_frame.DBGridEh->verticalHeader()->setVisible(show); }
@@ -303,6 +303,7 @@ void BrowseController::UpdateCommands() {
   state.markedCount = mainQ->markedCount();
   state.nodeSelected = SelectedNode() != nullptr;
   state.treeEmpty = m_frame.Tree->topLevelItemCount() == 0;
+  state.playlistEntries = PlaylistEntries ? PlaylistEntries() : 0;
   const CommandStates states = ::UpdateCommands(state);
   m_commands.setEnabled(m_frame.miNacSkl, states.importSongs);
   m_commands.setEnabled(m_frame.miPrehlAdr, states.scanFolder);

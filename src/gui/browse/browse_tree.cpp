@@ -214,7 +214,7 @@ void BrowseController::TreeExpanding(QTreeWidgetItem* node) { node->sortChildren
 void BrowseController::TreePMPopup() {
   const NodePath selected = m_frame.Tree->topLevelItemCount() > 0 ? SelectedNodePath() : NodePath();
   const int songs = mainQ && mainQ->isOpen() ? mainQ->songCount() : 0;
-  const TreeMenuStates states = TreePMPopupStates(selected, songs, 0);
+  const TreeMenuStates states = TreePMPopupStates(selected, songs, PlaylistEntries ? PlaylistEntries() : 0);
   m_commands.setEnabled(m_frame.tmiInterpreti, states.artists);
   m_commands.setEnabled(m_frame.tmiAlbumy, states.albums);
   m_commands.setEnabled(m_frame.tmiMP3disky, states.disks);

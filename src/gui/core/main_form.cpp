@@ -29,7 +29,10 @@
 #include "gui/import/wait_form.h"
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
+#include "gui/playback/playlist_controller.h"
+#include "gui/playback/playlist_form.h"
 #include "gui/settings/language_controller.h"
+#include "gui/settings/settings_controller.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -59,6 +62,8 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_edits = new EditController(jobs, this);
   m_listings = new ListingController(jobs, this);
   m_languages = new LanguageController(*this, m_frame, *m_catalogue, *m_commands, m_paths, this);
+  m_playlists = new PlaylistController(jobs, *m_drives, this);
+  m_settings = new SettingsController(*this, m_frame, this);
   resize(780, 520);
   FormCreate();
 }
@@ -71,6 +76,8 @@ TMainForm::~TMainForm() {
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
   delete m_languages;
+  delete m_playlists;
+  delete m_settings;
   delete m_edits;
   delete m_listings;
   delete m_imports;
@@ -126,7 +133,7 @@ void TMainForm::CreateOtherWindows() {
   w.EditForm = new TEditForm(*m_edits, m_catalogue->texts(), this);
   w.AdresarForm = new TAdresarForm(dialogs(), m_catalogue->texts());
   w.SaveForm = new TSaveForm(m_catalogue->texts());
-  w.PlaylistForm = new TUnbuiltWindow("PlaylistForm", QStringLiteral("Prehrávač playlistu"));
+  w.PlaylistForm = new TPlaylistForm(m_playlists->playlist(), this);
   w.SettingsForm = new TUnbuiltWindow("SettingsForm", QStringLiteral("Predvoľby"));
   w.WaitProgrForm = new TUnbuiltWindow("WaitProgrForm", QStringLiteral("Kopírovanie súborov"));
   w.cielAdrForm = new TUnbuiltWindow("cielAdrForm", QStringLiteral("Cieľový adresár"));
@@ -148,13 +155,18 @@ void TMainForm::setupCommands() {
   m_edits->setup(m_windows.EditForm);
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
   m_languages->setup(*m_imports, *m_listings);
-  connect(this, &TMainForm::closing, m_listings, &ListingController::SaveSettings);
+  m_playlists->setup(m_windows.PlaylistForm, m_windows.WaitForm);
+  connect(this, &TMainForm::closing, m_settings, &SettingsController::SaveSettings);
+  connect(m_settings, &SettingsController::languageFileFound, m_languages,
+          [this] { m_languages->LoadLanguage(); });
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {
     m_runner->whenIdle(QStringLiteral("RefreshDatabaseList"), [this] { m_databases->RefreshDatabaseList(); });
   });
 }
+
+void TMainForm::LoadSettings() { m_settings->LoadSettings(); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && (watched == m_frame.Panel4 || watched == m_frame.Panel2))

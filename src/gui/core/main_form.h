@@ -17,10 +17,13 @@ class ImportController;
 class LanguageController;
 class ListingController;
 class LongCommandRunner;
+class PlaylistController;
 class QtDialogs;
+class SettingsController;
 class TAdresarForm;
 class TEditForm;
 class TNewDbForm;
+class TPlaylistForm;
 class TSaveForm;
 class TSearchForm;
 class TUnbuiltWindow;
@@ -41,7 +44,7 @@ class TMainForm : public QMainWindow {
     TEditForm* EditForm = nullptr;
     TAdresarForm* AdresarForm = nullptr;
     TSaveForm* SaveForm = nullptr;
-    TUnbuiltWindow* PlaylistForm = nullptr;
+    TPlaylistForm* PlaylistForm = nullptr;
     TUnbuiltWindow* SettingsForm = nullptr;
     TUnbuiltWindow* WaitProgrForm = nullptr;
     TUnbuiltWindow* cielAdrForm = nullptr;
@@ -55,6 +58,9 @@ class TMainForm : public QMainWindow {
   // Program entry step 3: the other ten windows, in their fixed order, all hidden; then
   // every controller wires its commands.
   void CreateOtherWindows();
+  // Program entry step 4, after CreateOtherWindows(): the settings file's values go into
+  // the windows. Every close of the main window saves them again.
+  void LoadSettings();
 
   Catalogue& catalogue() { return *m_catalogue; }
   Dialogs& dialogs();
@@ -67,6 +73,8 @@ class TMainForm : public QMainWindow {
   EditController& edits() { return *m_edits; }
   ListingController& listings() { return *m_listings; }
   LanguageController& languages() { return *m_languages; }
+  PlaylistController& playlists() { return *m_playlists; }
+  SettingsController& settings() { return *m_settings; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -106,6 +114,8 @@ class TMainForm : public QMainWindow {
   EditController* m_edits = nullptr;
   ListingController* m_listings = nullptr;
   LanguageController* m_languages = nullptr;
+  PlaylistController* m_playlists = nullptr;
+  SettingsController* m_settings = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };

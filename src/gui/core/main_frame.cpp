@@ -21,7 +21,7 @@
 #include <algorithm>
 
 #include "browse/grid_design.h"
-#include "browse/grid_widths.h"
+#include "gui/browse/grid_column_width.h"
 #include "gui/core/hints.h"
 #include "gui/core/popup_menu_keys.h"
 #include "gui/core/status_bar.h"
@@ -32,24 +32,6 @@ namespace {
 
 constexpr int kButtonSize = 25;
 constexpr int kIconSize = 18;
-
-// A grid column's design width in the grid's font, with room for its title (and the
-// sort marker) and for the widest value it shows, in bold for a marked row.
-int columnWidth(const QTableView& grid, const GridDesignColumn& column) {
-  const QString widest = column.field == QLatin1String("track")  ? QStringLiteral("255")
-                         : column.field == QLatin1String("time") ? QStringLiteral("00:00:00")
-                                                                 : QString();
-  static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  const QFontMetricsF cell(grid.font());
-  QFont boldFont = grid.font();
-  boldFont.setBold(true);
-  const int margins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
-  const int titleWidth = QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance(column.title) +
-                         grid.style()->pixelMetric(QStyle::PM_HeaderMarkSize) + margins;
-  const int cellWidth = widest.isEmpty() ? 0 : QFontMetrics(boldFont).horizontalAdvance(widest) + margins;
-  return gridColumnWidth(column.width, cell.horizontalAdvance(letters) / letters.size(),
-                         std::max(titleWidth, cellWidth));
-}
 
 QFrame* toolbarSeparator(QWidget* parent) {
   auto* line = new QFrame(parent);
@@ -353,7 +335,8 @@ void TMainFrame::buildBrowser() {
     design->setHeaderData(i, Qt::Horizontal, columns[i].field, Qt::UserRole);
   }
   DBGridEh->setModel(design);
-  for (int i = 0; i < columns.size(); ++i) DBGridEh->setColumnWidth(i, columnWidth(*DBGridEh, columns[i]));
+  for (int i = 0; i < columns.size(); ++i)
+    DBGridEh->setColumnWidth(i, ScaledColumnWidth(*DBGridEh, columns[i], columns[i].width));
 
   Splitter1->addWidget(Tree);
   Splitter1->addWidget(DBGridEh);

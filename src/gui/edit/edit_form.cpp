@@ -324,6 +324,11 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void TEditForm::placeAt(const QPoint& topLeft) {
+  m_placed = true;
+  move(topLeft);
+}
+
 void TEditForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!m_placed) {  // first placed in the middle of the screen

@@ -41,6 +41,9 @@ class TEditForm : public QWidget {
   QStringList templates() const;
   void setTemplates(const QString& text, const QStringList& list);
 
+  // Puts the window where it was kept; it then no longer centres itself when first shown.
+  void placeAt(const QPoint& topLeft);
+
   // Applies the template box's text to the path field and the format boxes' modes to the
   // result, in the window only.
   void ApplyTemplate();

@@ -26,6 +26,7 @@
 #include "gui/import/adresar_form.h"
 #include "gui/import/wait_form.h"
 #include "gui/listing/save_form.h"
+#include "gui/playback/playlist_form.h"
 #include "gui/settings/help_form.h"
 #include "gui/settings/main_window_texts.h"
 #include "gui/settings/window_texts.h"
@@ -36,16 +37,6 @@
 #ifndef SONARCH_VERSION
 #define SONARCH_VERSION "2.2"
 #endif
-
-namespace {
-
-const QString kLanguageSection = QStringLiteral("Language");
-const QString kDefaultLanguage = QStringLiteral("lang\\english.lng");
-// The one text no language file changes: there is no language yet to say it in.
-const QString kNoLanguageFile = QStringLiteral("Unable to find localization file!");
-const QString kNoLanguageCaption = QStringLiteral("Error!");
-
-}  // namespace
 
 LanguageController::LanguageController(TMainForm& form, TMainFrame& frame, Catalogue& catalogue,
                                        CommandRegistry& commands, const ProgramPaths& paths, QObject* parent)
@@ -130,21 +121,6 @@ bool LanguageController::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
-}
-
-void LanguageController::LoadStartLanguage() {
-  const QString name =
-      m_catalogue.settings().readString(kLanguageSection, QStringLiteral("FileName"), kDefaultLanguage);
-  if (name.isEmpty()) {
-    m_catalogue.LanguageFile.clear();
-    return;
-  }
-  m_catalogue.LanguageFile = QDir::cleanPath(m_paths.programFolder + QLatin1Char('/') +
-                                             QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
-  if (QFileInfo(m_catalogue.LanguageFile).isFile())
-    LoadLanguage();
-  else
-    m_catalogue.dialogs().showMessage(kNoLanguageFile, kNoLanguageCaption, Dialogs::Icon::Error);
 }
 
 void LanguageController::LoadLanguage() {

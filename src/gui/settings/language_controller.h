@@ -37,12 +37,8 @@ class LanguageController : public QObject {
   // help commands and the F1 topics.
   void setup(ImportController& imports, ListingController& listings);
 
-  // The settings loader's language step, also at the first start: [Language] FileName
-  // (default "lang\english.lng") relative to the program folder. A file that exists is
-  // loaded; a missing one gives "Unable to find localization file!" once, and the texts
-  // stay as they are; an empty name loads nothing.
-  void LoadStartLanguage();
-  // Applies the file named by Catalogue::LanguageFile, which the caller made sure exists.
+  // Applies the file named by Catalogue::LanguageFile, which the caller made sure exists
+  // (the settings loader at start-up, through SettingsController::languageFileFound).
   void LoadLanguage();
 
   // The help file of the current language.

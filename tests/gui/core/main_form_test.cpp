@@ -29,6 +29,7 @@
 #include "gui/core/new_db_form.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/unbuilt_window.h"
+#include "gui/playback/playlist_form.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"

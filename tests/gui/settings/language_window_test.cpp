@@ -33,6 +33,7 @@
 #include "gui/import/import_controller.h"
 #include "gui/import/wait_form.h"
 #include "gui/listing/save_form.h"
+#include "gui/playback/playlist_form.h"
 #include "gui/settings/help_form.h"
 #include "gui/settings/language_controller.h"
 #include "gui/settings/text_bindings.h"
@@ -204,14 +205,14 @@ TEST_F(LanguageTest, FileLackingKeysKeepsThoseTextsAndChangesTheHelp) {
 
 TEST_F(LanguageTest, FirstStartLoadsEnglishOrSaysOnceThatNoLanguageFileIsThere) {
   makeForm();
-  form->languages().LoadStartLanguage();
+  form->LoadSettings();
   EXPECT_EQ(dialogs.count(QStringLiteral("message")), 0);
   EXPECT_EQ(control<QAction>(*form, "miKoniec")->text(), QStringLiteral("E&xit"));
   form.reset();
 
   QFile::remove(folder.path(QStringLiteral("lang/english.lng")));
   makeForm();
-  form->languages().LoadStartLanguage();
+  form->LoadSettings();
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Unable to find localization file!"));
   EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Error!"));
@@ -221,7 +222,7 @@ TEST_F(LanguageTest, FirstStartLoadsEnglishOrSaysOnceThatNoLanguageFileIsThere) 
   dialogs.clear();
   folder.writeFile(QStringLiteral("sonarch.ini"), "[Language]\nFileName=\n");
   makeForm();
-  form->languages().LoadStartLanguage();
+  form->LoadSettings();
   EXPECT_EQ(dialogs.count(QStringLiteral("message")), 0);
   EXPECT_TRUE(form->catalogue().LanguageFile.isEmpty());
 }

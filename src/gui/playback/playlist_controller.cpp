@@ -1,0 +1,262 @@
+#include "gui/playback/playlist_controller.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QTableView>
+#include <QToolButton>
+
+#include "browse/song_list_model.h"
+#include "core/catalogue.h"
+#include "core/dialogs.h"
+#include "core/long_command.h"
+#include "core/song_table.h"
+#include "gui/browse/browse_controller.h"
+#include "gui/core/command_boundary.h"
+#include "gui/core/command_registry.h"
+#include "gui/core/current_drives.h"
+#include "gui/core/gui_log.h"
+#include "gui/core/long_command_runner.h"
+#include "gui/core/main_frame.h"
+#include "gui/core/status_bar.h"
+#include "gui/import/wait_form.h"
+#include "gui/playback/playlist_form.h"
+#include "import/volumes.h"
+#include "playback/m3u_file.h"
+#include "playback/playlist.h"
+#include "playback/playlist_songs.h"
+#include "settings/message_texts.h"
+
+namespace {
+
+constexpr int kAddedCount = 3;
+constexpr int kAddingSongs = 21;
+constexpr int kHintPanel = 6;
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kSaveTitle = QStringLiteral("Ulož playlist");
+const QString kOpenTitle = QStringLiteral("Načítaj playlist");
+const QStringList kSaveFilters{QStringLiteral("playlist (*.m3u)"), QStringLiteral("playlist UTF-8 (*.m3u8)")};
+const QString kOpenFilter = QStringLiteral("playlist (*.m3u *.m3u8)");
+const QString kDefaultSuffix = QStringLiteral("m3u");
+const QString kWriteFailed = QStringLiteral("Playlist %1 sa nepodarilo zapísať:\n%2");
+const QString kReadFailed = QStringLiteral("Playlist %1 sa nepodarilo načítať:\n%2");
+const QString kUnresolved = QStringLiteral("Playlist %1: %2 riadkov neurčuje súbor na žiadnom disku:\n%3");
+const QString kSongsFailed = QStringLiteral("Skladby sa nepodarilo načítať z databázy:\n%1");
+
+}  // namespace
+
+PlaylistController::PlaylistController(const JobContext& context, CurrentDrives& drives, QObject* parent)
+    : JobController(context, parent), m_drives(drives), m_playlist(new Playlist(this)) {}
+
+PlaylistController::~PlaylistController() { m_browse.PlaylistEntries = nullptr; }
+
+void PlaylistController::setup(TPlaylistForm* form, TWaitForm* waitForm) {
+  m_form = form;
+  m_waitForm = waitForm;
+  using Scope = CommandRegistry::Scope;
+  m_commands.connect(m_frame.gmiPridDoPl, Scope::ReadsOnly, [this] { AddGridSelectionToPlaylist(); });
+  // Adding a node holds the current table while it runs, as the listing does.
+  m_commands.connect(m_frame.tmiPridDoPl, Scope::ChangesData, [this] { AddTreeNodeToPlaylist(); });
+  for (QAction* clear : {m_frame.miVymazPl, m_frame.gmiVymazPl, m_frame.tmiVymazPl})
+    m_commands.connect(clear, Scope::ReadsOnly, [this] { ClearPlaylist(); });
+  m_commands.connect(m_frame.miPlaylist, Scope::ReadsOnly, [this] { ShowPlaylistWindow(); });
+  m_commands.setEnabled(m_frame.miPlaylist, true);
+
+  auto button = [this](QToolButton* b, const char* name, void (PlaylistController::*handler)()) {
+    connect(b, &QToolButton::clicked, this, [this, name, handler] {
+      RunCommand(m_catalogue, QLatin1String(name), [this, handler] { (this->*handler)(); });
+    });
+  };
+  button(m_form->VymazAllBtn, "VymazAllBtn", &PlaylistController::ClearPlaylist);
+  button(m_form->VymazOznBtn, "VymazOznBtn", &PlaylistController::DeleteMarked);
+  button(m_form->FileExistsBtn, "FileExistsBtn", &PlaylistController::RemoveMissing);
+  button(m_form->InvertBtn, "InvertBtn", &PlaylistController::InvertMarks);
+  button(m_form->SaveBtn, "SaveBtn", &PlaylistController::SaveBtnClick);
+  button(m_form->LoadBtn, "LoadBtn", &PlaylistController::LoadBtnClick);
+  connect(m_form, &TPlaylistForm::deleteReleased, this,
+          [this] { RunCommand(m_catalogue, QStringLiteral("lbPlaylistKeyUp"), [this] { DeleteMarked(); }); });
+  connect(m_playlist, &Playlist::marksChanged, this, &PlaylistController::UpdatePlaylistButtons);
+  // The browsing's menus ask the playlist whether "Vymaž playlist" has anything to do.
+  m_browse.PlaylistEntries = [this] { return m_playlist->count(); };
+  UpdatePlaylistButtons();
+}
+
+PlaylistSongRules PlaylistController::songRules() {
+  PlaylistSongRules rules;
+  rules.onlyExistFiles = m_catalogue.settings().readBool(kSettings, QStringLiteral("OnlyExistFiles"), true);
+  rules.drives = driveContext(m_catalogue, m_drives.table());
+  return rules;
+}
+
+void PlaylistController::AddGridSelectionToPlaylist() {
+  SongListModel* list = m_browse.mainQ;
+  if (!list || !list->isOpen() || list->markedCount() == 0) return;
+  SongTable* table = m_catalogue.table();
+  if (!table) return;
+  const QList<int> ids = list->markedIds();
+
+  PlaylistSongs songs;
+  {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_frame.DBGridEh->setUpdatesEnabled(false);
+    struct Restore {
+      QTableView* grid;
+      ~Restore() {
+        grid->setUpdatesEnabled(true);
+        QApplication::restoreOverrideCursor();
+      }
+    } restore{m_frame.DBGridEh};
+    songs = ReadMarkedSongs(*table, ids, songRules());
+    m_playlist->append(songs.entries);
+    // The grid's current row goes to the last marked song when its row is read already.
+    for (int row = 0; row < list->rowCount(); ++row) {
+      if (list->songId(row) != ids.last()) continue;
+      m_frame.DBGridEh->setCurrentIndex(list->index(row, qMax(0, m_frame.DBGridEh->currentIndex().column())));
+      break;
+    }
+  }
+  finishAdding(songs);
+}
+
+void PlaylistController::AddTreeNodeToPlaylist() {
+  const NodePath node = m_browse.SelectedNodePath();
+  const std::shared_ptr<SongTable> table = m_catalogue.sharedTable();
+  if (node.isEmpty() || !table) return;
+  const PlaylistSongRules rules = songRules();
+  const FilterOptions options = m_browse.CurrentFilterOptions();
+  const QString sortClause = m_browse.SortClause();
+
+  PlaylistSongs songs;
+  const MessageTexts& texts = m_catalogue.texts();
+  {
+    // The status bar, the wait window and the cursor come back as they were in every case.
+    struct Restore {
+      TMainFrame& frame;
+      TWaitForm* wait;
+      QString waitText;
+      ~Restore() {
+        QApplication::restoreOverrideCursor();
+        if (wait) wait->LabSprava->setText(waitText);
+        frame.SBar->setPanelText(kHintPanel, QString());
+      }
+    } restore{m_frame, m_waitForm, m_waitForm ? m_waitForm->LabSprava->text() : QString()};
+    m_frame.SBar->setPanelText(kHintPanel, texts.MessageText(kAddingSongs));
+    if (m_waitForm) m_waitForm->LabSprava->setText(texts.MessageText(kAddingSongs));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_runner.run(
+        QStringLiteral("AddTreeNodeToPlaylist"),
+        [this, &texts](int done) {
+          m_frame.SBar->setPanelText(kHintPanel, texts.MessageText(kAddedCount, done));
+        },
+        [&](LongCommand& command) {
+          songs = ReadNodeSongs(*table, node, options, sortClause, rules, &command);
+        });
+  }
+  m_playlist->append(songs.entries);
+  finishAdding(songs);
+}
+
+void PlaylistController::finishAdding(const PlaylistSongs& songs) {
+  qCInfo(lcGui) << "playlist: added" << songs.entries.size() << "songs, skipped" << songs.skipped;
+  ShowTotal();
+  UpdatePlaylistButtons();
+  if (m_catalogue.settings().readBool(kSettings, QStringLiteral("AutoOpenPlaylist"), true) && m_form &&
+      !m_form->isVisible())
+    ShowPlaylistWindow();
+  if (!songs.error.isEmpty()) ShowError(m_catalogue, kSongsFailed.arg(songs.error));
+}
+
+void PlaylistController::ClearPlaylist() {
+  m_playlist->ClearPlaylist();
+  ShowTotal();
+  UpdatePlaylistButtons();
+}
+
+void PlaylistController::DeleteMarked() {
+  m_playlist->DeleteMarked();
+  if (m_form)
+    m_form->lbPlaylist->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  UpdatePlaylistButtons();
+  ShowTotal();
+}
+
+void PlaylistController::RemoveMissing() {
+  if (m_playlist->isEmpty()) return;
+  const Playlist::Removal removal = m_playlist->RemoveMissing(volumeFileExists(m_drives.table()));
+  qCInfo(lcGui) << "playlist: removed" << removal.removed << "entries without a file";
+  if (m_form)
+    m_form->lbPlaylist->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  UpdatePlaylistButtons();
+  ShowTotal();
+}
+
+void PlaylistController::InvertMarks() {
+  m_playlist->InvertMarks();
+  UpdatePlaylistButtons();
+}
+
+void PlaylistController::SaveBtnClick() {
+  if (m_playlist->isEmpty()) return;
+  int filterIndex = 0;
+  const QString file = m_catalogue.dialogs().chooseSaveFileOfType(kSaveTitle, kSaveFilters, m_folder,
+                                                                  kDefaultSuffix, filterIndex);
+  if (file.isEmpty()) return;
+  m_folder = QFileInfo(file).absolutePath();
+  QString error;
+  if (!SavePlaylist(m_playlist->Entries(), file, m_drives.table(), &error))
+    ShowError(m_catalogue, kWriteFailed.arg(file, error));
+}
+
+void PlaylistController::LoadBtnClick() {
+  const QStringList files = m_catalogue.dialogs().chooseOpenFiles(kOpenTitle, kOpenFilter, m_folder);
+  if (files.isEmpty()) return;
+  m_folder = QFileInfo(files.first()).absolutePath();
+  const SongLengthLookup lengths = [this](const QStringList& paths) {
+    SongTable* table = m_catalogue.table();
+    return table ? ReadSongLengths(*table, paths) : QHash<QString, QString>();
+  };
+  for (const QString& file : files) {
+    const PlaylistFileRead read = LoadPlaylist(file, m_drives.table(), lengths);
+    m_playlist->append(read.entries);
+    if (read.outcome == PlaylistFileRead::Outcome::Unreadable) {
+      ShowError(m_catalogue, kReadFailed.arg(file, read.error));
+    } else if (read.outcome == PlaylistFileRead::Outcome::NoHeader) {
+      qCInfo(lcGui) << "playlist" << file << "has no #EXTM3U line: nothing taken";
+    } else if (!read.unresolved.isEmpty()) {
+      qCWarning(lcGui) << "playlist" << file << ":" << read.unresolved.size() << "lines name no file";
+      ShowError(m_catalogue, kUnresolved.arg(file)
+                                 .arg(read.unresolved.size())
+                                 .arg(read.unresolved.mid(0, 5).join(QLatin1Char('\n'))));
+    }
+  }
+  ShowTotal();
+  UpdatePlaylistButtons();
+}
+
+void PlaylistController::ShowPlaylistWindow() {
+  if (!m_form) return;
+  m_form->show();
+  m_form->raise();
+}
+
+void PlaylistController::UpdatePlaylistButtons() {
+  m_playlist->fixCurrentIndex();
+  if (m_form) {
+    const bool filled = !m_playlist->isEmpty();
+    m_form->VymazOznBtn->setEnabled(m_playlist->markedCount() > 0);
+    for (QToolButton* b : {m_form->VymazAllBtn, m_form->InvertBtn, m_form->SaveBtn, m_form->FileExistsBtn})
+      b->setEnabled(filled);
+    m_form->LoadBtn->setEnabled(true);
+  }
+  m_commands.setEnabled(m_frame.miVymazPl, !m_playlist->isEmpty());
+  m_commands.setEnabled(m_frame.miOdoPlDoWamp, !m_playlist->isEmpty());
+  emit playlistButtonsUpdated();
+}
+
+void PlaylistController::ShowTotal() {
+  if (m_form) m_form->LabCelkCas->setText(m_playlist->totalText());
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include "gui/core/job_controller.h"
+
+class CurrentDrives;
+class Playlist;
+class TPlaylistForm;
+class TWaitForm;
+struct PlaylistSongRules;
+struct PlaylistSongs;
+
+// The playlist's commands: "Pridaj do playlistu" (F7) in the grid's and the tree's menus,
+// "Vymaž playlist" (F8), "Zobraz prehrávač playlistu" (F11) and the buttons of the
+// playlist window's lower panel. Owns the program's one Playlist for the whole run;
+// the playback control and the window keep references to it (playlist()).
+class PlaylistController : public JobController {
+  Q_OBJECT
+
+ public:
+  PlaylistController(const JobContext& context, CurrentDrives& drives, QObject* parent = nullptr);
+  ~PlaylistController() override;
+
+  Playlist& playlist() { return *m_playlist; }
+
+  // `form` is the playlist window, made over playlist(); `waitForm` the wait window that
+  // the runner shows while a node's songs are added.
+  void setup(TPlaylistForm* form, TWaitForm* waitForm);
+
+  // Appends the grid's marked songs.
+  void AddGridSelectionToPlaylist();
+  // Appends the songs of the tree's selected node, as a long command.
+  void AddTreeNodeToPlaylist();
+  void ClearPlaylist();
+  void DeleteMarked();
+  void RemoveMissing();
+  void InvertMarks();
+  // Asks for a file and writes the playlist there.
+  void SaveBtnClick();
+  // Asks for files and appends the entries of each, in the order chosen.
+  void LoadBtnClick();
+  // Shows the playlist window (F11, and after songs were added while it was hidden when
+  // AutoOpenPlaylist is on).
+  void ShowPlaylistWindow();
+  // Brings CurrentIndex into range and enables the buttons and commands that need
+  // entries or marks; emits playlistButtonsUpdated for the player's own buttons.
+  void UpdatePlaylistButtons();
+  // LabCelkCas shows the playlist's total length.
+  void ShowTotal();
+
+ signals:
+  void playlistButtonsUpdated();
+
+ private:
+  PlaylistSongRules songRules();
+  // The closing steps after adding songs: the current entry, the buttons, the window.
+  void finishAdding(const PlaylistSongs& songs);
+
+  CurrentDrives& m_drives;
+  Playlist* m_playlist = nullptr;
+  TPlaylistForm* m_form = nullptr;
+  TWaitForm* m_waitForm = nullptr;
+  QString m_folder;  // where the last playlist was saved or loaded
+};

@@ -1,0 +1,244 @@
+#include "gui/settings/settings_controller.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QSplitter>
+#include <QTableView>
+
+#include "browse/grid_design.h"
+#include "core/catalogue.h"
+#include "core/dialogs.h"
+#include "gui/browse/browse_controller.h"
+#include "gui/browse/grid_column_width.h"
+#include "gui/browse/grid_columns.h"
+#include "gui/browse/search_form.h"
+#include "gui/core/command_boundary.h"
+#include "gui/core/gui_log.h"
+#include "gui/core/main_form.h"
+#include "gui/core/main_frame.h"
+#include "gui/core/unbuilt_window.h"
+#include "gui/edit/edit_controller.h"
+#include "gui/edit/edit_form.h"
+#include "gui/listing/listing_controller.h"
+#include "gui/playback/playlist_form.h"
+#include "settings/window_on_screen.h"
+
+namespace {
+
+// The design width of a column in the settings' sense: the time column 45, any other 120.
+constexpr int kTimeColumnWidth = 45;
+constexpr int kColumnWidth = 120;
+
+const QString kLanguageFolder = QStringLiteral("lang");
+
+QStringList gridFields() {
+  QStringList fields;
+  for (const GridDesignColumn& column : GridDesignColumns()) fields << column.field;
+  return fields;
+}
+
+const GridDesignColumn& designColumn(const QString& field) {
+  for (const GridDesignColumn& column : GridDesignColumns())
+    if (column.field == field) return column;
+  return GridDesignColumns().first();
+}
+
+QList<QRect> freeScreenAreas() {
+  QList<QRect> areas;
+  if (const QScreen* primary = QGuiApplication::primaryScreen()) areas << primary->availableGeometry();
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen != QGuiApplication::primaryScreen()) areas << screen->availableGeometry();
+  return areas;
+}
+
+int windowStateCode(Qt::WindowStates state) {
+  if (state & Qt::WindowMinimized) return 1;
+  if (state & Qt::WindowMaximized) return 2;
+  return 0;
+}
+
+}  // namespace
+
+SettingsController::SettingsController(TMainForm& window, TMainFrame& frame, QObject* parent)
+    : QObject(parent), m_window(window), m_frame(frame) {}
+
+void SettingsController::LoadSettings() {
+  Settings& settings = m_window.catalogue().settings();
+  m_values = readProgramSettings(settings, gridFields());
+  m_readOnly = QFileInfo::exists(settings.path()) && !settings.canWrite();
+  if (m_readOnly)
+    qCWarning(lcGui) << "the settings file" << settings.path()
+                     << "cannot be written: changes made in this run will not be kept";
+  applyLanguage();
+  applyMainWindow();
+  applyGridColumns();
+  applyOptions();
+  applyToolWindows();
+  qCInfo(lcGui) << "settings loaded from" << settings.path();
+}
+
+void SettingsController::applyLanguage() {
+  Catalogue& catalogue = m_window.catalogue();
+  catalogue.LanguageFile.clear();
+  if (m_values.languageFileName.isEmpty()) return;  // the built-in Slovak texts stay
+  QString relative = m_values.languageFileName;
+  relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  catalogue.LanguageFile = QDir(m_window.paths().programFolder).filePath(relative);
+  if (QFileInfo(catalogue.LanguageFile).isFile()) {
+    emit languageFileFound(catalogue.LanguageFile);
+  } else {
+    qCWarning(lcGui) << "language file" << catalogue.LanguageFile << "not found";
+    catalogue.dialogs().showMessage(QStringLiteral("Unable to find localization file!"),
+                                    QStringLiteral("Error!"), Dialogs::Icon::Error);
+  }
+}
+
+void SettingsController::applyMainWindow() {
+  const ProgramSettings::MainWindow& kept = m_values.mainWindow;
+  m_window.resize(qMax(kept.width, m_window.minimumWidth()), qMax(kept.height, m_window.minimumHeight()));
+  const QRect frame(QPoint(kept.left, kept.top), m_window.size());
+  m_window.move(WindowPlaceOnScreens(frame, freeScreenAreas()));
+  if (kept.state == 1) m_window.setWindowState(Qt::WindowMinimized);
+  if (kept.state == 2) m_window.setWindowState(Qt::WindowMaximized);
+  const int treeWidth = qMax(kept.treeWidth, 1);
+  m_frame.Splitter1->setSizes({treeWidth, qMax(m_window.width() - treeWidth, 1)});
+}
+
+void SettingsController::applyGridColumns() {
+  TGridColumns* columns = m_window.browse().GridColumns;
+  QHeaderView* titles = m_frame.DBGridEh->horizontalHeader();
+  for (int n = 0; n < m_values.mainWindow.columns.size() && n < columns->columnCount(); ++n) {
+    const ProgramSettings::Column& kept = m_values.mainWindow.columns[n];
+    // The stored order is the order of the fields; the header shows them as they are.
+    titles->moveSection(titles->visualIndex(n), n);
+    const GridDesignColumn& design = designColumn(kept.field);
+    columns->setField(n, kept.field);
+    columns->setTitle(n, design.title);
+    columns->setMarker(n, SortMarker(kept.sort));
+    const int designWidth = kept.field == QLatin1String("time") ? kTimeColumnWidth : kColumnWidth;
+    m_frame.DBGridEh->setColumnWidth(
+        n, kept.width > 0 ? kept.width : ScaledColumnWidth(*m_frame.DBGridEh, design, designWidth));
+  }
+}
+
+void SettingsController::applyOptions() {
+  const ProgramSettings::Options& kept = m_values.options;
+  m_frame.miCislaPlist->setChecked(kept.playlistNumbers);
+  (kept.timeElapsed ? m_frame.miCasUbehnuty : m_frame.miCasZostvajuci)->setChecked(true);
+  m_frame.miHrajWamp->setChecked(kept.useWinamp);
+  QAction* repeat = kept.repeat == 1   ? m_frame.miOpakPlist
+                    : kept.repeat == 2 ? m_frame.miOpakSkl
+                                       : m_frame.miNeopPlist;
+  repeat->setChecked(true);
+  m_frame.miIbaExiDisky->setChecked(kept.onlyExistingDisks);
+  m_window.browse().SetGridIndicator(kept.gridIndicator);
+  m_window.catalogue().CDDriveLetter = kept.cdDrive.front();
+}
+
+void SettingsController::applyToolWindows() {
+  const TMainForm::OtherWindows& windows = m_window.windows();
+  const bool reopen = m_values.options.showWindows;
+  if (windows.EditForm) {
+    placeToolWindow(windows.EditForm, m_values.editWindow);
+    if (m_values.editTemplatesStored)
+      windows.EditForm->setTemplates(m_values.editTemplate, m_values.editTemplates);
+    // The commands that open the two windows wait for a database; their windows open
+    // without one.
+    if (reopen && m_values.editWindow.visible) m_window.edits().miEditSklClick();
+  }
+  if (windows.SearchForm) {
+    placeToolWindow(windows.SearchForm, m_values.searchWindow);
+    if (reopen && m_values.searchWindow.visible) windows.SearchForm->show();
+  }
+  if (windows.PlaylistForm) {
+    placeToolWindow(windows.PlaylistForm, m_values.playlistWindow);
+    if (reopen && m_values.playlistWindow.visible) m_frame.miPlaylist->trigger();
+  }
+}
+
+void SettingsController::placeToolWindow(QWidget* window, const ProgramSettings::ToolWindowPlace& place) {
+  if (!place.left && !place.top) return;  // shown over the main window when first opened
+  const QRect frame(QPoint(place.left.value_or(window->x()), place.top.value_or(window->y())),
+                    window->frameGeometry().size());
+  const QPoint topLeft = WindowPlaceOnScreens(frame, freeScreenAreas());
+  if (auto* edit = qobject_cast<TEditForm*>(window))
+    edit->placeAt(topLeft);
+  else
+    window->move(topLeft);
+}
+
+bool SettingsController::SaveSettings() {
+  Catalogue& catalogue = m_window.catalogue();
+  Settings& settings = catalogue.settings();
+  if (settings.path().isEmpty()) return true;  // settings kept in memory only
+  collect();
+  if (m_readOnly) {
+    qCInfo(lcGui) << "the settings file" << settings.path() << "is read-only: nothing saved";
+    return false;
+  }
+  Settings::Batch batch(settings);
+  writeProgramSettings(settings, m_values);
+  m_window.listings().SaveSettings();
+  writeToolWindowSettings(settings, m_values);
+  if (batch.commit()) return true;
+  ShowError(catalogue,
+            QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(settings.path())));
+  return false;
+}
+
+void SettingsController::collect() {
+  const Catalogue& catalogue = m_window.catalogue();
+  m_values.languageFileName =
+      catalogue.LanguageFile.isEmpty()
+          ? QString()
+          : kLanguageFolder + QLatin1Char('\\') + QFileInfo(catalogue.LanguageFile).fileName();
+
+  ProgramSettings::MainWindow& main = m_values.mainWindow;
+  main.state = windowStateCode(m_window.windowState());
+  if (main.state == 0) {
+    main.width = m_window.width();
+    main.height = m_window.height();
+    main.left = m_window.pos().x();
+    main.top = m_window.pos().y();
+  }
+  main.treeWidth = m_frame.Splitter1->sizes().value(0, main.treeWidth);
+  main.columns.clear();
+  const TGridColumns* columns = m_window.browse().GridColumns;
+  const QHeaderView* titles = m_frame.DBGridEh->horizontalHeader();
+  for (int visual = 0; visual < titles->count(); ++visual) {
+    const int n = titles->logicalIndex(visual);
+    main.columns.append({columns->fieldOf(n), int(columns->markerOf(n)), m_frame.DBGridEh->columnWidth(n)});
+  }
+
+  ProgramSettings::Options& options = m_values.options;
+  options.timeElapsed = m_frame.miCasUbehnuty->isChecked();
+  options.playlistNumbers = m_frame.miCislaPlist->isChecked();
+  options.useWinamp = m_frame.miHrajWamp->isChecked();
+  options.onlyExistingDisks = m_frame.miIbaExiDisky->isChecked();
+  options.gridIndicator = !m_frame.DBGridEh->verticalHeader()->isHidden();
+  options.repeat = m_frame.miOpakSkl->isChecked() ? 2 : m_frame.miOpakPlist->isChecked() ? 1 : 0;
+  options.cdDrive = catalogue.CDDriveLetter.isNull() ? QStringLiteral("?") : QString(catalogue.CDDriveLetter);
+
+  const TMainForm::OtherWindows& windows = m_window.windows();
+  if (windows.EditForm) {
+    collectToolWindow(windows.EditForm, m_values.editWindow);
+    m_values.editTemplate = windows.EditForm->pathTemplate();
+    m_values.editTemplates = windows.EditForm->templates();
+  }
+  if (windows.SearchForm) collectToolWindow(windows.SearchForm, m_values.searchWindow);
+  if (windows.PlaylistForm) collectToolWindow(windows.PlaylistForm, m_values.playlistWindow);
+}
+
+void SettingsController::collectToolWindow(const QWidget* window,
+                                           ProgramSettings::ToolWindowPlace& place) const {
+  place.visible = window->isVisible();
+  // A window never shown nor placed has no place of its own yet.
+  if (window->isVisible() || window->testAttribute(Qt::WA_Moved)) {
+    place.left = window->pos().x();
+    place.top = window->pos().y();
+  }
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "browse/song_list_model.h"
+#include "core/catalogue.h"
+#include "core/song_table.h"
+#include "gui/browse/browse_controller.h"
+#include "gui/core/main_form.h"
+#include "gui/playback/playlist_controller.h"
+#include "gui/playback/playlist_form.h"
+#include "playback/playlist.h"
+#include "support/drive_mappings.h"
+#include "support/main_form_controls.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_dialogs.h"
+#include "support/song_files.h"
+#include "support/temp_data_folder.h"
+
+namespace {
+
+// The main window over a database "rock" of three songs on disk E, two of whose files
+// exist; F is an empty CD drive. The database node is selected.
+class PlaylistWindowTest : public ::testing::Test {
+ protected:
+  PlaylistWindowTest() { form.CreateOtherWindows(); }
+
+  ProgramPaths programPaths() {
+    drives.addEmpty(QLatin1Char('F'));
+    ProgramPaths paths = folder.programPaths();
+    paths.settingsFile = drives.settingsFile();
+    return paths;
+  }
+
+  void SetUp() override {
+    const QString path = folder.dataFolder() + QStringLiteral("/rock.db");
+    ASSERT_TRUE(SongTable::CreateSongTable(path));
+    {
+      SongTable table(path);
+      ASSERT_TRUE(table.open());
+      const struct {
+        const char* artist;
+        const char* title;
+        const char* file;
+        int seconds;
+      } songs[] = {{"Queen", "One Vision", "music/one.mp3", 3300},
+                   {"Abba", "SOS", "music/sos.mp3", 200},
+                   {"Toto", "Africa", "music/africa.mp3", 400}};
+      for (const auto& s : songs) {
+        TSongInfo song;
+        song.interpret = QString::fromUtf8(s.artist);
+        song.skladba = QString::fromUtf8(s.title);
+        song.sekundy = s.seconds;
+        song.disklab = QStringLiteral("ROOT");
+        song.serial = 0x1A2B3C4D;
+        song.subor =
+            QStringLiteral("E:\\") + QString::fromUtf8(s.file).replace(QLatin1Char('/'), QLatin1Char('\\'));
+        ASSERT_TRUE(table.InsertSong(song));
+      }
+    }
+    ASSERT_TRUE(writeBytes(disk + QStringLiteral("/music/one.mp3"), "x"));
+    ASSERT_TRUE(writeBytes(disk + QStringLiteral("/music/africa.mp3"), "x"));
+    rock = form.browse().AddTreeNode(nullptr, QStringLiteral("rock"), NodeKind::Database);
+    control<QTreeWidget>(form, "Tree")->setCurrentItem(rock);
+    ASSERT_TRUE(form.browse().mainQ->isOpen());
+  }
+
+  TPlaylistForm& window() { return *form.windows().PlaylistForm; }
+  Playlist& playlist() { return form.playlists().playlist(); }
+  QStringList titles() {
+    QStringList list;
+    for (const TPlaylistEntry& entry : playlist().Entries()) list << entry.Title;
+    return list;
+  }
+  // F7 in the tree's menu, as the user gives it.
+  void addTreeNode() {
+    emit control<QMenu>(form, "TreePM")->aboutToShow();
+    QAction* add = control<QAction>(form, "tmiPridDoPl");
+    ASSERT_TRUE(add->isEnabled());
+    add->trigger();
+  }
+  void mark(const QList<int>& rows) {
+    QItemSelection selection;
+    for (const int row : rows) {
+      const QModelIndex index = window().lbPlaylist->model()->index(row, 0);
+      selection.select(index, index);
+    }
+    window().lbPlaylist->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  }
+
+  TempDataFolder folder;
+  DriveMappings drives;
+  QString disk = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  ScriptedDialogs dialogs;
+  TMainForm form{programPaths(), &dialogs};
+  QTreeWidgetItem* rock = nullptr;
+};
+
+TEST_F(PlaylistWindowTest, F7AddsTheNodesExistingSongsAndShowsTheWindowF8EmptiesIt) {
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_FALSE(control<QAction>(form, "miVymazPl")->isEnabled());
+  addTreeNode();
+  EXPECT_EQ(titles(), (QStringList{"Queen - One Vision", "Toto - Africa"}));
+  EXPECT_EQ(playlist().entry(0).Path, QStringLiteral("E:\\music\\one.mp3"));
+  EXPECT_EQ(playlist().CurrentIndex(), 0);
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(window().LabCelkCas->text(), QStringLiteral("01:01:40"));
+  EXPECT_EQ(window().lbPlaylist->model()->rowCount(), 2);
+  for (const char* name : {"VymazAllBtn", "InvertBtn", "SaveBtn", "FileExistsBtn", "LoadBtn"})
+    EXPECT_TRUE(control<QToolButton>(window(), name)->isEnabled()) << name;
+  EXPECT_FALSE(window().VymazOznBtn->isEnabled());
+  EXPECT_TRUE(control<QAction>(form, "miVymazPl")->isEnabled());
+
+  // Without "only existing songs" the missing one comes too; a second add appends.
+  form.catalogue().settings().writeBool(QStringLiteral("Settings"), QStringLiteral("OnlyExistFiles"), false);
+  addTreeNode();
+  EXPECT_EQ(playlist().count(), 5);
+  EXPECT_EQ(playlist().entry(3).Title, QStringLiteral("Abba - SOS"));
+  EXPECT_EQ(playlist().entry(3).Path, QStringLiteral("F:\\music\\sos.mp3"));  // the CD drive's letter
+  EXPECT_EQ(window().LabCelkCas->text(), QStringLiteral("02:06:40"));
+
+  control<QAction>(form, "miVymazPl")->trigger();
+  EXPECT_TRUE(playlist().isEmpty());
+  EXPECT_EQ(playlist().CurrentIndex(), -1);
+  EXPECT_EQ(window().LabCelkCas->text(), QStringLiteral("00:00"));
+  EXPECT_FALSE(window().VymazAllBtn->isEnabled());
+  EXPECT_TRUE(window().LoadBtn->isEnabled());
+  EXPECT_FALSE(control<QAction>(form, "miVymazPl")->isEnabled());
+}
+
+TEST_F(PlaylistWindowTest, TheGridsMarkedSongsComeInTheOrderMarked) {
+  SongListModel& list = *form.browse().mainQ;
+  ASSERT_EQ(list.rowCount(), 3);
+  for (const int row : {2, 0}) list.setMarked(row, true);
+  form.playlists().AddGridSelectionToPlaylist();
+  QStringList expected{list.titleAt(2), list.titleAt(0)};
+  EXPECT_EQ(titles(), expected);
+}
+
+TEST_F(PlaylistWindowTest, TheListsMarksAreThePlaylistsMarks) {
+  form.catalogue().settings().writeBool(QStringLiteral("Settings"), QStringLiteral("OnlyExistFiles"), false);
+  addTreeNode();
+  ASSERT_EQ(playlist().count(), 3);
+  mark({0, 1});
+  EXPECT_EQ(playlist().marks(), (QList<bool>{true, true, false}));
+  EXPECT_TRUE(window().VymazOznBtn->isEnabled());
+
+  window().InvertBtn->click();
+  EXPECT_EQ(window().lbPlaylist->selectionModel()->selectedRows().size(), 1);
+  EXPECT_TRUE(window().lbPlaylist->selectionModel()->isRowSelected(2, {}));
+
+  // The Delete key in the list removes the marked line; the current entry stays.
+  window().lbPlaylist->setFocus();
+  QTest::keyClick(window().lbPlaylist, Qt::Key_Delete);
+  EXPECT_EQ(playlist().count(), 2);
+  EXPECT_EQ(playlist().CurrentIndex(), 0);
+  EXPECT_FALSE(window().VymazOznBtn->isEnabled());
+
+  // The file of "Abba - SOS" is missing.
+  window().FileExistsBtn->click();
+  EXPECT_EQ(titles(), QStringList{QStringLiteral("Queen - One Vision")});
+  EXPECT_EQ(window().LabCelkCas->text(), QStringLiteral("55:00"));
+
+  mark({0});
+  window().VymazOznBtn->click();
+  EXPECT_TRUE(playlist().isEmpty());
+  EXPECT_FALSE(window().FileExistsBtn->isEnabled());
+}
+
+TEST_F(PlaylistWindowTest, SaveAndLoadGoThroughTheFileDialogs) {
+  addTreeNode();
+  const QString file = disk + QStringLiteral("/music/list.m3u");
+  dialogs.answerSaveFile(file);
+  window().SaveBtn->click();
+  ASSERT_EQ(dialogs.count(QStringLiteral("save")), 1);
+
+  const QString notAPlaylist = disk + QStringLiteral("/plain.m3u");
+  ASSERT_TRUE(writeBytes(notAPlaylist, "one.mp3\n"));
+  dialogs.answerOpenFiles({file, notAPlaylist, file});
+  window().LoadBtn->click();
+  EXPECT_EQ(titles(), (QStringList{"Queen - One Vision", "Toto - Africa", "Queen - One Vision",
+                                   "Toto - Africa", "Queen - One Vision", "Toto - Africa"}));
+  EXPECT_EQ(playlist().entry(2).Path, playlist().entry(0).Path);
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+
+  // A file that cannot be written says why.
+  dialogs.answerSaveFile(folder.root());
+  window().SaveBtn->click();
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.messages().first().startsWith(QStringLiteral("Playlist ")));
+}
+
+}  // namespace
