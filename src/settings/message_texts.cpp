@@ -54,11 +54,42 @@ void MessageTexts::setMessageText(int number, const QString& text) {
 }
 
 QString MessageTexts::MessageText(int number, long long value) const {
-  return MessageText(number).replace(QLatin1String("%d"), QString::number(value));
+  return FormatMessage(MessageText(number), {MessageArgument(value)});
 }
 
 QString MessageTexts::MessageText(int number, const QString& value) const {
-  return MessageText(number).replace(QLatin1String("%s"), value);
+  return FormatMessage(MessageText(number), {MessageArgument(value)});
+}
+
+QString MessageTexts::MessageText(int number, const QList<MessageArgument>& values) const {
+  return FormatMessage(MessageText(number), values);
+}
+
+const QList<InterfaceWordKey>& InterfaceWordKeys() {
+  static const QList<InterfaceWordKey> keys{
+      {"sSave", &TInterfaceWords::sSave},
+      {"sCancel", &TInterfaceWords::sCancel},
+      {"sClose", &TInterfaceWords::sClose},
+      {"sOk", &TInterfaceWords::sOk},
+      {"sAbort", &TInterfaceWords::sAbort},
+      {"sUndo", &TInterfaceWords::sUndo},
+      {"msgWarning", &TInterfaceWords::msgWarning},
+      {"msgError", &TInterfaceWords::msgError},
+      {"msgConfirm", &TInterfaceWords::msgConfirm},
+      {"sArtist", &TInterfaceWords::sArtist},
+      {"sAlbum", &TInterfaceWords::sAlbum},
+      {"sSong", &TInterfaceWords::sSong},
+      {"sTime", &TInterfaceWords::sTime},
+      {"sTrack", &TInterfaceWords::sTrack},
+      {"sArtists", &TInterfaceWords::sArtists},
+      {"sAlbums", &TInterfaceWords::sAlbums},
+      {"sSongs", &TInterfaceWords::sSongs},
+      {"sDisks", &TInterfaceWords::sDisks},
+      {"sDirs", &TInterfaceWords::sDirs},
+      {"h4", &TInterfaceWords::h4},
+      {"h5", &TInterfaceWords::h5},
+  };
+  return keys;
 }
 
 const MessageTexts& defaultMessageTexts() {

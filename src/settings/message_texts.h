@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "settings/safe_format.h"
 
 constexpr int kMessageTextCount = 37;
 
@@ -29,6 +32,13 @@ struct TInterfaceWords {
   QString h4 = QStringLiteral("Celkový čas");
   QString h5 = QStringLiteral("Celková kapacita");
 };
+// An interface word's language-file key and its member, in reading order.
+struct InterfaceWordKey {
+  const char* key;
+  QString TInterfaceWords::*member;
+};
+const QList<InterfaceWordKey>& InterfaceWordKeys();
+
 // The texts a language file can replace: the message texts s1 to s37 and the interface
 // words, Slovak by default. Catalogue owns the texts of a run; the windows show them.
 class MessageTexts {
@@ -37,9 +47,11 @@ class MessageTexts {
 
   // s<number>; empty for a number outside 1 to kMessageTextCount.
   QString MessageText(int number) const;
-  // s<number> with "%d" or "%s" filled in.
+  // s<number> with its "%d" and "%s" filled in by FormatMessage: a translated text whose
+  // placeholders do not fit the values shows the values after the text instead.
   QString MessageText(int number, long long value) const;
   QString MessageText(int number, const QString& value) const;
+  QString MessageText(int number, const QList<MessageArgument>& values) const;
   void setMessageText(int number, const QString& text);
 
   TInterfaceWords& InterfaceWords() { return m_words; }

@@ -36,6 +36,7 @@
 #include "gui/listing/save_form.h"
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
+#include "gui/settings/language_controller.h"
 #include "gui/settings/settings_controller.h"
 #include "gui/playback/player_controller.h"
 #include "import/tag_code_page.h"
@@ -66,6 +67,7 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_imports = new ImportController(jobs, this);
   m_edits = new EditController(jobs, this);
   m_listings = new ListingController(jobs, this);
+  m_languages = new LanguageController(*this, m_frame, *m_catalogue, *m_commands, m_paths, this);
   m_playlists = new PlaylistController(jobs, *m_drives, this);
   m_settings = new SettingsController(*this, m_frame, this);
   m_converts = new ConvertController(jobs, this);
@@ -83,6 +85,7 @@ TMainForm::~TMainForm() {
   QList<QWidget*> windows = otherWindows();
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
+  delete m_languages;
   delete m_playlists;
   delete m_settings;
   delete m_converts;
@@ -165,6 +168,7 @@ void TMainForm::setupCommands() {
   m_imports->setup(m_windows.AdresarForm);
   m_edits->setup(m_windows.EditForm);
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
+  m_languages->setup(*m_imports, *m_listings);
   m_playlists->setup(m_windows.PlaylistForm, m_windows.WaitForm);
   connect(this, &TMainForm::closing, m_settings, &SettingsController::SaveSettings);
   m_converts->setup(*m_databases);
@@ -172,6 +176,8 @@ void TMainForm::setupCommands() {
   connect(this, &TMainForm::closing, m_players, &PlayerController::SaveSettings);
   m_treeEdits->setup();
   m_copies->setup(m_windows.WaitProgrForm, m_windows.cielAdrForm, m_windows.WaitForm);
+  connect(m_settings, &SettingsController::languageFileFound, m_languages,
+          [this] { m_languages->LoadLanguage(); });
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {

@@ -16,6 +16,7 @@ class DatabaseController;
 class Dialogs;
 class EditController;
 class ImportController;
+class LanguageController;
 class ListingController;
 class PlayerController;
 class TreeEditController;
@@ -77,6 +78,7 @@ class TMainForm : public QMainWindow {
   ImportController& imports() { return *m_imports; }
   EditController& edits() { return *m_edits; }
   ListingController& listings() { return *m_listings; }
+  LanguageController& languages() { return *m_languages; }
   PlaylistController& playlists() { return *m_playlists; }
   SettingsController& settings() { return *m_settings; }
   ConvertController& converts() { return *m_converts; }
@@ -121,6 +123,7 @@ class TMainForm : public QMainWindow {
   ImportController* m_imports = nullptr;
   EditController* m_edits = nullptr;
   ListingController* m_listings = nullptr;
+  LanguageController* m_languages = nullptr;
   PlaylistController* m_playlists = nullptr;
   SettingsController* m_settings = nullptr;
   ConvertController* m_converts = nullptr;

@@ -42,7 +42,7 @@ const QString kFileGone = QStringLiteral(
 }  // namespace
 
 ImportController::ImportController(const JobContext& context, QObject* parent)
-    : JobController(context, parent) {}
+    : JobController(context, parent), OpenTitle(kOpenTitle), OpenFilter(kOpenFilter) {}
 
 void ImportController::setup(TAdresarForm* chooser) {
   m_chooser = chooser;
@@ -115,8 +115,7 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
 
 void ImportController::miNacSklClick() {
   if (!databaseOpen()) return;
-  const QStringList files =
-      m_catalogue.dialogs().chooseOpenFiles(kOpenTitle, kOpenFilter, m_lastMarkedFolder);
+  const QStringList files = m_catalogue.dialogs().chooseOpenFiles(OpenTitle, OpenFilter, m_lastMarkedFolder);
   if (files.isEmpty()) return;
   m_lastMarkedFolder = QFileInfo(files.first()).absolutePath();
   ImportMarkedFiles(files);

@@ -35,6 +35,11 @@ class ImportController : public JobController {
   // "Prehľadaj adresár": every MP3 file (or playlist) below a chosen folder.
   void miPrehlAdrClick();
 
+  // The open dialog openMP3 of "Načítaj skladby" (its filter in Qt's form); the language
+  // file replaces them.
+  QString OpenTitle;
+  QString OpenFilter;
+
  private:
   bool databaseOpen();
   // Runs one import as a long command; answers the message for its end: the songs

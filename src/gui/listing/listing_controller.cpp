@@ -37,7 +37,10 @@ const QString kWriteFailed = QStringLiteral("Súbor %1 sa nepodarilo zapísať:\
 }  // namespace
 
 ListingController::ListingController(const JobContext& context, QObject* parent)
-    : JobController(context, parent), OpenDocument(&QDesktopServices::openUrl) {}
+    : JobController(context, parent),
+      OpenDocument(&QDesktopServices::openUrl),
+      SaveTitle(kSaveTitle),
+      SaveFilters(kSaveFilters) {}
 
 void ListingController::setup(TSaveForm* form, TWaitForm* waitForm) {
   m_form = form;
@@ -62,8 +65,8 @@ void ListingController::SaveBtnClick() {
   if (!shape) return;  // the window enables "Vygeneruj" only for an order it allows
   const QString offered =
       m_form->Folder.isEmpty() ? m_form->FileName : m_form->Folder + QLatin1Char('/') + m_form->FileName;
-  int filterIndex = qBound(0, m_form->FilterIndex - 1, int(kSaveFilters.size()) - 1);
-  const QString file = m_catalogue.dialogs().chooseSaveFileOfType(kSaveTitle, kSaveFilters, offered,
+  int filterIndex = qBound(0, m_form->FilterIndex - 1, int(SaveFilters.size()) - 1);
+  const QString file = m_catalogue.dialogs().chooseSaveFileOfType(SaveTitle, SaveFilters, offered,
                                                                   kDefaultSuffix, filterIndex);
   if (file.isEmpty()) return;
   m_form->FilterIndex = filterIndex + 1;

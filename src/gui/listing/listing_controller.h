@@ -35,6 +35,11 @@ class ListingController : public JobController {
   // Opens a finished listing in the system's viewer; tests put their own in its place.
   std::function<bool(const QUrl&)> OpenDocument;
 
+  // The save dialog SaveDlg: its title and its two file types (text, HTML) in Qt's form;
+  // the language file replaces them.
+  QString SaveTitle;
+  QStringList SaveFilters;
+
  private:
   TSaveForm* m_form = nullptr;
   TWaitForm* m_waitForm = nullptr;

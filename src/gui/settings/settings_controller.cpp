@@ -25,6 +25,7 @@
 #include "gui/edit/edit_controller.h"
 #include "gui/edit/edit_form.h"
 #include "gui/listing/listing_controller.h"
+#include "gui/playback/playlist_form.h"
 #include "settings/window_on_screen.h"
 
 namespace {

@@ -1,0 +1,163 @@
+#include "gui/settings/language_controller.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QToolButton>
+
+#include "core/catalogue.h"
+#include "core/dialogs.h"
+#include "gui/browse/search_form.h"
+#include "gui/core/command_registry.h"
+#include "gui/core/gui_log.h"
+#include "gui/core/main_form.h"
+#include "gui/core/main_frame.h"
+#include "gui/core/new_db_form.h"
+#include "gui/core/unbuilt_window.h"
+#include "gui/edit/edit_form.h"
+#include "gui/import/adresar_form.h"
+#include "gui/import/wait_form.h"
+#include "gui/listing/save_form.h"
+#include "gui/playback/playlist_form.h"
+#include "gui/settings/help_form.h"
+#include "gui/settings/main_window_texts.h"
+#include "gui/settings/window_texts.h"
+#include "settings/help_topics.h"
+#include "settings/language_file.h"
+#include "settings/plain_caption.h"
+
+#ifndef SONARCH_VERSION
+#define SONARCH_VERSION "2.2"
+#endif
+
+LanguageController::LanguageController(TMainForm& form, TMainFrame& frame, Catalogue& catalogue,
+                                       CommandRegistry& commands, const ProgramPaths& paths, QObject* parent)
+    : QObject(parent),
+      m_form(form),
+      m_frame(frame),
+      m_catalogue(catalogue),
+      m_commands(commands),
+      m_paths(paths),
+      m_helpFile(HelpFileFor(QStringLiteral("slovak.html"), paths.langFolder, paths.programFolder)) {}
+
+LanguageController::~LanguageController() { delete m_helpForm; }
+
+void LanguageController::setup(ImportController& imports, ListingController& listings) {
+  registerTexts(imports, listings);
+  m_commands.connect(m_frame.miNapoveda, CommandRegistry::Scope::ReadsOnly, [this] { miNapovedaClick(); });
+  m_commands.connect(m_frame.miAbout, CommandRegistry::Scope::ReadsOnly, [this] { miAboutClick(); });
+  m_commands.setEnabled(m_frame.miNapoveda, true);
+  m_commands.setEnabled(m_frame.miAbout, true);
+  connectHelpTopics();
+}
+
+void LanguageController::registerTexts(ImportController& imports, ListingController& listings) {
+  MessageTexts& texts = m_catalogue.texts();
+  const TMainForm::OtherWindows& w = m_form.windows();
+  BindMessageTexts(m_texts, texts);
+  RegisterMainWindowTexts(m_texts, m_frame, texts, imports);
+  // One line per window: its own texts.
+  if (w.NewDbForm) RegisterNewDbFormTexts(m_texts, *w.NewDbForm, texts);
+  if (w.AdresarForm) RegisterAdresarFormTexts(m_texts, *w.AdresarForm, texts);
+  if (w.EditForm) RegisterEditFormTexts(m_texts, *w.EditForm, m_frame, texts);
+  if (w.SearchForm) RegisterSearchFormTexts(m_texts, *w.SearchForm, m_frame, texts);
+  if (w.WaitForm) RegisterWaitFormTexts(m_texts, *w.WaitForm, texts);
+  if (w.SaveForm) RegisterSaveFormTexts(m_texts, *w.SaveForm, listings, texts);
+}
+
+void LanguageController::connectHelpTopics() {
+  const TMainForm::OtherWindows& w = m_form.windows();
+  const QList<QWidget*> windows{w.NewDbForm,   w.WaitForm, w.SearchForm,   w.EditForm,
+                                w.AdresarForm, w.SaveForm, w.PlaylistForm, w.SettingsForm};
+  for (const HelpTopic& help : HelpTopics()) {
+    const QString name = QLatin1String(help.control);
+    if (auto* button = m_form.findChild<QToolButton*>(name)) {
+      auto& topics = m_buttonTopics[button];
+      (help.withCtrl ? topics.second : topics.first) = help.topic;
+      button->installEventFilter(this);
+    } else if (auto* menu = m_form.findChild<QMenu*>(name)) {
+      m_menuTopics.insert(menu, help.topic);
+      menu->installEventFilter(this);
+    } else {
+      // The main window's own F1 is "Obsah".
+      for (QWidget* window : windows)
+        if (window && window->objectName() == name) setHelpTopic(window, help.topic);
+    }
+  }
+}
+
+void LanguageController::setHelpTopic(QWidget* window, int topic) {
+  if (!window) return;
+  auto* key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+  key->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(key, &QShortcut::activated, this, [this, topic] { ShowHelpTopic(topic); });
+}
+
+bool LanguageController::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    const auto menu = m_menuTopics.constFind(watched);
+    if (menu != m_menuTopics.constEnd()) {
+      static_cast<QMenu*>(watched)->close();
+      ShowHelpTopic(menu.value());
+      return true;
+    }
+  }
+  // A right-button press shows the button's help and never runs its command.
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    const auto button = m_buttonTopics.constFind(watched);
+    if (button != m_buttonTopics.constEnd()) {
+      const bool ctrl = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
+      ShowHelpPopup(ctrl && button->second ? button->second : button->first);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void LanguageController::LoadLanguage() {
+  const LanguageFile file(m_catalogue.LanguageFile);
+  if (!file.exists()) qCWarning(lcGui) << "cannot read the language file" << m_catalogue.LanguageFile;
+  m_helpFile = HelpFileFor(file.helpName(), m_paths.langFolder, m_paths.programFolder);
+  m_texts.Apply(file);
+}
+
+void LanguageController::miNapovedaClick() {
+  if (!m_helpForm) m_helpForm = new THelpForm;
+  m_helpForm->ShowContents(m_helpFile);
+}
+
+void LanguageController::ShowHelpTopic(int topic) {
+  if (!m_helpForm) m_helpForm = new THelpForm;
+  m_helpForm->ShowTopic(m_helpFile, topic);
+}
+
+void LanguageController::ShowHelpPopup(int topic) { ::ShowHelpPopup(m_helpFile, topic, QCursor::pos()); }
+
+void LanguageController::miAboutClick() {
+  // A box of its own rather than Dialogs::showMessage: its help line is a link.
+  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Sonarch"), QString(), QMessageBox::Ok,
+                              &m_form);
+  box->setObjectName(QStringLiteral("AboutBox"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setTextFormat(Qt::RichText);
+  box->setText(QStringLiteral("<b>Sonarch</b> %1<br><br>%2<br><a href=\"help\">%3</a>")
+                   .arg(QStringLiteral(SONARCH_VERSION), m_catalogue.texts().MessageText(28).toHtmlEscaped(),
+                        PlainCaption(m_frame.miNapoveda->text()).toHtmlEscaped()));
+  if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    label->setOpenExternalLinks(false);
+    connect(label, &QLabel::linkActivated, this, [this, box] {
+      box->close();
+      miNapovedaClick();
+    });
+  }
+  box->open();
+}

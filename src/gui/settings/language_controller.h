@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <utility>
+
+#include "core/program_paths.h"
+#include "settings/text_registry.h"
+
+class Catalogue;
+class CommandRegistry;
+class ImportController;
+class ListingController;
+class QWidget;
+class THelpForm;
+class TMainForm;
+struct TMainFrame;
+
+// The language and the help: LoadLanguage applies a language file (Catalogue::LanguageFile)
+// to every registered text, the help menu's "Obsah" and "O programe...", F1 in each
+// window, and the toolbar's right-click help. Created by the main window, which owns it.
+//
+// A window's texts are registered once, after the window exists, by its own function in
+// window_texts.h called from setup(); a window that carries its own F1 topic adds
+// setHelpTopic(window, topic) beside that call.
+class LanguageController : public QObject {
+  Q_OBJECT
+
+ public:
+  LanguageController(TMainForm& form, TMainFrame& frame, Catalogue& catalogue, CommandRegistry& commands,
+                     const ProgramPaths& paths, QObject* parent = nullptr);
+  ~LanguageController() override;
+
+  // Registers the texts of the main window and of the windows built so far, connects the
+  // help commands and the F1 topics.
+  void setup(ImportController& imports, ListingController& listings);
+
+  // Applies the file named by Catalogue::LanguageFile, which the caller made sure exists
+  // (the settings loader at start-up, through SettingsController::languageFileFound).
+  void LoadLanguage();
+
+  // The help file of the current language.
+  const QString& HelpFile() const { return m_helpFile; }
+  void miNapovedaClick();
+  void miAboutClick();
+  void ShowHelpTopic(int topic);
+  // The toolbar's right-click help: the topic's section in a small window.
+  void ShowHelpPopup(int topic);
+  // F1 in `window` (and its children) shows topic `topic`.
+  void setHelpTopic(QWidget* window, int topic);
+
+  TextRegistry& texts() { return m_texts; }
+  THelpForm* helpForm() const { return m_helpForm; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void registerTexts(ImportController& imports, ListingController& listings);
+  void connectHelpTopics();
+
+  TMainForm& m_form;
+  TMainFrame& m_frame;
+  Catalogue& m_catalogue;
+  CommandRegistry& m_commands;
+  ProgramPaths m_paths;
+  TextRegistry m_texts;
+  QString m_helpFile;
+  THelpForm* m_helpForm = nullptr;
+  QHash<QObject*, int> m_menuTopics;                    // menus: F1 while open
+  QHash<QObject*, std::pair<int, int>> m_buttonTopics;  // toolbar buttons: right click (plain, with Ctrl)
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "settings/text_registry.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QWidget;
+
+// Shorthands for the usual kinds of text a key sets, each with its read-back for checks.
+void bindCaption(TextRegistry& registry, TextStage stage, const QString& section, const QString& key,
+                 QAction* action);
+void bindMenuTitle(TextRegistry& registry, TextStage stage, const QString& section, const QString& key,
+                   QMenu* menu);
+// A label's, button's or check box's text; a window's caption.
+void bindText(TextRegistry& registry, TextStage stage, const QString& section, const QString& key,
+              QWidget* widget);
+void bindWindowTitle(TextRegistry& registry, TextStage stage, const QString& section, const QString& key,
+                     QWidget* window);
+// The control's hint (SetHint: "short|long").
+void bindHint(TextRegistry& registry, TextStage stage, const QString& section, const QString& key,
+              QWidget* widget);
+
+// The text shown by a label, button, check box or group box; empty for other widgets.
+QString widgetText(const QWidget* widget);
+void setWidgetText(QWidget* widget, const QString& text);
