@@ -30,10 +30,10 @@
 #include "gui/import/wait_form.h"
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
+#include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/settings_controller.h"
-#include "gui/playback/player_controller.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -77,10 +77,10 @@ TMainForm::~TMainForm() {
   QList<QWidget*> windows = otherWindows();
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
+  delete m_players;  // plays from the playlist: goes before it
   delete m_playlists;
   delete m_settings;
   delete m_converts;
-  delete m_players;
   delete m_edits;
   delete m_listings;
   delete m_imports;
@@ -118,10 +118,6 @@ void TMainForm::FormCreate() {
   m_catalogue->DriveList.clear();
   m_drives->rebuild();
 
-  m_catalogue->PlaylistPlaying = false;
-  m_catalogue->GridPlaying = false;
-  m_catalogue->BarDragging = true;
-
   m_frame.VolumeBar->setMaximum(65535);
 
   setMinimumSize(kMinWidth, kMinHeight);
@@ -157,11 +153,10 @@ void TMainForm::setupCommands() {
   m_imports->setup(m_windows.AdresarForm);
   m_edits->setup(m_windows.EditForm);
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
-  m_playlists->setup(m_windows.PlaylistForm, m_windows.WaitForm);
+  m_playlists->setup(m_windows.PlaylistForm, m_windows.WaitForm, m_settings->values().options);
   connect(this, &TMainForm::closing, m_settings, &SettingsController::SaveSettings);
   m_converts->setup(*m_databases);
-  m_players->setup();
-  connect(this, &TMainForm::closing, m_players, &PlayerController::SaveSettings);
+  m_players->setup(*m_playlists);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {

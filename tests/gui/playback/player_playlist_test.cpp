@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "browse/song_list_model.h"
+#include "core/song_table.h"
+#include "gui/browse/browse_controller.h"
+#include "gui/browse/grid_marking.h"
+#include "gui/core/command_registry.h"
+#include "gui/core/main_form.h"
+#include "gui/playback/player_controller.h"
+#include "gui/playback/playlist_controller.h"
+#include "gui/playback/playlist_form.h"
+#include "gui/settings/settings_controller.h"
+#include "playback/playlist.h"
+#include "settings/settings.h"
+#include "support/drive_mappings.h"
+#include "support/main_form_controls.h"
+#include "support/mp3_maker.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_data_folder.h"
+
+namespace {
+
+// The main window over the database "rock" of three real songs on drive E; the
+// database node is selected and the built-in player writes to no device.
+class PlayerPlaylistTest : public ::testing::Test {
+ protected:
+  PlayerPlaylistTest() : form(paths(), &dialogs) {
+    form.CreateOtherWindows();
+    form.players().player().MpegPlay().setOutputModule(QStringLiteral("test"));
+  }
+  ProgramPaths paths() {
+    m_disk = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("00000007"));
+    ProgramPaths result = folder.programPaths();
+    result.settingsFile = drives.settingsFile();
+    return result;
+  }
+  void SetUp() override {
+    const QString file = folder.dataFolder() + QStringLiteral("/rock.db");
+    ASSERT_TRUE(SongTable::CreateSongTable(file));
+    SongTable table(file);
+    ASSERT_TRUE(table.open());
+    for (const char* name : {"a", "b", "c"}) {
+      ASSERT_TRUE(
+          makeMp3(m_disk + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".mp3"), Mp3Recipe{4}));
+      TSongInfo song;
+      song.interpret = QStringLiteral("Band");
+      song.skladba = QString::fromLatin1(name);
+      song.album = QStringLiteral("LP");
+      song.disklab = QStringLiteral("CD07");
+      song.subor = QStringLiteral("E:\\") + QLatin1String(name) + QStringLiteral(".mp3");
+      song.serial = 7;
+      song.sekundy = 4;
+      ASSERT_TRUE(table.InsertSong(song));
+    }
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTreeWidgetItem* node = form.browse().AddTreeNode(nullptr, QStringLiteral("rock"), NodeKind::Database);
+    control<QTreeWidget>(form, "Tree")->setCurrentItem(node);
+    form.browse().TreeChange(node);
+    ASSERT_EQ(control<QTableView>(form, "DBGridEh")->model()->rowCount(), 3);
+  }
+  // A tree menu item as the user reaches it: the menu first sets what it offers.
+  void treeCommand(const char* name) {
+    emit control<QMenu>(form, "TreePM")->aboutToShow();
+    QAction* command = control<QAction>(form, name);
+    ASSERT_TRUE(command->isEnabled()) << name;
+    command->trigger();
+  }
+  Playlist& playlist() { return form.playlists().playlist(); }
+  QStringList titles() {
+    QStringList list;
+    for (const TPlaylistEntry& entry : playlist().Entries()) list << entry.Title;
+    return list;
+  }
+
+  DriveMappings drives;
+  QString m_disk;
+  TempDataFolder folder;
+  ScriptedDialogs dialogs;
+  TMainForm form;
+};
+
+TEST_F(PlayerPlaylistTest, PlaySongsInTheTreeMakesTheNodeANewPlaylistAndPlaysItsFirstEntry) {
+  PlaybackController& player = form.players().player();
+  for (const char* name : {"tmiHrajSkl", "miPlaylist"})
+    EXPECT_TRUE(form.commands().isBuilt(control<QAction>(form, name))) << name;
+
+  // A grid song plays and the playlist holds the node already, its third entry current.
+  treeCommand("tmiPridDoPl");
+  playlist().setCurrentIndex(2);
+  form.windows().PlaylistForm->hide();
+  control<QAction>(form, "miHraj")->trigger();
+  ASSERT_TRUE(player.GridPlaying());
+
+  treeCommand("tmiHrajSkl");
+  EXPECT_EQ(titles(), (QStringList{"Band - a", "Band - b", "Band - c"}));  // emptied first, not appended
+  EXPECT_EQ(playlist().CurrentIndex(), 0);
+  ASSERT_TRUE(player.PlaylistPlaying());
+  EXPECT_FALSE(player.GridPlaying());
+  EXPECT_EQ(player.bar(PlayOrigin::Playlist).title, QStringLiteral("Band - a"));
+  EXPECT_TRUE(form.windows().PlaylistForm->isVisible());
+  // The main window's transport belongs to grid songs only.
+  EXPECT_FALSE(control<QToolButton>(form, "bbStopBtn")->isEnabled());
+  EXPECT_TRUE(control<QLabel>(form, "LabTitul")->text().isEmpty());
+
+  // Emptying the playlist stops what plays from it.
+  control<QAction>(form, "miVymazPl")->trigger();
+  EXPECT_FALSE(player.PlaylistPlaying());
+  EXPECT_FALSE(player.PreparePlayer());
+}
+
+TEST_F(PlayerPlaylistTest, PlaySongsOfANodeWithoutPlayableFilesLeavesNothingPlaying) {
+  for (const char* name : {"a", "b", "c"})
+    ASSERT_TRUE(QFile::remove(m_disk + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".mp3")));
+  form.settings().values().options.onlyExistingFiles = false;
+  treeCommand("tmiHrajSkl");
+  EXPECT_EQ(playlist().count(), 3);
+  EXPECT_FALSE(form.players().player().PlaylistPlaying());
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(PlayerPlaylistTest, DropsOnThePlaylistButtonAddSongsAndCtrlEmptiesThePlaylistFirst) {
+  QToolButton* button = control<QToolButton>(form, "bbPlaylistBtn");
+  PlaylistController& playlists = form.playlists();
+  EXPECT_TRUE(button->acceptDrops());
+
+  // A drag that comes from neither the grid nor the tree is refused.
+  std::unique_ptr<QMimeData> data(GridSongsMimeData({1, 2}));
+  QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  QDropEvent drop(QPointF(4, 4), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &drop);
+  QTest::qWait(0);
+  EXPECT_TRUE(playlist().isEmpty());
+
+  // A tree node adds its songs and shows the hidden playlist window.
+  ASSERT_FALSE(form.windows().PlaylistForm->isVisible());
+  playlists.PlaylistButtonDrop(SongDragOrigin::Tree, Qt::NoModifier);
+  EXPECT_EQ(playlist().count(), 3);
+  EXPECT_TRUE(form.windows().PlaylistForm->isVisible());
+
+  // Marked grid rows are appended; with Ctrl held at the drop they replace the entries.
+  SongListModel& list = *form.browse().mainQ;
+  list.setMarked(2, true);
+  list.setMarked(0, true);
+  playlists.PlaylistButtonDrop(SongDragOrigin::Grid, Qt::NoModifier);
+  EXPECT_EQ(titles(), (QStringList{"Band - a", "Band - b", "Band - c", "Band - c", "Band - a"}));
+  playlists.PlaylistButtonDrop(SongDragOrigin::Grid, Qt::ControlModifier);
+  EXPECT_EQ(titles(), (QStringList{"Band - c", "Band - a"}));
+
+  // Without AutoOpenPlaylist a hidden window stays hidden.
+  form.windows().PlaylistForm->hide();
+  form.settings().values().options.autoOpenPlaylist = false;
+  playlists.PlaylistButtonDrop(SongDragOrigin::Tree, Qt::ControlModifier);
+  EXPECT_EQ(playlist().count(), 3);
+  EXPECT_FALSE(form.windows().PlaylistForm->isVisible());
+}
+
+TEST(PlayerSettingsTest, ThePlayersChoicesComeFromAndGoToTheOneSettingsSave) {
+  TempDataFolder folder;
+  folder.writeFile(QStringLiteral("sonarch.ini"),
+                   "[Language]\nFileName=\n[Settings]\nUseWinamp=0\nTimeElapsed=0\nRepeat=2\n"
+                   "WinampPath=/opt/player/bin/player\n");
+  ScriptedDialogs dialogs;
+  {
+    TMainForm form(folder.programPaths(), &dialogs);
+    form.CreateOtherWindows();
+    form.LoadSettings();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    PlaybackController& player = form.players().player();
+    EXPECT_TRUE(player.TimeRemaining());
+    EXPECT_EQ(player.Repeat(), RepeatMode::One);
+    EXPECT_FALSE(player.UseWinamp());
+    EXPECT_EQ(player.MP3Player1().WinAmpPath(), QStringLiteral("/opt/player/bin/player"));
+    EXPECT_TRUE(control<QAction>(form, "miOpakSkl")->isChecked());
+    EXPECT_TRUE(control<QAction>(form, "miCasZostvajuci")->isChecked());
+
+    control<QAction>(form, "miOpakPlist")->trigger();
+    control<QAction>(form, "miCasUbehnuty")->trigger();
+    form.close();
+  }
+  const Settings saved(folder.path(QStringLiteral("sonarch.ini")));
+  EXPECT_EQ(saved.readInteger(QStringLiteral("Settings"), QStringLiteral("Repeat"), -1), 1);
+  EXPECT_TRUE(saved.readBool(QStringLiteral("Settings"), QStringLiteral("TimeElapsed"), false));
+  EXPECT_FALSE(saved.readBool(QStringLiteral("Settings"), QStringLiteral("UseWinamp"), true));
+  EXPECT_EQ(saved.readString(QStringLiteral("Settings"), QStringLiteral("WinampPath")),
+            QStringLiteral("/opt/player/bin/player"));
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
+}
+
+}  // namespace
