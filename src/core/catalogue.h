@@ -56,10 +56,6 @@ class Catalogue : public QObject {
   // The primary CD-ROM drive; '?' when none is chosen, null before the settings load.
   QChar CDDriveLetter;
 
-  bool PlaylistPlaying = false;
-  bool GridPlaying = false;
-  bool BarDragging = true;
-
   // Reads the settings file at `path` (once; it is written through settings()). Until
   // then settings() stands for no file.
   void openSettings(const QString& path);

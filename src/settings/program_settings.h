@@ -16,11 +16,14 @@ class Settings;
 // ProgramSettings of a run (SettingsController::values(), gui/settings), and update them
 // whenever their state changes; the close then writes what they hold:
 //   playlist window     playlistWindow (ToolWindowPlace), playlistVisible,
-//                       options.playlistNumbers, options.repeat, options.autoOpenPlaylist,
-//                       options.onlyExistingFiles
+//                       options.playlistNumbers, options.autoOpenPlaylist,
+//                       options.onlyExistingFiles (the playlist's commands read the last
+//                       two here whenever songs are added)
 //   player control      options.timeElapsed, options.useWinamp, options.winampPath,
-//                       options.playerPriority (the check marks of miCasUbehnuty, miHrajWamp
-//                       and the repeat items are the main window's and are kept from there)
+//                       options.repeat, options.playerPriority: handed to the player when
+//                       the settings load; at the close the check marks of miCasUbehnuty,
+//                       miHrajWamp and the repeat items are kept, and the player gives
+//                       its outside player's path
 //   preferences dialog  options.showWindows, options.noMiniWindows, options.grayedButtons,
 //                       options.flatButtons, options.autoFitColumns, options.gridIndicator,
 //                       options.cdDrive

@@ -34,11 +34,11 @@
 #include "gui/import/wait_form.h"
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
+#include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/language_controller.h"
 #include "gui/settings/settings_controller.h"
-#include "gui/playback/player_controller.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -86,10 +86,10 @@ TMainForm::~TMainForm() {
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
   delete m_languages;
+  delete m_players;  // plays from the playlist: goes before it
   delete m_playlists;
   delete m_settings;
   delete m_converts;
-  delete m_players;
   delete m_treeEdits;
   delete m_edits;
   delete m_listings;
@@ -129,10 +129,6 @@ void TMainForm::FormCreate() {
   m_catalogue->DriveList.clear();
   m_drives->rebuild();
 
-  m_catalogue->PlaylistPlaying = false;
-  m_catalogue->GridPlaying = false;
-  m_catalogue->BarDragging = true;
-
   m_frame.VolumeBar->setMaximum(65535);
 
   setMinimumSize(kMinWidth, kMinHeight);
@@ -169,11 +165,10 @@ void TMainForm::setupCommands() {
   m_edits->setup(m_windows.EditForm);
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
   m_languages->setup(*m_imports, *m_listings);
-  m_playlists->setup(m_windows.PlaylistForm, m_windows.WaitForm);
+  m_playlists->setup(m_windows.PlaylistForm, m_windows.WaitForm, m_settings->values().options);
   connect(this, &TMainForm::closing, m_settings, &SettingsController::SaveSettings);
   m_converts->setup(*m_databases);
-  m_players->setup();
-  connect(this, &TMainForm::closing, m_players, &PlayerController::SaveSettings);
+  m_players->setup(*m_playlists);
   m_treeEdits->setup();
   m_copies->setup(m_windows.WaitProgrForm, m_windows.cielAdrForm, m_windows.WaitForm);
   connect(m_settings, &SettingsController::languageFileFound, m_languages,

@@ -17,14 +17,10 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/main_frame.h"
 #include "gui/core/track_bar.h"
+#include "gui/playback/playlist_controller.h"
 #include "import/volumes.h"
-#include "settings/settings.h"
-
-namespace {
-
-const QString kSection = QStringLiteral("Settings");
-
-}  // namespace
+#include "playback/playlist.h"
+#include "playback/playlist_playback.h"
 
 // The song grid as the player moves through it: the view's current row and the browse
 // controller's current song.
@@ -96,20 +92,17 @@ void PlayerController::connectCommand(QAction* action, void (PlayerController::*
   m_commands.connect(action, CommandRegistry::Scope::ReadsOnly, [this, handler] { (this->*handler)(); });
 }
 
-void PlayerController::setup() {
+void PlayerController::setup(PlaylistController& playlists) {
   TMainFrame& f = m_frame;
   PlaybackController& p = *m_player;
-
-  const Settings& settings = m_catalogue.settings();
-  p.MP3Player1().setWinAmpPath(
-      settings.readString(kSection, QStringLiteral("WinampPath"), TMP3Player::DefaultWinAmpPath()));
-  p.setTimeRemaining(!settings.readBool(kSection, QStringLiteral("TimeElapsed"), true));
-  const int repeat = settings.readInteger(kSection, QStringLiteral("Repeat"), 0);
-  p.setRepeat(repeat == 1 ? RepeatMode::Playlist : repeat == 2 ? RepeatMode::One : RepeatMode::None);
-  p.setUseWinamp(settings.readBool(kSection, QStringLiteral("UseWinamp"), false) ||
-                 p.MP3Player1().WinampRunning());
+  m_playlists = &playlists;
+  m_playlistPlayback = std::make_unique<PlaylistPlayback>(playlists.playlist(), p);
+  connect(&p, &PlaybackController::playlistChanged, &playlists, &PlaylistController::UpdatePlaylistButtons);
+  p.MP3Player1().setWinAmpPath(TMP3Player::DefaultWinAmpPath());
 
   connectCommand(f.miHraj, &PlayerController::miHrajClick);
+  // Adding the node's songs holds the current table, as "Pridaj do playlistu" does.
+  m_commands.connect(f.tmiHrajSkl, CommandRegistry::Scope::ChangesData, [this] { tmiHrajSklClick(); });
   connectCommand(f.gmiHrajSkl, &PlayerController::gmiHrajSklClick);
   m_commands.connect(f.miPauza, CommandRegistry::Scope::ReadsOnly, [this] { m_player->Pause(); });
   m_commands.connect(f.miZastav, CommandRegistry::Scope::ReadsOnly, [this] { m_player->Stop(); });
@@ -189,21 +182,26 @@ void PlayerController::setup() {
   });
   connect(&m_browse, &BrowseController::currentSongShown, this, &PlayerController::UpdatePlayerButtons);
 
-  f.miHrajWamp->setChecked(p.UseWinamp());
-  (p.TimeRemaining() ? f.miCasZostvajuci : f.miCasUbehnuty)->setChecked(true);
-  showRepeat(p.Repeat());
+  showChoices();
+  UpdatePlayerButtons();
+}
+
+void PlayerController::applySettings(const ProgramSettings::Options& options) {
+  PlaybackController& p = *m_player;
+  p.MP3Player1().setWinAmpPath(options.winampPath.isEmpty() ? TMP3Player::DefaultWinAmpPath()
+                                                            : options.winampPath);
+  p.setTimeRemaining(!options.timeElapsed);
+  p.setRepeat(options.repeat == 1   ? RepeatMode::Playlist
+              : options.repeat == 2 ? RepeatMode::One
+                                    : RepeatMode::None);
+  p.setUseWinamp(options.useWinamp || p.MP3Player1().WinampRunning());
+  showChoices();
   p.PreparePlayer();
   UpdatePlayerButtons();
 }
 
-void PlayerController::SaveSettings() {
-  Settings& settings = m_catalogue.settings();
-  Settings::Batch batch(settings);
-  settings.writeBool(kSection, QStringLiteral("UseWinamp"), m_player->UseWinamp());
-  settings.writeBool(kSection, QStringLiteral("TimeElapsed"), !m_player->TimeRemaining());
-  settings.writeInteger(kSection, QStringLiteral("Repeat"), int(m_player->Repeat()));
-  settings.writeString(kSection, QStringLiteral("WinampPath"), m_player->MP3Player1().WinAmpPath());
-  batch.commit();
+void PlayerController::collectSettings(ProgramSettings::Options& options) const {
+  options.winampPath = m_player->MP3Player1().WinAmpPath();
 }
 
 void PlayerController::UpdatePlayerButtons() {
@@ -247,6 +245,13 @@ void PlayerController::gmiHrajSklClick() {
   if (m_frame.miHraj->isEnabled()) miHrajClick();
 }
 
+// The node's songs become the playlist, which plays from its first entry.
+void PlayerController::tmiHrajSklClick() {
+  m_playlists->ClearPlaylist();
+  m_playlists->AddTreeNodeToPlaylist();
+  if (!m_playlists->playlist().isEmpty()) m_player->PlayPlaylist();
+}
+
 // Ctrl is read at the click itself, so a Ctrl held at an earlier click does not count.
 void PlayerController::bbPrevBtnClick() {
   const bool ctrl = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
@@ -279,6 +284,12 @@ void PlayerController::showPosition(PlayOrigin origin) {
   m_frame.SlideBar->setMaximum(int(bar.maximum));
   m_frame.SlideBar->setValue(int(bar.position));
   m_frame.LabAktPoz->setText(m_player->PositionText(origin));
+}
+
+void PlayerController::showChoices() {
+  m_frame.miHrajWamp->setChecked(m_player->UseWinamp());
+  (m_player->TimeRemaining() ? m_frame.miCasZostvajuci : m_frame.miCasUbehnuty)->setChecked(true);
+  showRepeat(m_player->Repeat());
 }
 
 void PlayerController::showRepeat(RepeatMode mode) {

@@ -4,7 +4,10 @@
 
 #include "gui/core/job_controller.h"
 #include "playback/playback_controller.h"
+#include "settings/program_settings.h"
 
+class PlaylistController;
+class PlaylistPlayback;
 class QAction;
 
 // The main window's side of playing: the transport buttons and menu items, the grid's
@@ -20,11 +23,15 @@ class PlayerController : public JobController {
 
   PlaybackController& player() { return *m_player; }
 
-  // Wires the commands and reads the player settings ([Settings] UseWinamp, WinampPath,
-  // TimeElapsed, Repeat); a running outside player chooses itself.
-  void setup();
-  // Writes the player settings back.
-  void SaveSettings();
+  // Wires the commands; the player plays the playlist of `playlists`, which outlives
+  // this controller.
+  void setup(PlaylistController& playlists);
+  // The kept choices of the player (UseWinamp, WinampPath, TimeElapsed, Repeat), from
+  // the settings' one reading; a running outside player chooses itself.
+  void applySettings(const ProgramSettings::Options& options);
+  // What the player keeps of its own for the settings' one writing: the outside
+  // player's path (the check marks are the main window's).
+  void collectSettings(ProgramSettings::Options& options) const;
 
   // Enables the main window's player controls by what plays and the grid's row.
   void UpdatePlayerButtons();
@@ -39,14 +46,20 @@ class PlayerController : public JobController {
   void miHrajClick();
   void DBGridEhDblClick();
   void gmiHrajSklClick();
+  void tmiHrajSklClick();
   void bbPrevBtnClick();
   void bbNextBtnClick();
   void bbVolumeBtnClick();
   void showSongStarted(PlayOrigin origin);
   void showPosition(PlayOrigin origin);
+  // The check marks of the engine, the time display and the repeat mode.
+  void showChoices();
   void showRepeat(RepeatMode mode);
   void showFailure(const QString& message);
 
   std::unique_ptr<PlaybackController> m_player;
   std::unique_ptr<GridRows> m_grid;
+  PlaylistController* m_playlists = nullptr;
+  // Declared after m_player: it goes first.
+  std::unique_ptr<PlaylistPlayback> m_playlistPlayback;
 };

@@ -36,7 +36,6 @@ constexpr int kAddedCount = 3;
 constexpr int kAddingSongs = 21;
 constexpr int kHintPanel = 6;
 
-const QString kSettings = QStringLiteral("Settings");
 const QString kSaveTitle = QStringLiteral("Ulož playlist");
 const QString kOpenTitle = QStringLiteral("Načítaj playlist");
 const QStringList kSaveFilters{QStringLiteral("playlist (*.m3u)"), QStringLiteral("playlist UTF-8 (*.m3u8)")};
@@ -54,9 +53,11 @@ PlaylistController::PlaylistController(const JobContext& context, CurrentDrives&
 
 PlaylistController::~PlaylistController() { m_browse.PlaylistEntries = nullptr; }
 
-void PlaylistController::setup(TPlaylistForm* form, TWaitForm* waitForm) {
+void PlaylistController::setup(TPlaylistForm* form, TWaitForm* waitForm,
+                               const ProgramSettings::Options& options) {
   m_form = form;
   m_waitForm = waitForm;
+  m_options = &options;
   using Scope = CommandRegistry::Scope;
   m_commands.connect(m_frame.gmiPridDoPl, Scope::ReadsOnly, [this] { AddGridSelectionToPlaylist(); });
   // Adding a node holds the current table while it runs, as the listing does.
@@ -80,6 +81,11 @@ void PlaylistController::setup(TPlaylistForm* form, TWaitForm* waitForm) {
   connect(m_form, &TPlaylistForm::deleteReleased, this,
           [this] { RunCommand(m_catalogue, QStringLiteral("lbPlaylistKeyUp"), [this] { DeleteMarked(); }); });
   connect(m_playlist, &Playlist::marksChanged, this, &PlaylistController::UpdatePlaylistButtons);
+  new PlaylistDropTarget(m_frame.bbPlaylistBtn, m_frame,
+                         [this](SongDragOrigin from, Qt::KeyboardModifiers keys) {
+                           m_commands.run(QStringLiteral("bbPlaylistBtnDragDrop"),
+                                          [this, from, keys] { PlaylistButtonDrop(from, keys); });
+                         });
   // The browsing's menus ask the playlist whether "Vymaž playlist" has anything to do.
   m_browse.PlaylistEntries = [this] { return m_playlist->count(); };
   UpdatePlaylistButtons();
@@ -87,7 +93,7 @@ void PlaylistController::setup(TPlaylistForm* form, TWaitForm* waitForm) {
 
 PlaylistSongRules PlaylistController::songRules() {
   PlaylistSongRules rules;
-  rules.onlyExistFiles = m_catalogue.settings().readBool(kSettings, QStringLiteral("OnlyExistFiles"), true);
+  rules.onlyExistFiles = m_options->onlyExistingFiles;
   rules.drives = driveContext(m_catalogue, m_drives.table());
   return rules;
 }
@@ -164,9 +170,7 @@ void PlaylistController::finishAdding(const PlaylistSongs& songs) {
   qCInfo(lcGui) << "playlist: added" << songs.entries.size() << "songs, skipped" << songs.skipped;
   ShowTotal();
   UpdatePlaylistButtons();
-  if (m_catalogue.settings().readBool(kSettings, QStringLiteral("AutoOpenPlaylist"), true) && m_form &&
-      !m_form->isVisible())
-    ShowPlaylistWindow();
+  if (m_options->autoOpenPlaylist && m_form && !m_form->isVisible()) ShowPlaylistWindow();
   if (!songs.error.isEmpty()) ShowError(m_catalogue, kSongsFailed.arg(songs.error));
 }
 
@@ -174,6 +178,19 @@ void PlaylistController::ClearPlaylist() {
   m_playlist->ClearPlaylist();
   ShowTotal();
   UpdatePlaylistButtons();
+}
+
+void PlaylistController::DropSongs(SongDragOrigin from) {
+  // Adding a node holds the current table, which a running command may hold already.
+  if (!m_commands.mayChangeData()) return;
+  if (from == SongDragOrigin::Grid) AddGridSelectionToPlaylist();
+  if (from == SongDragOrigin::Tree) AddTreeNodeToPlaylist();
+}
+
+void PlaylistController::PlaylistButtonDrop(SongDragOrigin from, Qt::KeyboardModifiers modifiers) {
+  if (from == SongDragOrigin::Other || !m_commands.mayChangeData()) return;
+  if (modifiers & Qt::ControlModifier) ClearPlaylist();
+  DropSongs(from);
 }
 
 void PlaylistController::DeleteMarked() {

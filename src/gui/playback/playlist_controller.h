@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include "gui/core/job_controller.h"
+#include "gui/playback/playlist_drop.h"
+#include "settings/program_settings.h"
 
 class CurrentDrives;
 class Playlist;
@@ -26,14 +28,19 @@ class PlaylistController : public JobController {
   Playlist& playlist() { return *m_playlist; }
 
   // `form` is the playlist window, made over playlist(); `waitForm` the wait window that
-  // the runner shows while a node's songs are added.
-  void setup(TPlaylistForm* form, TWaitForm* waitForm);
+  // the runner shows while a node's songs are added; `options` the kept choices
+  // (OnlyExistFiles, AutoOpenPlaylist), read as they are whenever songs are added.
+  void setup(TPlaylistForm* form, TWaitForm* waitForm, const ProgramSettings::Options& options);
 
   // Appends the grid's marked songs.
   void AddGridSelectionToPlaylist();
   // Appends the songs of the tree's selected node, as a long command.
   void AddTreeNodeToPlaylist();
   void ClearPlaylist();
+  // Songs dragged onto the playlist: the grid's marked songs or the tree's node.
+  void DropSongs(SongDragOrigin from);
+  // A drop on bbPlaylistBtn: with Ctrl held at the drop the playlist is emptied first.
+  void PlaylistButtonDrop(SongDragOrigin from, Qt::KeyboardModifiers modifiers);
   void DeleteMarked();
   void RemoveMissing();
   void InvertMarks();
@@ -64,5 +71,6 @@ class PlaylistController : public JobController {
   Playlist* m_playlist = nullptr;
   TPlaylistForm* m_form = nullptr;
   TWaitForm* m_waitForm = nullptr;
+  const ProgramSettings::Options* m_options = nullptr;
   QString m_folder;  // where the last playlist was saved or loaded
 };

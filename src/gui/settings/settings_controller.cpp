@@ -25,6 +25,7 @@
 #include "gui/edit/edit_controller.h"
 #include "gui/edit/edit_form.h"
 #include "gui/listing/listing_controller.h"
+#include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_form.h"
 #include "settings/window_on_screen.h"
 
@@ -138,6 +139,7 @@ void SettingsController::applyOptions() {
   m_frame.miIbaExiDisky->setChecked(kept.onlyExistingDisks);
   m_window.browse().SetGridIndicator(kept.gridIndicator);
   m_window.catalogue().CDDriveLetter = kept.cdDrive.front();
+  m_window.players().applySettings(kept);
 }
 
 void SettingsController::applyToolWindows() {
@@ -223,6 +225,7 @@ void SettingsController::collect() {
   options.gridIndicator = !m_frame.DBGridEh->verticalHeader()->isHidden();
   options.repeat = m_frame.miOpakSkl->isChecked() ? 2 : m_frame.miOpakPlist->isChecked() ? 1 : 0;
   options.cdDrive = catalogue.CDDriveLetter.isNull() ? QStringLiteral("?") : QString(catalogue.CDDriveLetter);
+  m_window.players().collectSettings(options);
 
   const TMainForm::OtherWindows& windows = m_window.windows();
   if (windows.EditForm) {

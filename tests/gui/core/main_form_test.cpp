@@ -461,9 +461,6 @@ TEST_F(MainFormTest, StartUpMakesTheDataFolderAndLoadsTheTreeImages) {
   EXPECT_TRUE(QFileInfo(empty.dataFolder()).isDir());
   EXPECT_EQ(second.catalogue().DataFolder, empty.dataFolder());
   EXPECT_TRUE(second.catalogue().CurrentTable().isEmpty());
-  EXPECT_FALSE(second.catalogue().PlaylistPlaying);
-  EXPECT_FALSE(second.catalogue().GridPlaying);
-  EXPECT_TRUE(second.catalogue().BarDragging);
 
   ASSERT_EQ(second.browse().TreeImages.size(), 12);
   for (int i = 0; i < 12; ++i) {

@@ -1,22 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "browse/song_list_model.h"
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
+#include "gui/browse/grid_marking.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/main_form.h"
 #include "gui/core/track_bar.h"
 #include "gui/playback/player_controller.h"
+#include "gui/playback/playlist_controller.h"
+#include "gui/playback/playlist_form.h"
+#include "gui/settings/settings_controller.h"
+#include "playback/playlist.h"
+#include "settings/settings.h"
 #include "support/drive_mappings.h"
 #include "support/main_form_controls.h"
 #include "support/mp3_maker.h"
+#include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_data_folder.h"
 
@@ -63,6 +74,19 @@ class PlayerWindowTest : public ::testing::Test {
   QAction* item(const char* name) { return control<QAction>(form, name); }
   QToolButton* button(const char* name) { return control<QToolButton>(form, name); }
   QLabel* label(const char* name) { return control<QLabel>(form, name); }
+  // A tree menu item as the user reaches it: the menu first sets what it offers.
+  void treeCommand(const char* name) {
+    emit control<QMenu>(form, "TreePM")->aboutToShow();
+    QAction* command = control<QAction>(form, name);
+    ASSERT_TRUE(command->isEnabled()) << name;
+    command->trigger();
+  }
+  Playlist& playlist() { return form.playlists().playlist(); }
+  QStringList titles() {
+    QStringList list;
+    for (const TPlaylistEntry& entry : playlist().Entries()) list << entry.Title;
+    return list;
+  }
 
   DriveMappings drives;
   QString m_disk;
@@ -122,6 +146,116 @@ TEST_F(PlayerWindowTest, EveryPlayerCommandIsBuiltAndTheRepeatItemsFollowTheMode
   EXPECT_TRUE(item("miOpakSkl")->isChecked());
   item("miOpakPlist")->trigger();
   EXPECT_EQ(player.Repeat(), RepeatMode::Playlist);
+}
+
+TEST_F(PlayerWindowTest, PlaySongsInTheTreeMakesTheNodeANewPlaylistAndPlaysItsFirstEntry) {
+  PlaybackController& player = form.players().player();
+  for (const char* name : {"tmiHrajSkl", "miPlaylist"})
+    EXPECT_TRUE(form.commands().isBuilt(control<QAction>(form, name))) << name;
+
+  // A grid song plays and the playlist holds the node already, its third entry current.
+  treeCommand("tmiPridDoPl");
+  playlist().setCurrentIndex(2);
+  form.windows().PlaylistForm->hide();
+  control<QAction>(form, "miHraj")->trigger();
+  ASSERT_TRUE(player.GridPlaying());
+
+  treeCommand("tmiHrajSkl");
+  EXPECT_EQ(titles(), (QStringList{"Band - a", "Band - b", "Band - c"}));  // emptied first, not appended
+  EXPECT_EQ(playlist().CurrentIndex(), 0);
+  ASSERT_TRUE(player.PlaylistPlaying());
+  EXPECT_FALSE(player.GridPlaying());
+  EXPECT_EQ(player.bar(PlayOrigin::Playlist).title, QStringLiteral("Band - a"));
+  EXPECT_TRUE(form.windows().PlaylistForm->isVisible());
+  // The main window's transport belongs to grid songs only.
+  EXPECT_FALSE(control<QToolButton>(form, "bbStopBtn")->isEnabled());
+  EXPECT_TRUE(control<QLabel>(form, "LabTitul")->text().isEmpty());
+
+  // Emptying the playlist stops what plays from it.
+  control<QAction>(form, "miVymazPl")->trigger();
+  EXPECT_FALSE(player.PlaylistPlaying());
+  EXPECT_FALSE(player.PreparePlayer());
+}
+
+TEST_F(PlayerWindowTest, PlaySongsOfANodeWithoutPlayableFilesLeavesNothingPlaying) {
+  for (const char* name : {"a", "b", "c"})
+    ASSERT_TRUE(QFile::remove(m_disk + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".mp3")));
+  form.settings().values().options.onlyExistingFiles = false;
+  treeCommand("tmiHrajSkl");
+  EXPECT_EQ(playlist().count(), 3);
+  EXPECT_FALSE(form.players().player().PlaylistPlaying());
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(PlayerWindowTest, DropsOnThePlaylistButtonAddSongsAndCtrlEmptiesThePlaylistFirst) {
+  QToolButton* button = control<QToolButton>(form, "bbPlaylistBtn");
+  PlaylistController& playlists = form.playlists();
+  EXPECT_TRUE(button->acceptDrops());
+
+  // A drag that comes from neither the grid nor the tree is refused.
+  std::unique_ptr<QMimeData> data(GridSongsMimeData({1, 2}));
+  QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  QDropEvent drop(QPointF(4, 4), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &drop);
+  QTest::qWait(0);
+  EXPECT_TRUE(playlist().isEmpty());
+
+  // A tree node adds its songs and shows the hidden playlist window.
+  ASSERT_FALSE(form.windows().PlaylistForm->isVisible());
+  playlists.PlaylistButtonDrop(SongDragOrigin::Tree, Qt::NoModifier);
+  EXPECT_EQ(playlist().count(), 3);
+  EXPECT_TRUE(form.windows().PlaylistForm->isVisible());
+
+  // Marked grid rows are appended; with Ctrl held at the drop they replace the entries.
+  SongListModel& list = *form.browse().mainQ;
+  list.setMarked(2, true);
+  list.setMarked(0, true);
+  playlists.PlaylistButtonDrop(SongDragOrigin::Grid, Qt::NoModifier);
+  EXPECT_EQ(titles(), (QStringList{"Band - a", "Band - b", "Band - c", "Band - c", "Band - a"}));
+  playlists.PlaylistButtonDrop(SongDragOrigin::Grid, Qt::ControlModifier);
+  EXPECT_EQ(titles(), (QStringList{"Band - c", "Band - a"}));
+
+  // Without AutoOpenPlaylist a hidden window stays hidden.
+  form.windows().PlaylistForm->hide();
+  form.settings().values().options.autoOpenPlaylist = false;
+  playlists.PlaylistButtonDrop(SongDragOrigin::Tree, Qt::ControlModifier);
+  EXPECT_EQ(playlist().count(), 3);
+  EXPECT_FALSE(form.windows().PlaylistForm->isVisible());
+}
+
+TEST(PlayerSettingsTest, ThePlayersChoicesComeFromAndGoToTheOneSettingsSave) {
+  TempDataFolder folder;
+  folder.writeFile(QStringLiteral("sonarch.ini"),
+                   "[Language]\nFileName=\n[Settings]\nUseWinamp=0\nTimeElapsed=0\nRepeat=2\n"
+                   "WinampPath=/opt/player/bin/player\n");
+  ScriptedDialogs dialogs;
+  {
+    TMainForm form(folder.programPaths(), &dialogs);
+    form.CreateOtherWindows();
+    form.LoadSettings();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    PlaybackController& player = form.players().player();
+    EXPECT_TRUE(player.TimeRemaining());
+    EXPECT_EQ(player.Repeat(), RepeatMode::One);
+    EXPECT_FALSE(player.UseWinamp());
+    EXPECT_EQ(player.MP3Player1().WinAmpPath(), QStringLiteral("/opt/player/bin/player"));
+    EXPECT_TRUE(control<QAction>(form, "miOpakSkl")->isChecked());
+    EXPECT_TRUE(control<QAction>(form, "miCasZostvajuci")->isChecked());
+
+    control<QAction>(form, "miOpakPlist")->trigger();
+    control<QAction>(form, "miCasUbehnuty")->trigger();
+    form.close();
+  }
+  const Settings saved(folder.path(QStringLiteral("sonarch.ini")));
+  EXPECT_EQ(saved.readInteger(QStringLiteral("Settings"), QStringLiteral("Repeat"), -1), 1);
+  EXPECT_TRUE(saved.readBool(QStringLiteral("Settings"), QStringLiteral("TimeElapsed"), false));
+  EXPECT_FALSE(saved.readBool(QStringLiteral("Settings"), QStringLiteral("UseWinamp"), true));
+  EXPECT_EQ(saved.readString(QStringLiteral("Settings"), QStringLiteral("WinampPath")),
+            QStringLiteral("/opt/player/bin/player"));
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "gui/core/main_form.h"
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
+#include "gui/settings/settings_controller.h"
 #include "playback/playlist.h"
 #include "support/drive_mappings.h"
 #include "support/main_form_controls.h"
@@ -118,7 +119,7 @@ TEST_F(PlaylistWindowTest, F7AddsTheNodesExistingSongsAndShowsTheWindowF8Empties
   EXPECT_TRUE(control<QAction>(form, "miVymazPl")->isEnabled());
 
   // Without "only existing songs" the missing one comes too; a second add appends.
-  form.catalogue().settings().writeBool(QStringLiteral("Settings"), QStringLiteral("OnlyExistFiles"), false);
+  form.settings().values().options.onlyExistingFiles = false;
   addTreeNode();
   EXPECT_EQ(playlist().count(), 5);
   EXPECT_EQ(playlist().entry(3).Title, QStringLiteral("Abba - SOS"));
@@ -144,7 +145,7 @@ TEST_F(PlaylistWindowTest, TheGridsMarkedSongsComeInTheOrderMarked) {
 }
 
 TEST_F(PlaylistWindowTest, TheListsMarksAreThePlaylistsMarks) {
-  form.catalogue().settings().writeBool(QStringLiteral("Settings"), QStringLiteral("OnlyExistFiles"), false);
+  form.settings().values().options.onlyExistingFiles = false;
   addTreeNode();
   ASSERT_EQ(playlist().count(), 3);
   mark({0, 1});
