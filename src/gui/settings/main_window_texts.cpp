@@ -37,8 +37,10 @@ QString stepHint(const QAction* step, const QAction* end) {
          QStringLiteral(" [ Ctrl + Click ]");
 }
 
+}  // namespace
+
 // The grid's column titles follow the words, each by the field its column shows.
-void applyGridTitles(QTableView* grid, const TInterfaceWords& words) {
+void TitleGridColumns(QTableView* grid, const TInterfaceWords& words) {
   auto* columns = qobject_cast<TGridColumns*>(grid->model());
   if (!columns) return;
   for (int i = 0; i < columns->columnCount(); ++i) {
@@ -53,15 +55,13 @@ void applyGridTitles(QTableView* grid, const TInterfaceWords& words) {
   }
 }
 
-}  // namespace
-
 void RegisterMainWindowTexts(TextRegistry& registry, TMainFrame& frame, const MessageTexts& texts,
                              ImportController& imports) {
   TMainFrame* f = &frame;
   const MessageTexts* t = &texts;
   const QString& main = kMainSection;
 
-  registry.derive(TextStage::GridTitles, [f, t] { applyGridTitles(f->DBGridEh, t->InterfaceWords()); });
+  registry.derive(TextStage::GridTitles, [f, t] { TitleGridColumns(f->DBGridEh, t->InterfaceWords()); });
 
   const QList<QMenu*> menus{f->MSubory,      f->MDatabaza,   f->MTriedenie,
                             f->MPrehravanie, f->MNastavenia, f->MInformacie};

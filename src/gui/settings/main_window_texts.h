@@ -2,6 +2,8 @@
 
 class ImportController;
 class MessageTexts;
+class QTableView;
+struct TInterfaceWords;
 class TextRegistry;
 struct TMainFrame;
 
@@ -10,3 +12,7 @@ struct TMainFrame;
 // "Načítaj skladby". `texts` gives the interface words the derived texts use.
 void RegisterMainWindowTexts(TextRegistry& registry, TMainFrame& frame, const MessageTexts& texts,
                              ImportController& imports);
+
+// Each column of the grid whose field has a word (artist, song, album, time, track) takes
+// that word as its title; other columns keep theirs.
+void TitleGridColumns(QTableView* grid, const TInterfaceWords& words);

@@ -20,13 +20,13 @@
 #include "gui/core/gui_log.h"
 #include "gui/core/main_form.h"
 #include "gui/core/main_frame.h"
-#include "gui/playback/playlist_form.h"
 #include "gui/core/unbuilt_window.h"
 #include "gui/edit/edit_controller.h"
 #include "gui/edit/edit_form.h"
 #include "gui/listing/listing_controller.h"
 #include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_form.h"
+#include "gui/settings/main_window_texts.h"
 #include "settings/window_on_screen.h"
 
 namespace {
@@ -119,12 +119,12 @@ void SettingsController::applyGridColumns() {
     titles->moveSection(titles->visualIndex(n), n);
     const GridDesignColumn& design = designColumn(kept.field);
     columns->setField(n, kept.field);
-    columns->setTitle(n, design.title);
     columns->setMarker(n, SortMarker(kept.sort));
     const int designWidth = kept.field == QLatin1String("time") ? kTimeColumnWidth : kColumnWidth;
     m_frame.DBGridEh->setColumnWidth(
         n, kept.width > 0 ? kept.width : ScaledColumnWidth(*m_frame.DBGridEh, design, designWidth));
   }
+  TitleGridColumns(m_frame.DBGridEh, m_window.catalogue().texts().InterfaceWords());
 }
 
 void SettingsController::applyOptions() {

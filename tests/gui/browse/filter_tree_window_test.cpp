@@ -66,8 +66,7 @@ TEST_F(BrowseWindowTest, GrowingLevelsAndSelectingNodesShowsTheirSongs) {
                         control<QAction>(form, "tmiMP3disky"), control<QAction>(form, "tmiAdresare")})
     EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
   EXPECT_TRUE(control<QAction>(form, "tmiObnovVetvu")->isEnabled());
-  // Commands whose work is not built yet stay disabled whatever the rules say.
-  EXPECT_FALSE(control<QAction>(form, "tmiHrajSkl")->isEnabled());
+  EXPECT_TRUE(control<QAction>(form, "tmiHrajSkl")->isEnabled());
   doubleClick(best);
   EXPECT_EQ(best->childCount(), 0);
   EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), best);

@@ -84,8 +84,11 @@ TEST_F(SettingsWindowTest, FirstStartWithoutAnyFileShowsTheDesignWindowAndStaysS
   }
   EXPECT_EQ(columns(*form), expected);
   const TGridColumns* model = form->browse().GridColumns;
+  // Titles are the interface words of their fields, not the design's lower-case ones.
+  const QStringList titles = {QStringLiteral("Stopa"), QStringLiteral("Skladba"), QStringLiteral("Interpret"),
+                              QStringLiteral("Album"), QStringLiteral("Čas")};
   for (int n = 0; n < model->columnCount(); ++n)
-    EXPECT_EQ(model->headerData(n, Qt::Horizontal).toString(), GridDesignColumns()[n].title);
+    EXPECT_EQ(model->headerData(n, Qt::Horizontal).toString(), titles.value(n)) << n;
 
   EXPECT_EQ(form->catalogue().CDDriveLetter, QLatin1Char('?'));
   EXPECT_TRUE(item(*form, "miCasUbehnuty")->isChecked());
