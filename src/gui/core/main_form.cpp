@@ -30,10 +30,11 @@
 #include "gui/import/wait_form.h"
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
+#include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
+#include "gui/playback/playlist_window_player.h"
 #include "gui/settings/settings_controller.h"
-#include "gui/playback/player_controller.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -77,6 +78,7 @@ TMainForm::~TMainForm() {
   QList<QWidget*> windows = otherWindows();
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
+  delete m_playlistPlayer;
   delete m_playlists;
   delete m_settings;
   delete m_converts;
@@ -161,6 +163,8 @@ void TMainForm::setupCommands() {
   connect(this, &TMainForm::closing, m_settings, &SettingsController::SaveSettings);
   m_converts->setup(*m_databases);
   m_players->setup();
+  m_playlistPlayer = new PlaylistWindowPlayer(*m_windows.PlaylistForm, m_playlists->playlist(),
+                                              m_players->player(), *this, m_frame, this);
   connect(this, &TMainForm::closing, m_players, &PlayerController::SaveSettings);
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.

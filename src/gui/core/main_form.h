@@ -19,6 +19,7 @@ class ListingController;
 class PlayerController;
 class LongCommandRunner;
 class PlaylistController;
+class PlaylistWindowPlayer;
 class QtDialogs;
 class SettingsController;
 class TAdresarForm;
@@ -77,6 +78,7 @@ class TMainForm : public QMainWindow {
   SettingsController& settings() { return *m_settings; }
   ConvertController& converts() { return *m_converts; }
   PlayerController& players() { return *m_players; }
+  PlaylistWindowPlayer& playlistPlayer() { return *m_playlistPlayer; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -119,6 +121,7 @@ class TMainForm : public QMainWindow {
   SettingsController* m_settings = nullptr;
   ConvertController* m_converts = nullptr;
   PlayerController* m_players = nullptr;
+  PlaylistWindowPlayer* m_playlistPlayer = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };
