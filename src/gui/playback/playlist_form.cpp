@@ -50,6 +50,7 @@ TPlaylistForm::TPlaylistForm(Playlist& playlist, QWidget* parent)
   lbPlaylist->setUniformItemSizes(true);
   m_delegate = new PlaylistDelegate(this);
   lbPlaylist->setItemDelegate(m_delegate);
+  lbPlaylist->setMinimumHeight(kListPartMargin);
   lbPlaylist->installEventFilter(this);
   connect(lbPlaylist->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TPlaylistForm::selectionToMarks);
