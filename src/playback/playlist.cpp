@@ -83,6 +83,31 @@ void Playlist::InvertMarks() {
   emit marksChanged();
 }
 
+bool Playlist::MoveMarked(Direction direction) {
+  const int n = count();
+  const bool down = direction == Direction::Down;
+  if (n == 0 || m_marks.at(down ? n - 1 : 0)) return false;
+  if (!m_marks.contains(true)) return false;
+  const int step = down ? 1 : -1;
+  int current = m_current;
+  // Walking from the edge the block moves towards, each marked entry changes places with
+  // the unmarked neighbour in front of it.
+  for (int i = down ? n - 2 : 1; down ? i >= 0 : i < n; i -= step) {
+    if (!m_marks.at(i)) continue;
+    const int to = i + step;
+    m_entries.swapItemsAt(i, to);
+    m_marks.swapItemsAt(i, to);
+    if (current == i)
+      current = to;
+    else if (current == to)
+      current = i;
+  }
+  emit entriesChanged();
+  emit marksChanged();
+  setCurrentIndex(current);
+  return true;
+}
+
 Playlist::Removal Playlist::removeWhere(const std::function<bool(int index)>& remove) {
   Removal removal;
   int removedBeforeCurrent = 0;

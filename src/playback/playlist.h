@@ -85,6 +85,13 @@ class Playlist : public QObject {
   // Toggles every mark.
   void InvertMarks();
 
+  enum class Direction { Up, Down };
+  // Moves every marked entry one line up or down, keeping its mark; the unmarked entries
+  // they pass take their places. Nothing moves when the block already touches the first
+  // (up) or the last (down) entry. CurrentIndex follows its entry. Answers whether
+  // anything moved.
+  bool MoveMarked(Direction direction);
+
  signals:
   // Entries were added, removed or reordered; the lines are to be read again.
   void entriesChanged();

@@ -38,6 +38,7 @@
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/language_controller.h"
+#include "gui/playback/playlist_window_player.h"
 #include "gui/settings/settings_controller.h"
 #include "import/tag_code_page.h"
 
@@ -86,6 +87,7 @@ TMainForm::~TMainForm() {
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
   delete m_languages;
+  delete m_playlistPlayer;
   delete m_players;  // plays from the playlist: goes before it
   delete m_playlists;
   delete m_settings;
@@ -169,6 +171,8 @@ void TMainForm::setupCommands() {
   connect(this, &TMainForm::closing, m_settings, &SettingsController::SaveSettings);
   m_converts->setup(*m_databases);
   m_players->setup(*m_playlists);
+  m_playlistPlayer = new PlaylistWindowPlayer(*m_windows.PlaylistForm, m_playlists->playlist(),
+                                              m_players->player(), *this, m_frame, this);
   m_treeEdits->setup();
   m_copies->setup(m_windows.WaitProgrForm, m_windows.cielAdrForm, m_windows.WaitForm);
   connect(m_settings, &SettingsController::languageFileFound, m_languages,

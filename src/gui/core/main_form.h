@@ -22,6 +22,7 @@ class PlayerController;
 class TreeEditController;
 class LongCommandRunner;
 class PlaylistController;
+class PlaylistWindowPlayer;
 class QtDialogs;
 class SettingsController;
 class TAdresarForm;
@@ -85,6 +86,7 @@ class TMainForm : public QMainWindow {
   PlayerController& players() { return *m_players; }
   TreeEditController& treeEdits() { return *m_treeEdits; }
   CopyController& copies() { return *m_copies; }
+  PlaylistWindowPlayer& playlistPlayer() { return *m_playlistPlayer; }
   LongCommandRunner& runner() { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
@@ -130,6 +132,7 @@ class TMainForm : public QMainWindow {
   PlayerController* m_players = nullptr;
   TreeEditController* m_treeEdits = nullptr;
   CopyController* m_copies = nullptr;
+  PlaylistWindowPlayer* m_playlistPlayer = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };

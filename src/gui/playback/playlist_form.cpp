@@ -1,5 +1,7 @@
 #include "gui/playback/playlist_form.h"
 
+#include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/core/track_bar.h"
+#include "gui/playback/playlist_delegate.h"
 #include "gui/playback/playlist_list_model.h"
 #include "playback/playlist.h"
 
@@ -18,6 +22,9 @@ constexpr int kHeight = 266;
 constexpr int kUpperPanelHeight = 97;
 constexpr int kLowerPanelHeight = 24;
 constexpr int kButtonSize = 21;
+constexpr int kVolumeWidth = 17;
+constexpr int kVolumeHeight = 63;
+constexpr int kListPartMargin = 30;  // list lines kept visible above the lower panel
 
 }  // namespace
 
@@ -29,6 +36,8 @@ TPlaylistForm::TPlaylistForm(Playlist& playlist, QWidget* parent)
   Panel2 = new QWidget(this);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   Panel2->setFixedHeight(kUpperPanelHeight);
+  Panel2->installEventFilter(this);
+  buildUpperPanel();
 
   Panel1 = new QWidget(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -39,6 +48,9 @@ TPlaylistForm::TPlaylistForm(Playlist& playlist, QWidget* parent)
   lbPlaylist->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbPlaylist->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lbPlaylist->setUniformItemSizes(true);
+  m_delegate = new PlaylistDelegate(this);
+  lbPlaylist->setItemDelegate(m_delegate);
+  lbPlaylist->setMinimumHeight(kListPartMargin);
   lbPlaylist->installEventFilter(this);
   connect(lbPlaylist->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TPlaylistForm::selectionToMarks);
@@ -90,11 +102,114 @@ TPlaylistForm::TPlaylistForm(Playlist& playlist, QWidget* parent)
   column->addWidget(Panel2);
   column->addWidget(Panel1, 1);
 
-  setMinimumWidth(kWidth);
   resize(kWidth, kHeight);
+  m_minWidth = kWidth;
+  // The frame and caption are not part of the widget's height here: the window manager
+  // adds them around it.
+  m_controlHeight = kUpperPanelHeight;
+  fitHeightLimits();
+}
+
+void TPlaylistForm::buildUpperPanel() {
+  Panel4 = new QFrame(Panel2);
+  Panel4->setObjectName(QStringLiteral("Panel4"));
+  Panel4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel4->setGeometry(0, 8, 355, 36);
+  LabTitul = new QLabel(Panel4);
+  LabTitul->setObjectName(QStringLiteral("LabTitul"));
+  LabTitul->setGeometry(8, 3, 355 - 16, 14);
+  LabAktPoz = new QLabel(QStringLiteral("00:00"), Panel4);
+  LabAktPoz->setObjectName(QStringLiteral("LabAktPoz"));
+  LabAktPoz->setToolTip(QStringLiteral("aktuálna pozícia"));
+  LabAktPoz->setGeometry(8, 18, 40, 14);
+  auto* slash = new QLabel(QStringLiteral(" / "), Panel4);
+  slash->setGeometry(48, 18, 14, 14);
+  LabTotal = new QLabel(QStringLiteral("00:00"), Panel4);
+  LabTotal->setObjectName(QStringLiteral("LabTotal"));
+  LabTotal->setToolTip(QStringLiteral("dĺžka skladby"));
+  LabTotal->setGeometry(62, 18, 60, 14);
+
+  plSlideBar = new TTrackBarNew(Qt::Horizontal, Panel2);
+  plSlideBar->setObjectName(QStringLiteral("plSlideBar"));
+  plSlideBar->setGeometry(0, 48, 355, 20);
+  plSlideBar->setEnabled(false);
+
+  auto button = [this](const char* name, QStyle::StandardPixmap picture, const QString& hint, int x) {
+    auto* b = new QToolButton(Panel2);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(style()->standardIcon(picture));
+    b->setToolTip(hint);
+    b->setGeometry(x, 72, kButtonSize, kButtonSize);
+    b->setAutoRaise(true);
+    return b;
+  };
+  FirstBtn = button("FirstBtn", QStyle::SP_MediaSkipBackward, QStringLiteral("prvá"), 8);
+  PrevBtn = button("PrevBtn", QStyle::SP_MediaSeekBackward, QStringLiteral("predchádzajúca"), 32);
+  PlayBtn = button("PlayBtn", QStyle::SP_MediaPlay, QStringLiteral("hraj"), 56);
+  PauseBtn = button("PauseBtn", QStyle::SP_MediaPause, QStringLiteral("pauza"), 80);
+  StopBtn = button("StopBtn", QStyle::SP_MediaStop, QStringLiteral("zastav"), 104);
+  NextBtn = button("NextBtn", QStyle::SP_MediaSeekForward, QStringLiteral("nasledujúca"), 128);
+  LastBtn = button("LastBtn", QStyle::SP_MediaSkipForward, QStringLiteral("posledná"), 152);
+  cbOpakovanie = new QCheckBox(QStringLiteral("opakovať"), Panel2);
+  cbOpakovanie->setObjectName(QStringLiteral("cbOpakovanie"));
+  cbOpakovanie->setTristate(true);
+  cbOpakovanie->setToolTip(QStringLiteral("neopakovať playlist\nopakovať 1 skladbu\nopakovať celý playlist"));
+  cbOpakovanie->setGeometry(184, 72, 90, kButtonSize);
+  WaBtn = button("WaBtn", QStyle::SP_ArrowRight, QStringLiteral("odovzdaj celý playlist do Winamp-u"), 0);
+  HideMainBtn =
+      button("HideMainBtn", QStyle::SP_TitleBarNormalButton, QStringLiteral("zobraz / skry hlavné okno"), 0);
+  HideListBtn =
+      button("HideListBtn", QStyle::SP_TitleBarShadeButton, QStringLiteral("zobraz / skry playlist"), 0);
+  ZatvorBtn = button("ZatvorBtn", QStyle::SP_TitleBarCloseButton, QStringLiteral("zatvor prehrávač"), 0);
+
+  VolumeBar = new TTrackBarNew(Qt::Vertical, Panel2);
+  VolumeBar->setObjectName(QStringLiteral("VolumeBar"));
+  VolumeBar->setToolTip(QStringLiteral("Hlasitosť"));
+  VolumeBar->setRange(0, 65535);
+  VolumeBar->setInvertedAppearance(true);
+  VolumeBar->resize(kVolumeWidth, kVolumeHeight);
+  layOutUpperPanel();
+}
+
+void TPlaylistForm::layOutUpperPanel() {
+  const int w = Panel2->width();
+  VolumeBar->move(w - VolumeBar->width(), 8);
+  Panel4->resize(VolumeBar->x() - 6, Panel4->height());
+  LabTitul->resize(Panel4->width() - 16, LabTitul->height());
+  plSlideBar->resize(VolumeBar->x(), plSlideBar->height());
+  const std::pair<QToolButton*, int> right[] = {
+      {WaBtn, 98}, {HideMainBtn, 75}, {HideListBtn, 52}, {ZatvorBtn, 29}};
+  for (const auto& [b, offset] : right) b->move(w - offset, b->y());
+}
+
+void TPlaylistForm::fitHeightLimits() {
+  m_minHeight = !Panel1->isHidden() ? m_controlHeight + kLowerPanelHeight + kListPartMargin : m_controlHeight;
+  setMinimumSize(m_minWidth, m_minHeight);
+  setMaximumHeight(Panel1->isHidden() ? m_controlHeight : QWIDGETSIZE_MAX);
+}
+
+void TPlaylistForm::ToggleListPart() {
+  const int listHeight = Panel1->height();
+  Panel1->setVisible(Panel1->isHidden());
+  fitHeightLimits();
+  resize(width(), Panel1->isHidden()
+                      ? m_controlHeight
+                      : m_controlHeight + std::max(listHeight, kLowerPanelHeight + kListPartMargin));
+}
+
+void TPlaylistForm::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  emit closed();
+}
+
+bool TPlaylistForm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+    emit activationChanged(event->type() == QEvent::WindowActivate);
+  return QWidget::event(event);
 }
 
 bool TPlaylistForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel2 && event->type() == QEvent::Resize) layOutUpperPanel();
   if (watched == lbPlaylist && event->type() == QEvent::KeyRelease &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
     emit deleteReleased();

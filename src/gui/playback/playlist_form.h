@@ -3,10 +3,14 @@
 #include <QWidget>
 
 class Playlist;
+class PlaylistDelegate;
 class PlaylistListModel;
+class QCheckBox;
+class QFrame;
 class QLabel;
 class QListView;
 class QToolButton;
+class TTrackBarNew;
 
 // The playlist window ("Prehrávač playlistu"): the playlist's lines in the list
 // `lbPlaylist` (a view over PlaylistListModel, so that a delegate can draw them), the
@@ -21,8 +25,36 @@ class TPlaylistForm : public QWidget {
   TPlaylistForm(Playlist& playlist, QWidget* parent);
 
   PlaylistListModel& listModel() { return *m_model; }
+  PlaylistDelegate& delegate() { return *m_delegate; }
+
+  // Sizes taken at creation: the smallest width, the window's height with the list part
+  // hidden, and the smallest height for the list part's state.
+  int MinWidth() const { return m_minWidth; }
+  int ControlHeight() const { return m_controlHeight; }
+  int MinHeight() const { return m_minHeight; }
+  // HideListBtn: shows the list part when hidden, hides it when shown, and fits the
+  // window's height to it.
+  void ToggleListPart();
 
   QWidget* Panel2 = nullptr;  // the upper panel: title, position, transport, volume
+  QFrame* Panel4 = nullptr;
+  QLabel* LabTitul = nullptr;
+  QLabel* LabAktPoz = nullptr;
+  QLabel* LabTotal = nullptr;
+  TTrackBarNew* plSlideBar = nullptr;
+  QToolButton* FirstBtn = nullptr;
+  QToolButton* PrevBtn = nullptr;
+  QToolButton* PlayBtn = nullptr;
+  QToolButton* PauseBtn = nullptr;
+  QToolButton* StopBtn = nullptr;
+  QToolButton* NextBtn = nullptr;
+  QToolButton* LastBtn = nullptr;
+  QCheckBox* cbOpakovanie = nullptr;
+  QToolButton* WaBtn = nullptr;
+  QToolButton* HideMainBtn = nullptr;
+  QToolButton* HideListBtn = nullptr;
+  QToolButton* ZatvorBtn = nullptr;
+  TTrackBarNew* VolumeBar = nullptr;
   QWidget* Panel1 = nullptr;  // the list part: the list and the lower panel
   QListView* lbPlaylist = nullptr;
   QWidget* Panel3 = nullptr;
@@ -37,16 +69,29 @@ class TPlaylistForm : public QWidget {
  signals:
   // The Delete key was released in the list.
   void deleteReleased();
+  // The window was closed (hidden).
+  void closed();
+  // The window was activated or deactivated.
+  void activationChanged(bool active);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  void buildUpperPanel();
+  void layOutUpperPanel();
+  void fitHeightLimits();
   void selectionToMarks();
   void marksToSelection();
 
   Playlist& m_playlist;
   PlaylistListModel* m_model = nullptr;
+  PlaylistDelegate* m_delegate = nullptr;
+  int m_minWidth = 0;
+  int m_controlHeight = 0;
+  int m_minHeight = 0;
   bool m_syncingMarks = false;
 };

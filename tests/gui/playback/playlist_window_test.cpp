@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListView>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -14,7 +17,10 @@
 #include "gui/browse/browse_controller.h"
 #include "gui/core/main_form.h"
 #include "gui/playback/playlist_controller.h"
+#include "gui/playback/player_controller.h"
+#include "gui/playback/playlist_delegate.h"
 #include "gui/playback/playlist_form.h"
+#include "gui/playback/playlist_window_player.h"
 #include "gui/settings/settings_controller.h"
 #include "playback/playlist.h"
 #include "support/drive_mappings.h"
@@ -195,6 +201,107 @@ TEST_F(PlaylistWindowTest, SaveAndLoadGoThroughTheFileDialogs) {
   window().SaveBtn->click();
   ASSERT_EQ(dialogs.messages().size(), 1);
   EXPECT_TRUE(dialogs.messages().first().startsWith(QStringLiteral("Playlist ")));
+}
+
+TEST(PlaylistLineLayoutTest, TwelveNumbersEndInOneColumnAsWideAsTheLastWithItsPoint) {
+  const QFontMetrics metrics{QFont()};
+  const QRect line(0, 26, 300, 13);
+  const int column = metrics.horizontalAdvance(QStringLiteral("12."));
+  for (int row = 0; row < 12; ++row) {
+    const PlaylistLineLayout layout =
+        LayOutPlaylistLine(metrics, line, row, 12, true, QStringLiteral("03:35"));
+    EXPECT_EQ(layout.number, QString::number(row + 1) + QLatin1Char('.'));
+    EXPECT_EQ(layout.numberRight, column + 3) << row;
+    EXPECT_EQ(layout.title.left(), column + 10);
+    // The length ends 3 pixels before the right edge.
+    EXPECT_EQ(layout.timeLeft + metrics.horizontalAdvance(layout.time), line.right() - 3);
+  }
+  const PlaylistLineLayout plain = LayOutPlaylistLine(metrics, line, 0, 12, false, QStringLiteral("03:35"));
+  EXPECT_TRUE(plain.number.isEmpty());
+  EXPECT_EQ(plain.title.left(), 3);
+}
+
+TEST_F(PlaylistWindowTest, NavigatingWhileNothingPlaysMovesTheCurrentLineOnlyAndRepeatWraps) {
+  addTreeNode();
+  ASSERT_EQ(playlist().count(), 2);
+  EXPECT_FALSE(window().FirstBtn->isEnabled());
+  EXPECT_FALSE(window().PrevBtn->isEnabled());
+  EXPECT_TRUE(window().NextBtn->isEnabled());
+  window().NextBtn->click();
+  EXPECT_EQ(playlist().CurrentIndex(), 1);
+  EXPECT_FALSE(form.players().player().PlaylistPlaying());
+  EXPECT_FALSE(window().NextBtn->isEnabled());
+  EXPECT_FALSE(window().LastBtn->isEnabled());
+  EXPECT_FALSE(window().StopBtn->isEnabled());
+
+  // clear → grey (one song) → checked (the whole playlist)
+  window().cbOpakovanie->click();
+  EXPECT_EQ(window().cbOpakovanie->checkState(), Qt::PartiallyChecked);
+  window().cbOpakovanie->click();
+  EXPECT_EQ(window().cbOpakovanie->checkState(), Qt::Checked);
+  EXPECT_TRUE(window().NextBtn->isEnabled());
+  window().NextBtn->click();
+  EXPECT_EQ(playlist().CurrentIndex(), 0);
+  EXPECT_TRUE(window().PrevBtn->isEnabled());
+  window().PrevBtn->click();
+  EXPECT_EQ(playlist().CurrentIndex(), 1);
+  EXPECT_FALSE(form.players().player().PlaylistPlaying());
+}
+
+TEST_F(PlaylistWindowTest, DoubleClickOnAMissingFilePlaysNothing) {
+  form.catalogue().settings().writeBool(QStringLiteral("Settings"), QStringLiteral("OnlyExistFiles"), false);
+  addTreeNode();
+  ASSERT_EQ(playlist().entry(1).Title, QStringLiteral("Abba - SOS"));
+  form.playlistPlayer().PlayRow(1);
+  EXPECT_EQ(playlist().CurrentIndex(), 0);
+  EXPECT_FALSE(form.players().player().PlaylistPlaying());
+}
+
+TEST_F(PlaylistWindowTest, RightDragPastTheListsLowerEdgeMovesTheMarkedLineToTheEnd) {
+  form.catalogue().settings().writeBool(QStringLiteral("Settings"), QStringLiteral("OnlyExistFiles"), false);
+  addTreeNode();
+  ASSERT_EQ(playlist().count(), 3);
+  mark({0});
+  QWidget* viewport = window().lbPlaylist->viewport();
+  const QPoint first = window().lbPlaylist->visualRect(window().lbPlaylist->model()->index(0, 0)).center();
+  QTest::mousePress(viewport, Qt::RightButton, {}, first);
+  EXPECT_TRUE(form.playlistPlayer().reorder().DragReorder());
+  const QPoint below(first.x(), viewport->height() + 20);
+  QMouseEvent down(QEvent::MouseMove, QPointF(first.x(), first.y() + 2),
+                   viewport->mapToGlobal(QPointF(first.x(), first.y() + 2)), Qt::NoButton, Qt::RightButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &down);
+  for (int move = 0; move < 5; ++move) {
+    QMouseEvent outside(QEvent::MouseMove, QPointF(below), viewport->mapToGlobal(QPointF(below)),
+                        Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &outside);
+  }
+  EXPECT_EQ(titles(), (QStringList{"Abba - SOS", "Toto - Africa", "Queen - One Vision"}));
+  EXPECT_TRUE(playlist().isMarked(2));
+  QTest::mouseRelease(viewport, Qt::RightButton, {}, below);
+  EXPECT_FALSE(form.playlistPlayer().reorder().DragReorder());
+}
+
+TEST_F(PlaylistWindowTest, ClosingShowsAHiddenMainWindowAndTheListPartFolds) {
+  form.show();
+  window().show();
+  window().HideMainBtn->click();
+  EXPECT_TRUE(form.isHidden());
+  QTest::keyClick(&window(), Qt::Key_Escape);
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_TRUE(form.isVisible());
+
+  window().show();
+  const int height = window().height();
+  window().HideListBtn->click();
+  EXPECT_TRUE(window().Panel1->isHidden());
+  EXPECT_EQ(window().height(), window().ControlHeight());
+  EXPECT_EQ(window().MinHeight(), window().ControlHeight());
+  window().HideListBtn->click();
+  EXPECT_FALSE(window().Panel1->isHidden());
+  EXPECT_EQ(window().height(), height);
+  EXPECT_GT(window().MinHeight(), window().ControlHeight());
+  EXPECT_EQ(window().minimumWidth(), window().MinWidth());
 }
 
 }  // namespace
