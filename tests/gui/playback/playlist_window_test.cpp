@@ -249,7 +249,7 @@ TEST_F(PlaylistWindowTest, NavigatingWhileNothingPlaysMovesTheCurrentLineOnlyAnd
 }
 
 TEST_F(PlaylistWindowTest, DoubleClickOnAMissingFilePlaysNothing) {
-  form.catalogue().settings().writeBool(QStringLiteral("Settings"), QStringLiteral("OnlyExistFiles"), false);
+  form.settings().values().options.onlyExistingFiles = false;
   addTreeNode();
   ASSERT_EQ(playlist().entry(1).Title, QStringLiteral("Abba - SOS"));
   form.playlistPlayer().PlayRow(1);
@@ -258,7 +258,7 @@ TEST_F(PlaylistWindowTest, DoubleClickOnAMissingFilePlaysNothing) {
 }
 
 TEST_F(PlaylistWindowTest, RightDragPastTheListsLowerEdgeMovesTheMarkedLineToTheEnd) {
-  form.catalogue().settings().writeBool(QStringLiteral("Settings"), QStringLiteral("OnlyExistFiles"), false);
+  form.settings().values().options.onlyExistingFiles = false;
   addTreeNode();
   ASSERT_EQ(playlist().count(), 3);
   mark({0});
