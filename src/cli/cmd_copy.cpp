@@ -3,6 +3,7 @@
 #include "browse/song_grid.h"
 #include "cli/cli_command.h"
 #include "cli/no_dialogs.h"
+#include "cli/node_arguments.h"
 #include "cli/song_selection.h"
 #include "cli/stop_signals.h"
 #include "copy/copy_songs.h"
@@ -18,43 +19,16 @@ namespace {
 // Copies the songs of a node into a folder as "Kopíruj na disk" does. A disk that is in
 // no drive cannot be asked for: it is reported and its songs are skipped.
 int copySongsToFolder(CliContext& context, const QStringList& arguments) {
-  SongSelection selection;
-  QString database;
-  std::optional<QString> pattern;
-  bool keepNames = false;
-  bool keepFolders = false;
-  QStringList targets;
-  for (qsizetype at = 0; at < arguments.size(); ++at) {
-    const QString& argument = arguments.at(at);
-    if (!argument.startsWith(QLatin1String("--"))) {
-      targets << argument;
-      continue;
-    }
-    if (argument == QLatin1String("--keep-names")) {
-      keepNames = true;
-      continue;
-    }
-    if (argument == QLatin1String("--keep-folders")) {
-      keepFolders = true;
-      continue;
-    }
-    if (at + 1 >= arguments.size())
-      return usageError(context, QStringLiteral("%1 needs a value").arg(argument));
-    const QString value = arguments.at(++at);
-    if (argument == QLatin1String("--database")) {
-      database = value;
-      continue;
-    }
-    if (argument == QLatin1String("--pattern")) {
-      pattern = value;
-      continue;
-    }
-    if (QString problem; selection.take(argument, value, &problem)) {
-      if (!problem.isEmpty()) return usageError(context, problem);
-      continue;
-    }
-    return usageError(context, QStringLiteral("unknown option %1").arg(argument));
-  }
+  const NodeArguments parsed =
+      parseCommandArguments(context, arguments, {"--pattern"}, {"--keep-names", "--keep-folders"});
+  if (parsed.status) return parsed.status;
+  SongSelection selection = parsed.selection;
+  const QString& database = parsed.database;
+  const std::optional<QString> pattern =
+      parsed.has("--pattern") ? std::optional<QString>(parsed.value("--pattern")) : std::nullopt;
+  const bool keepNames = parsed.flag("--keep-names");
+  const bool keepFolders = parsed.flag("--keep-folders");
+  const QStringList& targets = parsed.files;
   if (database.isEmpty()) return usageError(context, QStringLiteral("--database is missing"));
   if (keepNames == pattern.has_value())
     return usageError(context, QStringLiteral("give either --keep-names or --pattern"));

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "cli/cli_command.h"
+#include "cli/node_arguments.h"
 #include "cli/song_selection.h"
 #include "cli/stop_signals.h"
 #include "core/long_command.h"
@@ -33,41 +34,17 @@ std::optional<ListingOrder> parseOrder(const QString& text) {
 // the search patterns), in a ready-made arrangement or the five order boxes, with the
 // option boxes given or, without --options, those of the settings file.
 int writeSongListing(CliContext& context, const QStringList& arguments) {
-  SongSelection selection;
-  QString database;
-  QString format;
-  QString arrangement;
-  QString orderText;
-  std::optional<QString> optionList;
-  QStringList outputs;
-  for (qsizetype at = 0; at < arguments.size(); ++at) {
-    const QString& argument = arguments.at(at);
-    if (!argument.startsWith(QLatin1String("--"))) {
-      outputs << argument;
-      continue;
-    }
-    if (at + 1 >= arguments.size())
-      return usageError(context, QStringLiteral("%1 needs a value").arg(argument));
-    const QString value = arguments.at(++at);
-    if (argument == QLatin1String("--database")) {
-      database = value;
-      continue;
-    }
-    if (QString problem; selection.take(argument, value, &problem)) {
-      if (!problem.isEmpty()) return usageError(context, problem);
-      continue;
-    }
-    if (argument == QLatin1String("--format"))
-      format = value;
-    else if (argument == QLatin1String("--arrangement"))
-      arrangement = value;
-    else if (argument == QLatin1String("--order"))
-      orderText = value;
-    else if (argument == QLatin1String("--options"))
-      optionList = value;
-    else
-      return usageError(context, QStringLiteral("unknown option %1").arg(argument));
-  }
+  const NodeArguments parsed =
+      parseCommandArguments(context, arguments, {"--format", "--arrangement", "--order", "--options"});
+  if (parsed.status) return parsed.status;
+  SongSelection selection = parsed.selection;
+  const QString& database = parsed.database;
+  const QString format = parsed.value("--format");
+  const QString arrangement = parsed.value("--arrangement");
+  const QString orderText = parsed.value("--order");
+  const std::optional<QString> optionList =
+      parsed.has("--options") ? std::optional<QString>(parsed.value("--options")) : std::nullopt;
+  const QStringList& outputs = parsed.files;
 
   if (database.isEmpty()) return usageError(context, QStringLiteral("--database is missing"));
   if (outputs.size() != 1)

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "cli/cli_command.h"
+#include "cli/node_arguments.h"
 #include "cli/song_selection.h"
 #include "core/song_table.h"
 #include "import/volumes.h"
@@ -89,38 +90,13 @@ int writeNodePlaylist(CliContext& context, const QString& database, const QStrin
 }
 
 int playlistCommand(CliContext& context, const QStringList& arguments) {
-  SongSelection selection;
-  QString database;
-  bool read = false;
-  bool existingOnly = false;
-  QStringList files;
-  for (qsizetype at = 0; at < arguments.size(); ++at) {
-    const QString& argument = arguments.at(at);
-    if (!argument.startsWith(QLatin1String("--"))) {
-      files << argument;
-      continue;
-    }
-    if (argument == QLatin1String("--read")) {
-      read = true;
-      continue;
-    }
-    if (argument == QLatin1String("--existing-only")) {
-      existingOnly = true;
-      continue;
-    }
-    if (at + 1 >= arguments.size())
-      return usageError(context, QStringLiteral("%1 needs a value").arg(argument));
-    const QString value = arguments.at(++at);
-    if (argument == QLatin1String("--database")) {
-      database = value;
-      continue;
-    }
-    if (QString problem; selection.take(argument, value, &problem)) {
-      if (!problem.isEmpty()) return usageError(context, problem);
-      continue;
-    }
-    return usageError(context, QStringLiteral("unknown option %1").arg(argument));
-  }
+  const NodeArguments parsed = parseCommandArguments(context, arguments, {}, {"--read", "--existing-only"});
+  if (parsed.status) return parsed.status;
+  SongSelection selection = parsed.selection;
+  const QString& database = parsed.database;
+  const bool read = parsed.flag("--read");
+  const bool existingOnly = parsed.flag("--existing-only");
+  const QStringList& files = parsed.files;
 
   const Volumes volumes = Volumes::load(context.settings);
   if (read) {

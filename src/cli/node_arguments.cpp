@@ -2,8 +2,19 @@
 
 #include "cli/cli_command.h"
 
-NodeArguments parseNodeArguments(CliContext& context, const QStringList& arguments,
-                                 std::initializer_list<const char*> ownOptions) {
+namespace {
+
+bool isOneOf(const QString& option, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (option == QLatin1String(name)) return true;
+  return false;
+}
+
+}  // namespace
+
+NodeArguments parseCommandArguments(CliContext& context, const QStringList& arguments,
+                                    std::initializer_list<const char*> ownOptions,
+                                    std::initializer_list<const char*> ownFlags) {
   NodeArguments parsed;
   auto refuse = [&](const QString& problem) {
     parsed.status = usageError(context, problem);
@@ -11,16 +22,20 @@ NodeArguments parseNodeArguments(CliContext& context, const QStringList& argumen
   };
   for (qsizetype at = 0; at < arguments.size(); ++at) {
     const QString& option = arguments.at(at);
-    if (!option.startsWith(QLatin1String("--")))
-      return refuse(QStringLiteral("unexpected argument %1").arg(option));
+    if (!option.startsWith(QLatin1String("--"))) {
+      parsed.files << option;
+      continue;
+    }
+    if (isOneOf(option, ownFlags)) {
+      parsed.flags.insert(option);
+      continue;
+    }
     if (at + 1 >= arguments.size()) return refuse(QStringLiteral("%1 needs a value").arg(option));
     const QString value = arguments.at(++at);
-    bool own = false;
-    for (const char* name : ownOptions) own = own || option == QLatin1String(name);
     QString problem;
     if (option == QLatin1String("--database")) {
       parsed.database = value;
-    } else if (own) {
+    } else if (isOneOf(option, ownOptions)) {
       parsed.values.insert(option, value);
     } else if (parsed.selection.take(option, value, &problem)) {
       if (!problem.isEmpty()) return refuse(problem);
@@ -28,6 +43,16 @@ NodeArguments parseNodeArguments(CliContext& context, const QStringList& argumen
       return refuse(QStringLiteral("unknown option %1").arg(option));
     }
   }
-  if (parsed.database.isEmpty()) return refuse(QStringLiteral("--database NAME is missing"));
+  return parsed;
+}
+
+NodeArguments parseNodeArguments(CliContext& context, const QStringList& arguments,
+                                 std::initializer_list<const char*> ownOptions) {
+  NodeArguments parsed = parseCommandArguments(context, arguments, ownOptions);
+  if (parsed.status) return parsed;
+  if (!parsed.files.isEmpty())
+    parsed.status = usageError(context, QStringLiteral("unexpected argument %1").arg(parsed.files.first()));
+  else if (parsed.database.isEmpty())
+    parsed.status = usageError(context, QStringLiteral("--database NAME is missing"));
   return parsed;
 }

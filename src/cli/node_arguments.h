@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -16,9 +17,12 @@ struct NodeArguments {
   QString database;
   SongSelection selection;
   QMap<QString, QString> values;  // the command's own options: "--to" -> "Queen"
+  QSet<QString> flags;            // the command's own options without a value given
+  QStringList files;              // the arguments that are not options, in order
   int status = 0;                 // 2 when the arguments were refused (said on err)
 
   bool has(const char* option) const { return values.contains(QLatin1String(option)); }
+  bool flag(const char* option) const { return flags.contains(QLatin1String(option)); }
   QString value(const char* option) const { return values.value(QLatin1String(option)); }
 };
 
@@ -26,3 +30,9 @@ struct NodeArguments {
 // is refused with usageError.
 NodeArguments parseNodeArguments(CliContext& context, const QStringList& arguments,
                                  std::initializer_list<const char*> ownOptions);
+
+// The same options, and besides them `ownFlags` that take no value and files (arguments
+// without "--"). A missing --database is left to the command.
+NodeArguments parseCommandArguments(CliContext& context, const QStringList& arguments,
+                                    std::initializer_list<const char*> ownOptions,
+                                    std::initializer_list<const char*> ownFlags = {});
