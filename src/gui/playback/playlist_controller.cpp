@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QToolButton>
 
@@ -27,6 +28,7 @@
 #include "import/volumes.h"
 #include "playback/m3u_file.h"
 #include "playback/playlist.h"
+#include "playback/playlist_hand_over.h"
 #include "playback/playlist_songs.h"
 #include "settings/message_texts.h"
 
@@ -44,6 +46,8 @@ const QString kDefaultSuffix = QStringLiteral("m3u");
 const QString kWriteFailed = QStringLiteral("Playlist %1 sa nepodarilo zapísať:\n%2");
 const QString kReadFailed = QStringLiteral("Playlist %1 sa nepodarilo načítať:\n%2");
 const QString kUnresolved = QStringLiteral("Playlist %1: %2 riadkov neurčuje súbor na žiadnom disku:\n%3");
+const QString kHandOverFailed = QStringLiteral("Playlist sa nepodarilo odovzdať prehrávaču:\n%1");
+const QString kHandOverFile = QStringLiteral("odovzdany-playlist.m3u");
 const QString kSongsFailed = QStringLiteral("Skladby sa nepodarilo načítať z databázy:\n%1");
 
 }  // namespace
@@ -86,9 +90,39 @@ void PlaylistController::setup(TPlaylistForm* form, TWaitForm* waitForm,
                            m_commands.run(QStringLiteral("bbPlaylistBtnDragDrop"),
                                           [this, from, keys] { PlaylistButtonDrop(from, keys); });
                          });
+  // Grid rows and tree nodes dropped on the window's list or panels, as on bbPlaylistBtn.
+  for (QWidget* target : {m_form->Panel1, m_form->Panel2})
+    new PlaylistDropTarget(target, m_frame, [this](SongDragOrigin from, Qt::KeyboardModifiers keys) {
+      m_commands.run(QStringLiteral("lbPlaylistDragDrop"),
+                     [this, from, keys] { PlaylistButtonDrop(from, keys); });
+    });
   // The browsing's menus ask the playlist whether "Vymaž playlist" has anything to do.
   m_browse.PlaylistEntries = [this] { return m_playlist->count(); };
   UpdatePlaylistButtons();
+}
+
+void PlaylistController::setupHandOver(PlaybackController& player) {
+  m_handOver = new PlaylistHandOver(*m_playlist, player, this);
+  connect(m_handOver, &PlaylistHandOver::handedOver, this, [this] {
+    ShowTotal();
+    UpdatePlaylistButtons();
+  });
+  connect(m_handOver, &PlaylistHandOver::refused, this,
+          [this](const QString& reason) { ShowError(m_catalogue, kHandOverFailed.arg(reason)); });
+  m_commands.connect(m_frame.miOdoPlDoWamp, CommandRegistry::Scope::ReadsOnly,
+                     [this] { HandOverPlaylist(); });
+  if (m_form)
+    connect(m_form->WaBtn, &QToolButton::clicked, this,
+            [this] { RunCommand(m_catalogue, QStringLiteral("WaBtn"), [this] { HandOverPlaylist(); }); });
+}
+
+void PlaylistController::HandOverPlaylist() {
+  if (!m_handOver || m_playlist->isEmpty()) return;
+  const QString file =
+      QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QLatin1Char('/') + kHandOverFile;
+  QString error;
+  if (!m_handOver->HandOver(file, m_drives.table(), &error))
+    ShowError(m_catalogue, kHandOverFailed.arg(error));
 }
 
 PlaylistSongRules PlaylistController::songRules() {
