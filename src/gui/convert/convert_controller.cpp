@@ -27,20 +27,12 @@ constexpr int kImportedCount = 3;
 constexpr int kConvertingFirstVersion = 13;
 constexpr int kFirstVersionNeedsDatabase = 14;
 
-const QString kOpenFilter = QStringLiteral("MP3 databáza (*.db)");
-
 // What differs between the two commands.
 struct CommandTexts {
   QString panel;
   QString openTitle;
   QString needsDatabase;
 };
-
-const QString kSecondVersionPanel = QStringLiteral("Načítavanie DB z v2.x");
-const QString kSecondVersionTitle = QStringLiteral("Označ databázu z v2.x");
-const QString kSecondVersionNeedsDatabase =
-    QStringLiteral("Pre načítanie DB z v2.x je potrebné vytvoriť novú DB");
-const QString kFirstVersionTitle = QStringLiteral("Označ databázu z v1.x");
 
 const QString kUnreadable = QStringLiteral("Súbor \"%1\" nie je čitateľná databáza (%2).");
 const QString kWrongForm = QStringLiteral("V databáze \"%1\" chýbajú stĺpce %2.");
@@ -81,7 +73,12 @@ QString endMessage(const ConvertResult& result) {
 }  // namespace
 
 ConvertController::ConvertController(const JobContext& context, QObject* parent)
-    : JobController(context, parent) {}
+    : JobController(context, parent),
+      FirstVersionTitle(QStringLiteral("Označ databázu z v1.x")),
+      SecondVersionTitle(QStringLiteral("Označ databázu z v2.x")),
+      DatabaseFilterWord(QStringLiteral("MP3 databáza")),
+      SecondVersionPanel(QStringLiteral("Načítavanie DB z v2.x")),
+      SecondVersionNeedsDatabase(QStringLiteral("Pre načítanie DB z v2.x je potrebné vytvoriť novú DB")) {}
 
 void ConvertController::setup(DatabaseController& databases) {
   m_databases = &databases;
@@ -103,12 +100,12 @@ void ConvertController::convert(OldForm form) {
   const MessageTexts& texts = m_catalogue.texts();
   const CommandTexts words =
       form == OldForm::Version1
-          ? CommandTexts{texts.MessageText(kConvertingFirstVersion), kFirstVersionTitle,
+          ? CommandTexts{texts.MessageText(kConvertingFirstVersion), FirstVersionTitle,
                          texts.MessageText(kFirstVersionNeedsDatabase)}
-          : CommandTexts{kSecondVersionPanel, kSecondVersionTitle, kSecondVersionNeedsDatabase};
+          : CommandTexts{SecondVersionPanel, SecondVersionTitle, SecondVersionNeedsDatabase};
   showPanel(words.panel);
-  const QStringList chosen =
-      m_catalogue.dialogs().chooseOpenFiles(words.openTitle, kOpenFilter, m_lastFolder);
+  const QStringList chosen = m_catalogue.dialogs().chooseOpenFiles(
+      words.openTitle, DatabaseFilterWord + QStringLiteral(" (*.db)"), m_lastFolder);
   if (chosen.isEmpty()) {
     showPanel(QString());
     return;

@@ -36,10 +36,6 @@ constexpr int kAddedCount = 3;
 constexpr int kAddingSongs = 21;
 constexpr int kHintPanel = 6;
 
-const QString kSaveTitle = QStringLiteral("Ulož playlist");
-const QString kOpenTitle = QStringLiteral("Načítaj playlist");
-const QStringList kSaveFilters{QStringLiteral("playlist (*.m3u)"), QStringLiteral("playlist UTF-8 (*.m3u8)")};
-const QString kOpenFilter = QStringLiteral("playlist (*.m3u *.m3u8)");
 const QString kDefaultSuffix = QStringLiteral("m3u");
 const QString kWriteFailed = QStringLiteral("Playlist %1 sa nepodarilo zapísať:\n%2");
 const QString kReadFailed = QStringLiteral("Playlist %1 sa nepodarilo načítať:\n%2");
@@ -219,8 +215,11 @@ void PlaylistController::InvertMarks() {
 void PlaylistController::SaveBtnClick() {
   if (m_playlist->isEmpty()) return;
   int filterIndex = 0;
-  const QString file = m_catalogue.dialogs().chooseSaveFileOfType(kSaveTitle, kSaveFilters, m_folder,
-                                                                  kDefaultSuffix, filterIndex);
+  // The dialogs are titled by the hints of their buttons.
+  const QStringList filters{PlaylistsWord + QStringLiteral(" (*.m3u)"),
+                            PlaylistsWord + QStringLiteral(" UTF-8 (*.m3u8)")};
+  const QString file = m_catalogue.dialogs().chooseSaveFileOfType(m_form->SaveBtn->toolTip(), filters,
+                                                                  m_folder, kDefaultSuffix, filterIndex);
   if (file.isEmpty()) return;
   m_folder = QFileInfo(file).absolutePath();
   QString error;
@@ -229,7 +228,8 @@ void PlaylistController::SaveBtnClick() {
 }
 
 void PlaylistController::LoadBtnClick() {
-  const QStringList files = m_catalogue.dialogs().chooseOpenFiles(kOpenTitle, kOpenFilter, m_folder);
+  const QStringList files = m_catalogue.dialogs().chooseOpenFiles(
+      m_form->LoadBtn->toolTip(), PlaylistsWord + QStringLiteral(" (*.m3u *.m3u8)"), m_folder);
   if (files.isEmpty()) return;
   m_folder = QFileInfo(files.first()).absolutePath();
   LoadPlaylistFiles(files);
