@@ -2,6 +2,7 @@
 
 #include "listing/listing_texts.h"
 #include "settings/message_texts.h"
+#include "settings/program_texts.h"
 
 namespace {
 
@@ -198,6 +199,9 @@ QList<LanguageKey> allKeys() {
   for (const InterfaceWordKey& word : InterfaceWordKeys())
     keys.append({kMainSection, QLatin1String(word.key), slovak.InterfaceWords().*word.member,
                  QStringLiteral("interface word")});
+  for (const ProgramTextKey& own : ProgramTextKeys())
+    keys.append({kMainSection, QLatin1String(own.key), QString::fromUtf8(own.slovak),
+                 QStringLiteral("message: ") + QLatin1String(own.shownBy)});
   append(keys, kMainSection, kMainWindowKeys);
 
   append(keys, kListSettingsSection, kListSettingsKeys);

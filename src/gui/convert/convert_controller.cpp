@@ -34,39 +34,32 @@ struct CommandTexts {
   QString needsDatabase;
 };
 
-const QString kUnreadable = QStringLiteral("Súbor \"%1\" nie je čitateľná databáza (%2).");
-const QString kWrongForm = QStringLiteral("V databáze \"%1\" chýbajú stĺpce %2.");
-const QString kSkipped = QStringLiteral("Niektoré skladby starej databázy sa neprevzali (%1 z %2):");
-const QString kStopped = QStringLiteral("Čítanie starej databázy sa skončilo predčasne: %1");
-
-QString reason(ConvertNotice notice) {
+const char* reasonKey(ConvertNotice notice) {
   switch (notice) {
     case ConvertNotice::DiskNotHexadecimal:
-      return QStringLiteral("disk nie je hexadecimálne číslo");
+      return "eDiskNotHexadecimal";
     case ConvertNotice::RowUnreadable:
-      return QStringLiteral("riadok sa nedá prečítať celý");
+      return "eRowUnreadable";
     case ConvertNotice::SongRefused:
-      return QStringLiteral("databáza skladbu odmietla");
+      return "eSongRefused";
     case ConvertNotice::BatchRefused:
-      return QStringLiteral("databáza odmietla dávku skladieb");
+      break;
   }
-  return {};
+  return "eBatchRefused";
 }
 
 // The message after a conversion that left rows out or could not read to the end; empty
 // when everything went over.
-QString endMessage(const ConvertResult& result) {
+QString endMessage(const MessageTexts& texts, const ConvertResult& result) {
   QStringList lines;
   if (result.skippedCount() > 0) {
-    lines << kSkipped.arg(result.skippedCount()).arg(result.read);
+    lines << texts.OwnText("eConvertSkipped", {result.skippedCount(), result.read});
     for (auto it = result.skipped.cbegin(); it != result.skipped.cend(); ++it) {
-      lines << QStringLiteral("– %1: %2 (prvý: %3)")
-                   .arg(reason(it.key()))
-                   .arg(it.value())
-                   .arg(result.firstSubject.value(it.key()));
+      lines << texts.OwnText("eConvertSkippedLine", {texts.OwnText(reasonKey(it.key())), it.value(),
+                                                     result.firstSubject.value(it.key())});
     }
   }
-  if (!result.error.isEmpty()) lines << kStopped.arg(result.error);
+  if (!result.error.isEmpty()) lines << texts.OwnText("eConvertStopped", {result.error});
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -118,9 +111,10 @@ void ConvertController::convert(OldForm form) {
     ParadoxTable old(path);
     QString refusal;
     if (!old.open()) {
-      refusal = kUnreadable.arg(QFileInfo(path).fileName(), old.error());
+      refusal = texts.OwnText("eConvertUnreadable", {QFileInfo(path).fileName(), old.error()});
     } else if (const QStringList missing = MissingColumns(old, form); !missing.isEmpty()) {
-      refusal = kWrongForm.arg(QFileInfo(path).fileName(), missing.join(QStringLiteral(", ")));
+      refusal = texts.OwnText("eConvertWrongForm",
+                              {QFileInfo(path).fileName(), missing.join(QStringLiteral(", "))});
     }
     if (!refusal.isEmpty()) {
       qCWarning(lcGui) << "conversion refused:" << refusal;
@@ -136,7 +130,7 @@ void ConvertController::convert(OldForm form) {
     return;
   }
   const ConvertResult result = runConversion(path, form);
-  if (const QString message = endMessage(result); !message.isEmpty()) {
+  if (const QString message = endMessage(texts, result); !message.isEmpty()) {
     qCWarning(lcGui) << "conversion of" << path << "left out" << result.skippedCount() << "rows"
                      << result.error;
     ShowError(m_catalogue, message);

@@ -37,10 +37,6 @@ constexpr int kAddingSongs = 21;
 constexpr int kHintPanel = 6;
 
 const QString kDefaultSuffix = QStringLiteral("m3u");
-const QString kWriteFailed = QStringLiteral("Playlist %1 sa nepodarilo zapísať:\n%2");
-const QString kReadFailed = QStringLiteral("Playlist %1 sa nepodarilo načítať:\n%2");
-const QString kUnresolved = QStringLiteral("Playlist %1: %2 riadkov neurčuje súbor na žiadnom disku:\n%3");
-const QString kSongsFailed = QStringLiteral("Skladby sa nepodarilo načítať z databázy:\n%1");
 
 }  // namespace
 
@@ -167,7 +163,8 @@ void PlaylistController::finishAdding(const PlaylistSongs& songs) {
   ShowTotal();
   UpdatePlaylistButtons();
   if (m_options->autoOpenPlaylist && m_form && !m_form->isVisible()) ShowPlaylistWindow();
-  if (!songs.error.isEmpty()) ShowError(m_catalogue, kSongsFailed.arg(songs.error));
+  if (!songs.error.isEmpty())
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eSongsNotRead") + QLatin1Char('\n') + songs.error);
 }
 
 void PlaylistController::ClearPlaylist() {
@@ -224,7 +221,8 @@ void PlaylistController::SaveBtnClick() {
   m_folder = QFileInfo(file).absolutePath();
   QString error;
   if (!SavePlaylist(m_playlist->Entries(), file, m_drives.table(), &error))
-    ShowError(m_catalogue, kWriteFailed.arg(file, error));
+    ShowError(m_catalogue,
+              m_catalogue.texts().OwnText("ePlaylistNotWritten", {file}) + QLatin1Char('\n') + error);
 }
 
 void PlaylistController::LoadBtnClick() {
@@ -244,14 +242,15 @@ void PlaylistController::LoadPlaylistFiles(const QStringList& files) {
     const PlaylistFileRead read = LoadPlaylist(file, m_drives.table(), lengths);
     m_playlist->append(read.entries);
     if (read.outcome == PlaylistFileRead::Outcome::Unreadable) {
-      ShowError(m_catalogue, kReadFailed.arg(file, read.error));
+      ShowError(m_catalogue,
+                m_catalogue.texts().OwnText("ePlaylistNotRead", {file}) + QLatin1Char('\n') + read.error);
     } else if (read.outcome == PlaylistFileRead::Outcome::NoHeader) {
       qCInfo(lcGui) << "playlist" << file << "has no #EXTM3U line: nothing taken";
     } else if (!read.unresolved.isEmpty()) {
       qCWarning(lcGui) << "playlist" << file << ":" << read.unresolved.size() << "lines name no file";
-      ShowError(m_catalogue, kUnresolved.arg(file)
-                                 .arg(read.unresolved.size())
-                                 .arg(read.unresolved.mid(0, 5).join(QLatin1Char('\n'))));
+      ShowError(m_catalogue,
+                m_catalogue.texts().OwnText("ePlaylistUnresolved", {file, int(read.unresolved.size())}) +
+                    QLatin1Char('\n') + read.unresolved.mid(0, 5).join(QLatin1Char('\n')));
     }
   }
   ShowTotal();

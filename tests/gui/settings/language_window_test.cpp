@@ -396,7 +396,7 @@ TEST_F(LanguageTest, SlovakThenEnglishLeavesNoSlovakInAnyWindow) {
   EXPECT_FALSE(slovak.holds(form->converts().SecondVersionNeedsDatabase));
 }
 
-TEST_F(LanguageTest, PlaylistDialogsAreTitledByTheButtonsHintsOfTheLanguage) {
+TEST_F(LanguageTest, PlaylistDialogsAndReportsSpeakTheLanguage) {
   makeForm();
   load(QStringLiteral("english.lng"));
   dialogs.answerOpenFiles({});
@@ -405,6 +405,15 @@ TEST_F(LanguageTest, PlaylistDialogsAreTitledByTheButtonsHintsOfTheLanguage) {
   const ScriptedDialogs::Shown& open = dialogs.shown().back();
   EXPECT_EQ(open.text, QStringLiteral("Load playlist"));  // the title
   EXPECT_TRUE(open.caption.startsWith(QLatin1String("playlists ("))) << open.caption.toStdString();
+
+  // The program's own reports speak the language too.
+  const QString missing = folder.path(QStringLiteral("missing.m3u"));
+  form->playlists().LoadPlaylistFiles({missing});
+  ASSERT_EQ(dialogs.count(QStringLiteral("message")), 1);
+  const ScriptedDialogs::Shown& error = dialogs.shown().back();
+  EXPECT_EQ(error.caption, QStringLiteral("Error!"));
+  EXPECT_TRUE(error.text.startsWith(QStringLiteral("The playlist %1 could not be read:\n").arg(missing)))
+      << error.text.toStdString();
 }
 
 // Qt's own buttons follow every LoadLanguage, not only the language at start.
