@@ -38,17 +38,8 @@ constexpr int kAddedCount = 3;
 constexpr int kAddingSongs = 21;
 constexpr int kHintPanel = 6;
 
-const QString kSaveTitle = QStringLiteral("Ulož playlist");
-const QString kOpenTitle = QStringLiteral("Načítaj playlist");
-const QStringList kSaveFilters{QStringLiteral("playlist (*.m3u)"), QStringLiteral("playlist UTF-8 (*.m3u8)")};
-const QString kOpenFilter = QStringLiteral("playlist (*.m3u *.m3u8)");
 const QString kDefaultSuffix = QStringLiteral("m3u");
-const QString kWriteFailed = QStringLiteral("Playlist %1 sa nepodarilo zapísať:\n%2");
-const QString kReadFailed = QStringLiteral("Playlist %1 sa nepodarilo načítať:\n%2");
-const QString kUnresolved = QStringLiteral("Playlist %1: %2 riadkov neurčuje súbor na žiadnom disku:\n%3");
-const QString kHandOverFailed = QStringLiteral("Playlist sa nepodarilo odovzdať prehrávaču:\n%1");
 const QString kHandOverFile = QStringLiteral("odovzdany-playlist.m3u");
-const QString kSongsFailed = QStringLiteral("Skladby sa nepodarilo načítať z databázy:\n%1");
 
 }  // namespace
 
@@ -107,8 +98,10 @@ void PlaylistController::setupHandOver(PlaybackController& player) {
     ShowTotal();
     UpdatePlaylistButtons();
   });
-  connect(m_handOver, &PlaylistHandOver::refused, this,
-          [this](const QString& reason) { ShowError(m_catalogue, kHandOverFailed.arg(reason)); });
+  connect(m_handOver, &PlaylistHandOver::refused, this, [this](const QString& reason) {
+    ShowError(m_catalogue,
+              m_catalogue.texts().OwnText("ePlaylistNotHandedOver") + QLatin1Char('\n') + reason);
+  });
   m_commands.connect(m_frame.miOdoPlDoWamp, CommandRegistry::Scope::ReadsOnly,
                      [this] { HandOverPlaylist(); });
   if (m_form)
@@ -122,7 +115,7 @@ void PlaylistController::HandOverPlaylist() {
       QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QLatin1Char('/') + kHandOverFile;
   QString error;
   if (!m_handOver->HandOver(file, m_drives.table(), &error))
-    ShowError(m_catalogue, kHandOverFailed.arg(error));
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("ePlaylistNotHandedOver") + QLatin1Char('\n') + error);
 }
 
 PlaylistSongRules PlaylistController::songRules() {
@@ -205,7 +198,8 @@ void PlaylistController::finishAdding(const PlaylistSongs& songs) {
   ShowTotal();
   UpdatePlaylistButtons();
   if (m_options->autoOpenPlaylist && m_form && !m_form->isVisible()) ShowPlaylistWindow();
-  if (!songs.error.isEmpty()) ShowError(m_catalogue, kSongsFailed.arg(songs.error));
+  if (!songs.error.isEmpty())
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eSongsNotRead") + QLatin1Char('\n') + songs.error);
 }
 
 void PlaylistController::ClearPlaylist() {
@@ -253,17 +247,22 @@ void PlaylistController::InvertMarks() {
 void PlaylistController::SaveBtnClick() {
   if (m_playlist->isEmpty()) return;
   int filterIndex = 0;
-  const QString file = m_catalogue.dialogs().chooseSaveFileOfType(kSaveTitle, kSaveFilters, m_folder,
-                                                                  kDefaultSuffix, filterIndex);
+  // The dialogs are titled by the hints of their buttons.
+  const QStringList filters{PlaylistsWord + QStringLiteral(" (*.m3u)"),
+                            PlaylistsWord + QStringLiteral(" UTF-8 (*.m3u8)")};
+  const QString file = m_catalogue.dialogs().chooseSaveFileOfType(m_form->SaveBtn->toolTip(), filters,
+                                                                  m_folder, kDefaultSuffix, filterIndex);
   if (file.isEmpty()) return;
   m_folder = QFileInfo(file).absolutePath();
   QString error;
   if (!SavePlaylist(m_playlist->Entries(), file, m_drives.table(), &error))
-    ShowError(m_catalogue, kWriteFailed.arg(file, error));
+    ShowError(m_catalogue,
+              m_catalogue.texts().OwnText("ePlaylistNotWritten", {file}) + QLatin1Char('\n') + error);
 }
 
 void PlaylistController::LoadBtnClick() {
-  const QStringList files = m_catalogue.dialogs().chooseOpenFiles(kOpenTitle, kOpenFilter, m_folder);
+  const QStringList files = m_catalogue.dialogs().chooseOpenFiles(
+      m_form->LoadBtn->toolTip(), PlaylistsWord + QStringLiteral(" (*.m3u *.m3u8)"), m_folder);
   if (files.isEmpty()) return;
   m_folder = QFileInfo(files.first()).absolutePath();
   LoadPlaylistFiles(files);
@@ -278,14 +277,15 @@ void PlaylistController::LoadPlaylistFiles(const QStringList& files) {
     const PlaylistFileRead read = LoadPlaylist(file, m_drives.table(), lengths);
     m_playlist->append(read.entries);
     if (read.outcome == PlaylistFileRead::Outcome::Unreadable) {
-      ShowError(m_catalogue, kReadFailed.arg(file, read.error));
+      ShowError(m_catalogue,
+                m_catalogue.texts().OwnText("ePlaylistNotRead", {file}) + QLatin1Char('\n') + read.error);
     } else if (read.outcome == PlaylistFileRead::Outcome::NoHeader) {
       qCInfo(lcGui) << "playlist" << file << "has no #EXTM3U line: nothing taken";
     } else if (!read.unresolved.isEmpty()) {
       qCWarning(lcGui) << "playlist" << file << ":" << read.unresolved.size() << "lines name no file";
-      ShowError(m_catalogue, kUnresolved.arg(file)
-                                 .arg(read.unresolved.size())
-                                 .arg(read.unresolved.mid(0, 5).join(QLatin1Char('\n'))));
+      ShowError(m_catalogue,
+                m_catalogue.texts().OwnText("ePlaylistUnresolved", {file, int(read.unresolved.size())}) +
+                    QLatin1Char('\n') + read.unresolved.mid(0, 5).join(QLatin1Char('\n')));
     }
   }
   ShowTotal();

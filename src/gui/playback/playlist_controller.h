@@ -69,6 +69,9 @@ class PlaylistController : public JobController {
   // LabCelkCas shows the playlist's total length.
   void ShowTotal();
 
+  // The word of the playlist dialogs' filters (d5 of a language file).
+  QString PlaylistsWord = QStringLiteral("playlist");
+
  signals:
   void playlistButtonsUpdated();
 
