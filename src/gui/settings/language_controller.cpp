@@ -29,6 +29,7 @@
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/help_form.h"
 #include "gui/settings/main_window_texts.h"
+#include "gui/settings/settings_form.h"
 #include "gui/settings/window_texts.h"
 #include "settings/help_topics.h"
 #include "settings/language_file.h"
@@ -71,6 +72,7 @@ void LanguageController::registerTexts(ImportController& imports, ListingControl
   if (w.SearchForm) RegisterSearchFormTexts(m_texts, *w.SearchForm, m_frame, texts);
   if (w.WaitForm) RegisterWaitFormTexts(m_texts, *w.WaitForm, texts);
   if (w.SaveForm) RegisterSaveFormTexts(m_texts, *w.SaveForm, listings, texts);
+  if (w.SettingsForm) RegisterSettingsFormTexts(m_texts, *w.SettingsForm, m_frame, m_form.players(), texts);
 }
 
 void LanguageController::connectHelpTopics() {

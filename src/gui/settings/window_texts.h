@@ -2,11 +2,13 @@
 
 class ListingController;
 class MessageTexts;
+class PlayerController;
 class TAdresarForm;
 class TEditForm;
 class TNewDbForm;
 class TSaveForm;
 class TSearchForm;
+class TSettingsForm;
 class TWaitForm;
 class TextRegistry;
 struct TMainFrame;
@@ -23,3 +25,5 @@ void RegisterSearchFormTexts(TextRegistry& registry, TSearchForm& form, const TM
 void RegisterWaitFormTexts(TextRegistry& registry, TWaitForm& form, const MessageTexts& texts);
 void RegisterSaveFormTexts(TextRegistry& registry, TSaveForm& form, ListingController& listing,
                            const MessageTexts& texts);
+void RegisterSettingsFormTexts(TextRegistry& registry, TSettingsForm& form, const TMainFrame& frame,
+                               PlayerController& players, const MessageTexts& texts);

@@ -46,3 +46,17 @@ TEST(ToolbarPictures, EveryButtonHasItsOwnPictureAndADisabledLook) {
   }
   EXPECT_TRUE(toolbarPicture(QStringLiteral("noSuchButton"), 18).isNull());
 }
+
+TEST(ToolbarPictures, TheGreyLookIsGreyOnlyUntilThePointerComesOrTheButtonIsDown) {
+  for (const char* button : kToolbarButtons) {
+    SCOPED_TRACE(button);
+    const QIcon grey = toolbarPicture(QLatin1String(button), 18, true);
+    const QImage colour = toolbarPicture(QLatin1String(button), 18).pixmap(18, QIcon::Normal).toImage();
+    const QImage resting = grey.pixmap(18, QIcon::Normal, QIcon::Off).toImage();
+    EXPECT_FALSE(hasColour(resting));
+    EXPECT_EQ(opacity(resting), opacity(colour));  // grey, not faint like a disabled button
+    EXPECT_EQ(grey.pixmap(18, QIcon::Active, QIcon::Off).toImage(), colour);
+    EXPECT_EQ(grey.pixmap(18, QIcon::Normal, QIcon::On).toImage(), colour);
+    EXPECT_FALSE(hasColour(grey.pixmap(18, QIcon::Disabled).toImage()));
+  }
+}
