@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include "support/image_colours.h"
+
 namespace {
 
 const char* const kToolbarButtons[] = {"bbOpenMp3Btn",  "bbPrehlAdrBtn", "bbVypisBtn",       "bbNewBbBtn",
@@ -11,15 +13,6 @@ const char* const kToolbarButtons[] = {"bbOpenMp3Btn",  "bbPrehlAdrBtn", "bbVypi
                                        "bbNetriedBtn",  "bbKontrCdBtn",  "bbOnlyExistDisks", "bbWinampBtn",
                                        "bbPlaylistBtn", "bbVolumeBtn",   "bbPrevBtn",        "bbPlayBtn",
                                        "bbPauseBtn",    "bbStopBtn",     "bbNextBtn",        "bbExitBtn"};
-
-bool hasColour(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb pixel = image.pixel(x, y);
-      if (qAlpha(pixel) > 0 && (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel))) return true;
-    }
-  return false;
-}
 
 int opacity(const QImage& image) {
   int sum = 0;

@@ -31,6 +31,7 @@
 #include "gui/settings/settings_form.h"
 #include "playback/playback_controller.h"
 #include "settings/settings.h"
+#include "support/image_colours.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scoped_env.h"
@@ -41,15 +42,6 @@ namespace {
 
 const QString kShippedLang = QStringLiteral(SONARCH_TEST_DATA "/../../lang");
 const QString kWinampMissing = QStringLiteral("Winamp nenájdený, nastaví sa interný prehrávač.");
-
-bool hasColour(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb pixel = image.pixel(x, y);
-      if (qAlpha(pixel) > 0 && (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel))) return true;
-    }
-  return false;
-}
 
 class PreferencesTest : public ::testing::Test {
  protected:
