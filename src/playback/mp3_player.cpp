@@ -11,11 +11,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
 
+#include "playback/outside_player.h"
 #include "playback/playback_log.h"
 
 namespace {
@@ -68,19 +68,7 @@ void TMP3Player::setWinAmpPath(const QString& path) {
   }
 }
 
-QString TMP3Player::DefaultWinAmpPath() {
-  struct Known {
-    const char* program;
-    const char* arguments;
-  };
-  // mpv needs --idle to stay up between songs; its mpris script comes with mpv-mpris.
-  static const Known known[] = {{"mpv", " --idle --force-window"}, {"audacious", ""}, {"vlc", ""}};
-  for (const Known& player : known) {
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(player.program));
-    if (!program.isEmpty()) return program + QString::fromLatin1(player.arguments);
-  }
-  return {};
-}
+QString TMP3Player::DefaultWinAmpPath() { return OutsidePlayerOnPath(); }
 
 void TMP3Player::forgetPlayer() {
   m_service.clear();
@@ -137,6 +125,7 @@ bool TMP3Player::StartWinamp() {
   qint64 pid = 0;
   if (!QProcess::startDetached(program, words, QString(), &pid)) {
     qCWarning(lcPlayback) << "the outside player does not start:" << m_path;
+    emit startFailed();
     return false;
   }
   qCDebug(lcPlayback) << "started the outside player" << m_path << "as" << pid;
@@ -159,6 +148,7 @@ void TMP3Player::waitForStart() {
     m_startPoll.stop();
     m_startClock.invalidate();
     dropCommands();
+    emit startFailed();
   }
 }
 

@@ -39,8 +39,8 @@ class TMP3Player : public QObject {
   void setWinAmpPath(const QString& path);
   // The MPRIS name that WinAmpPath gives ("mpv"); empty for an empty path.
   QString PlayerName() const { return m_name; }
-  // The first MPRIS player found on PATH (mpv with its mpris script, audacious, vlc),
-  // as a command for WinAmpPath; empty when none is installed.
+  // The first MPRIS player found on PATH (OutsidePlayerOnPath), as a command for
+  // WinAmpPath; empty when none is installed.
   static QString DefaultWinAmpPath();
 
   // FileName appends to the player's track list instead of replacing what it plays,
@@ -97,6 +97,10 @@ class TMP3Player : public QObject {
  signals:
   // What Status answers has changed.
   void statusChanged(TMP3Status status);
+  // The configured program could not be run, or it ran and no player of its name came
+  // up on the bus within kStartWaitMs (it is no MPRIS player); waiting commands are
+  // dropped.
+  void startFailed();
 
  private:
   struct Command {

@@ -52,6 +52,9 @@ PlaybackController::PlaybackController(const QDBusConnection& bus, QObject* pare
   connect(&m_mpeg, &TMPEGPlayer::OnPlayError, this,
           [this](const QString& message) { outputFailed(message); });
   connect(&m_remote, &TMP3Player::statusChanged, this, [this] { emit playerStateChanged(); });
+  // Queued: the start fails inside PreparePlayer, which is to finish first.
+  connect(&m_remote, &TMP3Player::startFailed, this, &PlaybackController::outsidePlayerFailed,
+          Qt::QueuedConnection);
 }
 
 PlaybackController::~PlaybackController() = default;
@@ -338,6 +341,18 @@ void PlaybackController::outputFailed(const QString& message) {
   m_playlistPlaying = false;
   m_gridPlaying = false;
   emit failed(message);
+  emit playlistChanged();
+  emit playerStateChanged();
+}
+
+void PlaybackController::outsidePlayerFailed() {
+  if (!m_useWinamp) return;
+  qCWarning(lcPlayback) << "the outside player is missing; the built-in player takes over";
+  m_playlistPlaying = false;
+  m_gridPlaying = false;
+  setUseWinamp(false);
+  PreparePlayer();
+  emit outsidePlayerMissing();
   emit playlistChanged();
   emit playerStateChanged();
 }

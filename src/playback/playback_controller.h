@@ -157,6 +157,9 @@ class PlaybackController : public QObject {
   void timeDisplayChanged(bool remaining);
   // A player failed; playing stopped. `message` is the player's own text.
   void failed(const QString& message);
+  // The outside player's program could not be run or is no MPRIS player: the built-in
+  // player is the engine now (engineChanged came before).
+  void outsidePlayerMissing();
 
  private:
   template <typename Operation>
@@ -165,6 +168,7 @@ class PlaybackController : public QObject {
   void positionUpdate(qint64 pos);
   void waTimerTimer();
   void outputFailed(const QString& message);
+  void outsidePlayerFailed();
   PositionBar& barOf(PlayOrigin origin) { return origin == PlayOrigin::Grid ? m_gridBar : m_playlistBar; }
   bool currentBar(PlayOrigin& origin) const;
 

@@ -40,6 +40,7 @@
 #include "gui/settings/language_controller.h"
 #include "gui/playback/playlist_window_player.h"
 #include "gui/settings/settings_controller.h"
+#include "gui/settings/settings_form.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -146,7 +147,7 @@ void TMainForm::CreateOtherWindows() {
   w.AdresarForm = new TAdresarForm(dialogs(), m_catalogue->texts());
   w.SaveForm = new TSaveForm(m_catalogue->texts());
   w.PlaylistForm = new TPlaylistForm(m_playlists->playlist(), this);
-  w.SettingsForm = new TUnbuiltWindow("SettingsForm", QStringLiteral("Predvoľby"));
+  w.SettingsForm = new TSettingsForm(*this);
   w.WaitProgrForm = new TWaitProgrForm;
   w.cielAdrForm = new TcielAdrForm(dialogs(), m_catalogue->texts());
   // The prompts, the folder chooser and the wait window place themselves on the screen.
@@ -169,6 +170,9 @@ void TMainForm::setupCommands() {
   m_languages->setup(*m_imports, *m_listings);
   m_playlists->setup(m_windows.PlaylistForm, m_windows.WaitForm, m_settings->values().options);
   connect(this, &TMainForm::closing, m_settings, &SettingsController::SaveSettings);
+  m_commands->connect(m_frame.miPredvolby, CommandRegistry::Scope::ReadsOnly,
+                      [this] { m_windows.SettingsForm->miPredvolbyClick(); });
+  m_commands->setEnabled(m_frame.miPredvolby, true);
   m_converts->setup(*m_databases);
   m_players->setup(*m_playlists);
   m_playlistPlayer = new PlaylistWindowPlayer(*m_windows.PlaylistForm, m_playlists->playlist(),

@@ -31,6 +31,7 @@ class TNewDbForm;
 class TPlaylistForm;
 class TSaveForm;
 class TSearchForm;
+class TSettingsForm;
 class TUnbuiltWindow;
 class TWaitForm;
 class TWaitProgrForm;
@@ -52,7 +53,7 @@ class TMainForm : public QMainWindow {
     TAdresarForm* AdresarForm = nullptr;
     TSaveForm* SaveForm = nullptr;
     TPlaylistForm* PlaylistForm = nullptr;
-    TUnbuiltWindow* SettingsForm = nullptr;
+    TSettingsForm* SettingsForm = nullptr;
     TWaitProgrForm* WaitProgrForm = nullptr;
     TcielAdrForm* cielAdrForm = nullptr;
   };

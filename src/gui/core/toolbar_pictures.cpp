@@ -33,9 +33,22 @@ QImage disabledLook(const QImage& normal) {
   return image;
 }
 
+// The picture's own brightness in grey, as opaque as the picture.
+QImage greyLook(const QImage& normal) {
+  QImage image = normal.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const int grey = qGray(line[x]);
+      line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+    }
+  }
+  return image;
+}
+
 }  // namespace
 
-QIcon toolbarPicture(const QString& buttonName, int size) {
+QIcon toolbarPicture(const QString& buttonName, int size, bool greyUntilHover) {
   initToolbarResource();
   QSvgRenderer renderer(QStringLiteral(":/toolbar/%1.svg").arg(buttonName));
   if (!renderer.isValid()) {
@@ -49,8 +62,18 @@ QIcon toolbarPicture(const QString& buttonName, int size) {
     QPixmap disabledPixmap = QPixmap::fromImage(disabledLook(normal));
     normalPixmap.setDevicePixelRatio(scale);
     disabledPixmap.setDevicePixelRatio(scale);
-    icon.addPixmap(normalPixmap, QIcon::Normal);
-    icon.addPixmap(disabledPixmap, QIcon::Disabled);
+    icon.addPixmap(disabledPixmap, QIcon::Disabled, QIcon::Off);
+    icon.addPixmap(disabledPixmap, QIcon::Disabled, QIcon::On);
+    icon.addPixmap(normalPixmap, QIcon::Active, QIcon::Off);
+    icon.addPixmap(normalPixmap, QIcon::Active, QIcon::On);
+    icon.addPixmap(normalPixmap, QIcon::Normal, QIcon::On);
+    if (greyUntilHover) {
+      QPixmap greyPixmap = QPixmap::fromImage(greyLook(normal));
+      greyPixmap.setDevicePixelRatio(scale);
+      icon.addPixmap(greyPixmap, QIcon::Normal, QIcon::Off);
+    } else {
+      icon.addPixmap(normalPixmap, QIcon::Normal, QIcon::Off);
+    }
   }
   return icon;
 }

@@ -8,17 +8,21 @@
 #include <QSlider>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
+#include "core/dialogs.h"
 #include "core/seconds_to_text.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
+#include "gui/core/gui_log.h"
 #include "gui/core/main_frame.h"
 #include "gui/core/track_bar.h"
 #include "gui/playback/playlist_controller.h"
 #include "import/volumes.h"
+#include "playback/outside_player.h"
 #include "playback/playlist.h"
 #include "playback/playlist_playback.h"
 
@@ -114,7 +118,8 @@ void PlayerController::setup(PlaylistController& playlists) {
   for (const auto& [action, move] : moves)
     m_commands.connect(action, CommandRegistry::Scope::ReadsOnly,
                        [this, move = move] { m_player->GridNavigate(move); });
-  m_commands.connect(f.miHrajWamp, CommandRegistry::Scope::ReadsOnly, [this] { m_player->ToggleEngine(); });
+  m_commands.connect(f.miHrajWamp, CommandRegistry::Scope::ReadsOnly,
+                     [this] { ChooseEngine(!m_player->UseWinamp()); });
   m_commands.setEnabled(f.miHrajWamp, true);
   for (QAction* item : {f.miCasUbehnuty, f.miCasZostvajuci}) {
     m_commands.connect(item, CommandRegistry::Scope::ReadsOnly,
@@ -176,6 +181,7 @@ void PlayerController::setup(PlaylistController& playlists) {
   connect(&p, &PlaybackController::playerStateChanged, this, &PlayerController::UpdatePlayerButtons);
   connect(&p, &PlaybackController::repeatChanged, this, &PlayerController::showRepeat);
   connect(&p, &PlaybackController::failed, this, &PlayerController::showFailure);
+  connect(&p, &PlaybackController::outsidePlayerMissing, this, &PlayerController::showWinampMissing);
   connect(&p, &PlaybackController::engineChanged, this,
           [this](bool remote) { m_frame.miHrajWamp->setChecked(remote); });
   connect(&p, &PlaybackController::timeDisplayChanged, this, [this](bool remaining) {
@@ -189,13 +195,19 @@ void PlayerController::setup(PlaylistController& playlists) {
 
 void PlayerController::applySettings(const ProgramSettings::Options& options) {
   PlaybackController& p = *m_player;
-  p.MP3Player1().setWinAmpPath(options.winampPath.isEmpty() ? TMP3Player::DefaultWinAmpPath()
-                                                            : options.winampPath);
+  p.MP3Player1().setWinAmpPath(options.winampPath.isEmpty() ? WinampPathFromRegistry() : options.winampPath);
   p.setTimeRemaining(!options.timeElapsed);
   p.setRepeat(options.repeat == 1   ? RepeatMode::Playlist
               : options.repeat == 2 ? RepeatMode::One
                                     : RepeatMode::None);
-  p.setUseWinamp(options.useWinamp || p.MP3Player1().WinampRunning());
+  p.MpegPlay().setPlayerPriority(TPlayPriority(std::clamp(options.playerPriority, 0, 6)));
+  const bool running = p.MP3Player1().WinampRunning();
+  if (options.useWinamp && !running && !OutsidePlayerFound()) {
+    showWinampMissing();
+    p.setUseWinamp(false);
+  } else {
+    p.setUseWinamp(options.useWinamp || running);
+  }
   showChoices();
   p.PreparePlayer();
   UpdatePlayerButtons();
@@ -203,6 +215,29 @@ void PlayerController::applySettings(const ProgramSettings::Options& options) {
 
 void PlayerController::collectSettings(ProgramSettings::Options& options) const {
   options.winampPath = m_player->MP3Player1().WinAmpPath();
+  options.playerPriority = int(m_player->MpegPlay().PlayerPriority());
+}
+
+bool PlayerController::OutsidePlayerFound() {
+  TMP3Player& remote = m_player->MP3Player1();
+  return remote.WinampRunning() || IsOutsidePlayerCommand(remote.WinAmpPath());
+}
+
+bool PlayerController::ChooseEngine(bool useWinamp) {
+  if (useWinamp && !m_player->UseWinamp() && !OutsidePlayerFound()) {
+    qCInfo(lcGui) << "no outside player at" << m_player->MP3Player1().WinAmpPath();
+    showWinampMissing();
+    useWinamp = false;
+  }
+  if (useWinamp != m_player->UseWinamp()) m_player->ToggleEngine();
+  showChoices();
+  UpdatePlayerButtons();
+  return m_player->UseWinamp();
+}
+
+void PlayerController::showWinampMissing() {
+  m_catalogue.dialogs().showMessage(WinampMissingText, m_catalogue.texts().InterfaceWords().msgWarning,
+                                    Dialogs::Icon::Warning);
 }
 
 void PlayerController::UpdatePlayerButtons() {

@@ -36,6 +36,17 @@ class PlayerController : public JobController {
   // Enables the main window's player controls by what plays and the grid's row.
   void UpdatePlayerButtons();
 
+  // The engine the user chose (F10, the preferences): the outside player only when its
+  // program is running or exists and is an MPRIS player, else the message
+  // WinampMissingText and the built-in player. A change readies the new engine. Answers
+  // the engine in use.
+  bool ChooseEngine(bool useWinamp);
+  // The outside player of WinAmpPath is running, or its program exists and is an MPRIS
+  // player.
+  bool OutsidePlayerFound();
+  // Shown when the outside player cannot be used ([SettingsWindow] s22).
+  QString WinampMissingText = QStringLiteral("Winamp nenájdený, nastaví sa interný prehrávač.");
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -56,6 +67,7 @@ class PlayerController : public JobController {
   void showChoices();
   void showRepeat(RepeatMode mode);
   void showFailure(const QString& message);
+  void showWinampMissing();
 
   std::unique_ptr<PlaybackController> m_player;
   std::unique_ptr<GridRows> m_grid;

@@ -29,6 +29,7 @@
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/help_form.h"
 #include "gui/settings/main_window_texts.h"
+#include "gui/settings/settings_form.h"
 #include "gui/settings/window_texts.h"
 #include "settings/help_topics.h"
 #include "settings/language_file.h"
@@ -74,6 +75,7 @@ void LanguageController::registerTexts(ImportController& imports, ListingControl
   if (w.SaveForm) RegisterSaveFormTexts(m_texts, *w.SaveForm, listings, texts);
   if (w.PlaylistForm) RegisterPlaylistFormTexts(m_texts, *w.PlaylistForm, m_form.playlists(), m_frame);
   RegisterConvertTexts(m_texts, m_form.converts());
+  if (w.SettingsForm) RegisterSettingsFormTexts(m_texts, *w.SettingsForm, m_frame, m_form.players(), texts);
 }
 
 void LanguageController::connectHelpTopics() {

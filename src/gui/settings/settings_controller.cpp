@@ -13,6 +13,7 @@
 #include "core/catalogue.h"
 #include "core/dialogs.h"
 #include "gui/browse/browse_controller.h"
+#include "gui/browse/grid_auto_fit.h"
 #include "gui/browse/grid_column_width.h"
 #include "gui/browse/grid_columns.h"
 #include "gui/browse/search_form.h"
@@ -20,6 +21,7 @@
 #include "gui/core/gui_log.h"
 #include "gui/core/main_form.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/toolbar_looks.h"
 #include "gui/core/unbuilt_window.h"
 #include "gui/edit/edit_controller.h"
 #include "gui/edit/edit_form.h"
@@ -27,6 +29,7 @@
 #include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/main_window_texts.h"
+#include "settings/cd_drive_letter.h"
 #include "settings/window_on_screen.h"
 
 namespace {
@@ -66,7 +69,28 @@ int windowStateCode(Qt::WindowStates state) {
 }  // namespace
 
 SettingsController::SettingsController(TMainForm& window, TMainFrame& frame, QObject* parent)
-    : QObject(parent), m_window(window), m_frame(frame) {}
+    : QObject(parent),
+      m_window(window),
+      m_frame(frame),
+      m_toolbarLooks(std::make_unique<ToolbarLooks>(frame.Panel1)),
+      m_autoFit(new GridAutoFit(frame.DBGridEh)) {}
+
+SettingsController::~SettingsController() = default;
+
+void SettingsController::SetFlatButtons(bool on) {
+  m_values.options.flatButtons = on;
+  m_toolbarLooks->SetFlatButtons(on);
+}
+
+void SettingsController::SetGrayedButtons(bool on) {
+  m_values.options.grayedButtons = on;
+  m_toolbarLooks->SetGrayedButtons(on);
+}
+
+void SettingsController::SetAutoFitColumns(bool on) {
+  m_values.options.autoFitColumns = on;
+  m_autoFit->setOn(on);
+}
 
 void SettingsController::LoadSettings() {
   Settings& settings = m_window.catalogue().settings();
@@ -138,7 +162,11 @@ void SettingsController::applyOptions() {
   repeat->setChecked(true);
   m_frame.miIbaExiDisky->setChecked(kept.onlyExistingDisks);
   m_window.browse().SetGridIndicator(kept.gridIndicator);
-  m_window.catalogue().CDDriveLetter = kept.cdDrive.front();
+  m_window.catalogue().CDDriveLetter = CdDriveLetterOf(kept.cdDrive);
+  // Grey pictures only with flat buttons, as the preferences offer them.
+  SetFlatButtons(kept.flatButtons);
+  SetGrayedButtons(kept.flatButtons && kept.grayedButtons);
+  SetAutoFitColumns(kept.autoFitColumns);
   m_window.players().applySettings(kept);
 }
 

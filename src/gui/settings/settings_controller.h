@@ -2,11 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 #include "settings/program_settings.h"
 
+class GridAutoFit;
 class QWidget;
 class TMainForm;
+class ToolbarLooks;
 struct TMainFrame;
 
 // The settings file at start-up and at close: LoadSettings() reads it once (after every
@@ -23,6 +26,7 @@ class SettingsController : public QObject {
 
  public:
   SettingsController(TMainForm& window, TMainFrame& frame, QObject* parent = nullptr);
+  ~SettingsController() override;
 
   // Program entry step 4. A language file named but missing is reported with the one
   // text no language can change; a settings file that cannot be written is logged, and
@@ -34,6 +38,13 @@ class SettingsController : public QObject {
 
   ProgramSettings& values() { return m_values; }
   const ProgramSettings& values() const { return m_values; }
+
+  // The options whose effect lies on the main window: the toolbar's looks and the grid's
+  // automatic column widths. Each keeps its value in values() for the close. Switching
+  // flat buttons off leaves the grey option as it is; it shows again with flat buttons.
+  void SetFlatButtons(bool on);
+  void SetGrayedButtons(bool on);
+  void SetAutoFitColumns(bool on);
 
  signals:
   // LoadSettings found the language file (full path, also in Catalogue::LanguageFile):
@@ -53,5 +64,7 @@ class SettingsController : public QObject {
   TMainForm& m_window;
   TMainFrame& m_frame;
   ProgramSettings m_values;
+  std::unique_ptr<ToolbarLooks> m_toolbarLooks;
+  GridAutoFit* m_autoFit = nullptr;
   bool m_readOnly = false;
 };

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include "gui/browse/search_form.h"
 #include "gui/convert/convert_controller.h"
@@ -22,6 +23,8 @@
 #include "gui/listing/save_form.h"
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
+#include "gui/playback/player_controller.h"
+#include "gui/settings/settings_form.h"
 #include "gui/settings/text_bindings.h"
 #include "settings/language_keys.h"
 #include "settings/message_texts.h"
@@ -251,4 +254,52 @@ void RegisterConvertTexts(TextRegistry& registry, ConvertController& converts) {
         stage, main, QLatin1String(key), [c, text](const QString& value) { c->*text = value; },
         [c, text] { return c->*text; });
   }
+void RegisterSettingsFormTexts(TextRegistry& registry, TSettingsForm& form, const TMainFrame& frame,
+                               PlayerController& players, const MessageTexts& texts) {
+  constexpr TextStage stage = TextStage::SettingsWindow;
+  const QString& section = kSettingsWindowSection;
+  TSettingsForm* w = &form;
+  const TMainFrame* f = &frame;
+  const MessageTexts* t = &texts;
+  registry.derive(stage, [w, f, t] {
+    w->setWindowTitle(PlainCaption(f->miPredvolby->text()));
+    w->ZatvorBtn->setText(t->InterfaceWords().sClose);
+  });
+  const auto bindTab = [&](const char* key, QWidget* tab) {
+    QTabWidget* tabs = w->PageControl;
+    registry.bind(
+        stage, section, QLatin1String(key),
+        [tabs, tab](const QString& text) { tabs->setTabText(tabs->indexOf(tab), text); },
+        [tabs, tab] { return tabs->tabText(tabs->indexOf(tab)); });
+  };
+  bindTab("s1", w->PlayerTab);
+  bindText(registry, stage, section, QStringLiteral("s2"), w->cbInterny);
+  QGroupBox* priority = w->gbInterny;
+  registry.bind(
+      stage, section, QStringLiteral("s3"),
+      [priority](const QString& text) { priority->setTitle(framed(text)); },
+      [priority] { return unframed(priority->title()); });
+  bindText(registry, stage, section, QStringLiteral("s4"), w->LabMin);
+  bindText(registry, stage, section, QStringLiteral("s5"), w->LabAktPr);
+  bindText(registry, stage, section, QStringLiteral("s6"), w->LabMax);
+  bindText(registry, stage, section, QStringLiteral("s7"), w->LabCesta);
+  bindText(registry, stage, section, QStringLiteral("s8"), w->LabComment);
+  registry.bind(
+      stage, section, QStringLiteral("s9"), [w](const QString& text) { w->OpenWaDlgTitle = text; },
+      [w] { return w->OpenWaDlgTitle; });
+  bindHint(registry, stage, section, QStringLiteral("s10"), w->OpenWampBtn);
+  bindHint(registry, stage, section, QStringLiteral("s11"), w->RegBtn);
+  bindTab("s12", w->OptionTab);
+  const std::pair<const char*, QWidget*> options[] = {
+      {"s13", w->cbGridColumns},   {"s14", w->cbFlatBtns},   {"s15", w->cbGrayedBtns},
+      {"s16", w->cbPlaylist},      {"s17", w->cbWindows},    {"s18", w->cbMiniWindows},
+      {"s23", w->cbGridIndicator}, {"s24", w->cbOnlyExists}, {"s25", w->LabCdDrive}};
+  for (const auto& [key, control] : options) bindText(registry, stage, section, QLatin1String(key), control);
+  bindTab("s19", w->LangTab);
+  bindText(registry, stage, section, QStringLiteral("s20"), w->LabVyber);
+  bindText(registry, stage, section, QStringLiteral("s21"), w->AktivujBtn);
+  PlayerController* p = &players;
+  registry.bind(
+      stage, section, QStringLiteral("s22"), [p](const QString& text) { p->WinampMissingText = text; },
+      [p] { return p->WinampMissingText; });
 }

@@ -4,12 +4,14 @@ class ConvertController;
 class ListingController;
 class MessageTexts;
 class PlaylistController;
+class PlayerController;
 class TAdresarForm;
 class TEditForm;
 class TNewDbForm;
 class TPlaylistForm;
 class TSaveForm;
 class TSearchForm;
+class TSettingsForm;
 class TWaitForm;
 class TextRegistry;
 struct TMainFrame;
@@ -30,3 +32,5 @@ void RegisterPlaylistFormTexts(TextRegistry& registry, TPlaylistForm& form, Play
                                const TMainFrame& frame);
 // The open dialogs and texts of the two conversion commands (the main window's [Main]).
 void RegisterConvertTexts(TextRegistry& registry, ConvertController& converts);
+void RegisterSettingsFormTexts(TextRegistry& registry, TSettingsForm& form, const TMainFrame& frame,
+                               PlayerController& players, const MessageTexts& texts);

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include "support/image_colours.h"
+
 namespace {
 
 const char* const kToolbarButtons[] = {"bbOpenMp3Btn",  "bbPrehlAdrBtn", "bbVypisBtn",       "bbNewBbBtn",
@@ -11,15 +13,6 @@ const char* const kToolbarButtons[] = {"bbOpenMp3Btn",  "bbPrehlAdrBtn", "bbVypi
                                        "bbNetriedBtn",  "bbKontrCdBtn",  "bbOnlyExistDisks", "bbWinampBtn",
                                        "bbPlaylistBtn", "bbVolumeBtn",   "bbPrevBtn",        "bbPlayBtn",
                                        "bbPauseBtn",    "bbStopBtn",     "bbNextBtn",        "bbExitBtn"};
-
-bool hasColour(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb pixel = image.pixel(x, y);
-      if (qAlpha(pixel) > 0 && (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel))) return true;
-    }
-  return false;
-}
 
 int opacity(const QImage& image) {
   int sum = 0;
@@ -45,4 +38,18 @@ TEST(ToolbarPictures, EveryButtonHasItsOwnPictureAndADisabledLook) {
     seen << normal;
   }
   EXPECT_TRUE(toolbarPicture(QStringLiteral("noSuchButton"), 18).isNull());
+}
+
+TEST(ToolbarPictures, TheGreyLookIsGreyOnlyUntilThePointerComesOrTheButtonIsDown) {
+  for (const char* button : kToolbarButtons) {
+    SCOPED_TRACE(button);
+    const QIcon grey = toolbarPicture(QLatin1String(button), 18, true);
+    const QImage colour = toolbarPicture(QLatin1String(button), 18).pixmap(18, QIcon::Normal).toImage();
+    const QImage resting = grey.pixmap(18, QIcon::Normal, QIcon::Off).toImage();
+    EXPECT_FALSE(hasColour(resting));
+    EXPECT_EQ(opacity(resting), opacity(colour));  // grey, not faint like a disabled button
+    EXPECT_EQ(grey.pixmap(18, QIcon::Active, QIcon::Off).toImage(), colour);
+    EXPECT_EQ(grey.pixmap(18, QIcon::Normal, QIcon::On).toImage(), colour);
+    EXPECT_FALSE(hasColour(grey.pixmap(18, QIcon::Disabled).toImage()));
+  }
 }
