@@ -1,6 +1,5 @@
 #include "gui/core/caption_button.h"
 
-#include <QBitmap>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -13,14 +12,14 @@ static void initCaptionResource() { Q_INIT_RESOURCE(caption_pictures); }
 
 namespace {
 
-// The picture's opaque pixels in `colour`, the rest transparent.
+// The picture's pixels in `colour`, but those of its transparent colour.
 QPixmap tinted(const QImage& glyph, const QColor& colour) {
-  const QImage opaque =
-      glyph.createMaskFromColor(glyph.pixel(kCaptionGlyphSize - 1, kCaptionGlyphSize - 1), Qt::MaskOutColor);
-  QPixmap pixmap(glyph.size());
-  pixmap.fill(colour);
-  pixmap.setMask(QBitmap::fromImage(opaque));
-  return pixmap;
+  const QRgb transparent = glyph.pixel(kCaptionGlyphSize - 1, kCaptionGlyphSize - 1);
+  QImage image(glyph.size(), QImage::Format_ARGB32);
+  for (int y = 0; y < glyph.height(); ++y)
+    for (int x = 0; x < glyph.width(); ++x)
+      image.setPixelColor(x, y, glyph.pixel(x, y) == transparent ? QColor(Qt::transparent) : colour);
+  return QPixmap::fromImage(image);
 }
 
 }  // namespace

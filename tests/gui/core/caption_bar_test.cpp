@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -94,15 +95,41 @@ TEST(CaptionPictures, EveryPictureIsEightByEightWithATransparentCorner) {
        {"NOTONTOP", "ONTOP", "ZROLUJ", "ROZVIN", "CLOSE", "NEXT", "STOP", "PAUSE", "PLAY", "PREV"}) {
     const QImage picture = CaptionPicture(QLatin1String(name));
     ASSERT_EQ(picture.size(), QSize(8, 8)) << name;
-    const QImage opaque = picture.createMaskFromColor(picture.pixel(7, 7), Qt::MaskOutColor);
     int shown = 0;
     for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) shown += opaque.pixelIndex(x, y) == 1 ? 1 : 0;
+      for (int x = 0; x < 8; ++x) shown += picture.pixel(x, y) != picture.pixel(7, 7) ? 1 : 0;
     EXPECT_GT(shown, 4) << name;
+    EXPECT_LT(shown, 48) << name << ": a picture, not a filled square";
     EXPECT_FALSE(seen.contains(picture)) << name;
     seen << picture;
   }
   EXPECT_TRUE(CaptionPicture(QStringLiteral("NOSUCH")).isNull());
+}
+
+TEST(CaptionPictures, AButtonShowsItsPictureOnItsFaceAndOnePixelFurtherWhenPressed) {
+  const CaptionMetrics m = designMetrics();
+  QPalette palette;
+  palette.setColor(QPalette::Button, QColor(200, 200, 200));
+  palette.setColor(QPalette::ButtonText, QColor(10, 20, 30));
+  TCaptionButton stop;
+  stop.ButtonRect = QRect(5, 5, 14, 15);
+  stop.Glyphs[0] = stop.Glyphs[1] = CaptionPicture(QStringLiteral("STOP"));  // a square from (1, 1) to (6, 6)
+  for (const bool pressed : {false, true}) {
+    stop.Pressed = pressed;
+    QImage image(30, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawCaptionButton(painter, stop, m, palette, true, QPoint());
+    painter.end();
+    const QPoint glyph = CaptionGlyphOrigin(stop.ButtonRect, m, pressed);
+    EXPECT_EQ(glyph, pressed ? QPoint(9, 10) : QPoint(8, 9));
+    EXPECT_EQ(image.pixel(glyph), palette.color(QPalette::Button).rgb()) << "transparent corner";
+    EXPECT_EQ(image.pixel(glyph + QPoint(1, 1)), palette.color(QPalette::ButtonText).rgb());
+    EXPECT_EQ(image.pixel(glyph + QPoint(6, 6)), palette.color(QPalette::ButtonText).rgb());
+    EXPECT_EQ(image.pixel(stop.ButtonRect.topLeft()),
+              palette.color(pressed ? QPalette::Dark : QPalette::Light).rgb())
+        << "raised, or sunken while pressed";
+  }
 }
 
 // A tool window with a 200 pixel high body and its title strip.
