@@ -15,7 +15,8 @@
 namespace {
 
 constexpr int kProgressRows = 25;
-constexpr int kCommitRows = 500;
+// Large transactions: each commit writes every page the batch touched once more.
+constexpr int kCommitRows = 5000;
 constexpr int kKeepAliveMs = 30;
 
 struct Columns {
@@ -54,6 +55,24 @@ bool readingOrder(ParadoxTable& table, int idColumn, std::vector<int>& order, QS
                      [&ids](int a, int b) { return ids[size_t(a)] < ids[size_t(b)]; });
   return true;
 }
+
+// Builds the target's indexes from all rows at the end rather than row by row, when the
+// conversion fills an empty table (a database made for it); also after a stop or failure.
+class IndexesAfterRows {
+ public:
+  explicit IndexesAfterRows(SongTable& table) : m_table(table) {
+    if (table.CountSongs() == 0) m_statements = table.dropIndexes();
+  }
+  ~IndexesAfterRows() {
+    if (!m_statements.isEmpty()) m_table.createIndexes(m_statements);
+  }
+  IndexesAfterRows(const IndexesAfterRows&) = delete;
+  IndexesAfterRows& operator=(const IndexesAfterRows&) = delete;
+
+ private:
+  SongTable& m_table;
+  QStringList m_statements;
+};
 
 // Inserts in transactions of kCommitRows rows; counts what the table stores and refuses.
 class BatchedInserts {
@@ -185,6 +204,7 @@ ConvertResult ConvertOldTable(ParadoxTable& old, OldForm form, const DiskNameFil
   };
   QElapsedTimer sinceKeepAlive;
   sinceKeepAlive.start();
+  const IndexesAfterRows indexes(target);
   BatchedInserts inserts(target, result, hooks, row);
   for (const int fileRow : order) {
     ++row;

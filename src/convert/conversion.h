@@ -54,9 +54,10 @@ struct ConvertResult {
 };
 
 // Takes every row of `old` over into `target`, in the order of `skladba_id` (file order
-// when the table has none). Inserts run in transactions that commit every few hundred
-// rows and at the end. A row that cannot be taken over is counted and reported, and the
-// conversion goes on. `diskNames` serves Version1 only.
+// when the table has none). Inserts run in transactions that commit every few thousand
+// rows and at the end; an empty `target` gets its indexes when the rows are in. A row
+// that cannot be taken over is counted and reported, and the conversion goes on.
+// `diskNames` serves Version1 only.
 ConvertResult ConvertOldTable(ParadoxTable& old, OldForm form, const DiskNameFile& diskNames,
                               SongTable& target, const ConvertHooks& hooks);
 

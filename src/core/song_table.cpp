@@ -381,6 +381,51 @@ int SongTable::CountSongs() {
   return count;
 }
 
+QStringList SongTable::dropIndexes() {
+  QStringList statements;
+  if (!m_recognised) return statements;
+  m_query1.finish();
+  QStringList names;
+  if (m_query1.exec(QStringLiteral("select name, sql from sqlite_master where type = 'index' and tbl_name = "
+                                   "'songs' and sql is not null"))) {
+    while (m_query1.next()) {
+      names << m_query1.value(0).toString();
+      statements << m_query1.value(1).toString();
+    }
+  }
+  m_query1.finish();
+  for (qsizetype i = 0; i < names.size();) {
+    // Names as SQLite keeps them, quoted as identifiers.
+    const QString name = QLatin1Char('"') +
+                         QString(names[i]).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                         QLatin1Char('"');
+    if (m_query1.exec(QStringLiteral("DROP INDEX ") + name)) {
+      ++i;
+    } else {
+      qCInfo(lcCore) << "index" << names[i] << "of" << m_filePath
+                     << "kept:" << sqliteText(m_query1.lastError());
+      names.removeAt(i);
+      statements.removeAt(i);
+    }
+  }
+  m_query1.finish();
+  return statements;
+}
+
+bool SongTable::createIndexes(const QStringList& statements) {
+  if (!m_recognised) return false;
+  m_query1.finish();
+  bool made = true;
+  for (const QString& statement : statements) {
+    if (!m_query1.exec(statement)) {
+      qCWarning(lcCore) << "cannot make an index of" << m_filePath << sqliteText(m_query1.lastError());
+      made = false;
+    }
+  }
+  m_query1.finish();
+  return made;
+}
+
 bool SongTable::transaction() { return m_recognised && database().transaction(); }
 bool SongTable::commit() { return database().commit(); }
 void SongTable::rollback() { database().rollback(); }

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 #include "core/song_info.h"
 
@@ -76,6 +77,14 @@ class SongTable {
   // Deletes the song with this skladba_id, or every song when id is negative.
   bool DeleteSongs(int id);
   int CountSongs();
+
+  // For filling a table in bulk: SQLite builds an index from all rows at once far faster
+  // than it grows it row by row. dropIndexes() drops the song table's indexes and gives
+  // the statements that make them again, for createIndexes() when the rows are in. An
+  // index that a crash left missing is made again by the next open(). Both need the
+  // connection free of other transactions; an index that cannot be dropped stays.
+  QStringList dropIndexes();
+  bool createIndexes(const QStringList& statements);
 
   bool transaction();
   bool commit();

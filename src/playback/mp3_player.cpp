@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 
 #include "playback/playback_log.h"
 
@@ -157,26 +158,43 @@ void TMP3Player::waitForStart() {
                           << m_queue.size() << "commands dropped";
     m_startPoll.stop();
     m_startClock.invalidate();
-    m_queue.clear();
+    dropCommands();
   }
 }
 
-void TMP3Player::issue(Command::Kind kind, std::function<void(const QString&)> send) {
+void TMP3Player::issue(Command::Kind kind, std::function<void(const QString&)> send,
+                       std::function<void()> dropped) {
   const QString service = serviceName();
   if (!service.isEmpty() && m_queue.isEmpty()) {
     send(service);
     return;
   }
   if (m_startClock.isValid()) {
-    m_queue.append(Command{kind, std::move(send)});
+    m_queue.append(Command{kind, std::move(send), std::move(dropped)});
     return;
   }
   if (!service.isEmpty()) {  // a start that ended while commands waited
-    m_queue.append(Command{kind, std::move(send)});
+    m_queue.append(Command{kind, std::move(send), std::move(dropped)});
     flushQueue();
     return;
   }
   qCDebug(lcPlayback) << "the outside player is not running; a command is dropped";
+  if (dropped) dropped();
+}
+
+void TMP3Player::dropCommands(const std::function<bool(const Command&)>& which) {
+  QList<Command> dropped;
+  for (auto it = m_queue.begin(); it != m_queue.end();) {
+    if (!which || which(*it)) {
+      dropped.append(std::move(*it));
+      it = m_queue.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Told only now: what a dropped command's owner does next may give new commands.
+  for (const Command& command : dropped)
+    if (command.dropped) command.dropped();
 }
 
 void TMP3Player::flushQueue() {
@@ -188,15 +206,21 @@ void TMP3Player::flushQueue() {
 }
 
 void TMP3Player::call(const QString& service, const QString& interface, const QString& method,
-                      const QList<QVariant>& arguments) {
+                      const QList<QVariant>& arguments, std::function<void(const QString& error)> answered) {
   QDBusMessage message = QDBusMessage::createMethodCall(service, kPath, interface, method);
   message.setArguments(arguments);
   auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kCallTimeoutMs), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this, [method](QDBusPendingCallWatcher* done) {
-    if (done->isError())
-      qCWarning(lcPlayback) << "the outside player refused" << method << ":" << done->error().message();
-    done->deleteLater();
-  });
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [method, answered = std::move(answered)](QDBusPendingCallWatcher* done) {
+            done->deleteLater();
+            QString error;
+            if (done->isError()) {
+              error = done->error().message();
+              if (error.isEmpty()) error = done->error().name();
+              qCWarning(lcPlayback) << "the outside player refused" << method << ":" << error;
+            }
+            if (answered) answered(error);
+          });
 }
 
 void TMP3Player::setProperty(const QString& service, const QString& interface, const QString& name,
@@ -220,25 +244,49 @@ void TMP3Player::OpenFile(const QString& path) {
   const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
   if (!AddToPlayList) {
     // A newer song replaces a start that still waits for the player.
-    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
-                                 [](const Command& c) { return c.kind == Command::Transport; }),
-                  m_queue.end());
+    dropCommands([](const Command& c) { return c.kind == Command::Transport; });
   }
   const bool append = AddToPlayList;
   issue(Command::Transport, [this, uri, append](const QString& service) {
-    ++m_commandGeneration;
-    m_seenPlaying = false;
-    m_gaveSong = true;
-    m_trackId.clear();
-    m_positionMs = 0;
-    m_positionClock.invalidate();
-    m_referenceClock.invalidate();
+    beginSong();
     if (append && m_hasTrackList)
       call(service, kTrackList, QStringLiteral("AddTrack"),
            {uri, QVariant::fromValue(QDBusObjectPath(kNoTrack)), false});
     else
       call(service, kPlayer, QStringLiteral("OpenUri"), {uri});
   });
+}
+
+void TMP3Player::beginSong() {
+  ++m_commandGeneration;
+  m_seenPlaying = false;
+  m_gaveSong = true;
+  m_trackId.clear();
+  m_positionMs = 0;
+  m_positionClock.invalidate();
+  m_referenceClock.invalidate();
+}
+
+void TMP3Player::OpenPlaylistFile(const QString& file, PlaylistAnswer answered) {
+  // The readings then tell of whichever entry plays, not of one file.
+  m_fileName.clear();
+  const QString uri = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+  // One answer, whichever way the command ends.
+  auto answer = std::make_shared<PlaylistAnswer>(std::move(answered));
+  const auto tell = [answer](bool taken, const QString& reason) {
+    if (!*answer) return;
+    const PlaylistAnswer once = std::move(*answer);
+    *answer = nullptr;
+    once(taken, reason);
+  };
+  issue(
+      Command::Transport,
+      [this, uri, tell](const QString& service) {
+        beginSong();
+        call(service, kPlayer, QStringLiteral("OpenUri"), {uri},
+             [tell](const QString& error) { tell(error.isEmpty(), error); });
+      },
+      [tell] { tell(false, QStringLiteral("the outside player is not running")); });
 }
 
 void TMP3Player::ClearWinampPlaylist() {
@@ -280,9 +328,9 @@ void TMP3Player::WinampStopButton() {
 }
 
 void TMP3Player::CloseWinamp() {
-  m_queue.clear();
   m_startPoll.stop();
   m_startClock.invalidate();
+  dropCommands();
   const QString service = serviceName();
   if (service.isEmpty()) return;
   const QDBusReply<uint> pid = m_bus.interface()->servicePid(service);

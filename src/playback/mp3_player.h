@@ -64,6 +64,14 @@ class TMP3Player : public QObject {
   void setFileName(const QString& path);
   // The same, also when path is the last one: plays a song again from its start.
   void OpenFile(const QString& path);
+  // What became of a playlist file given to the player: taken, or not and why.
+  using PlaylistAnswer = std::function<void(bool taken, const QString& reason)>;
+  // Plays the playlist file `file` (M3U) in place of what the player plays; the players
+  // we drive read such a file into their own list, every entry in order. Waits for a
+  // starting player as every command does. `answered` runs once: taken when the player
+  // accepted the file; not taken when it refused it or when the command was dropped (no
+  // player came up in time, the remote closed it, a newer song replaced it meanwhile).
+  void OpenPlaylistFile(const QString& file, PlaylistAnswer answered);
   void ClearWinampPlaylist();
   void StartWinampPlaylist();
   void WinampPlayButton();
@@ -94,14 +102,21 @@ class TMP3Player : public QObject {
   struct Command {
     enum Kind { Transport, Setting } kind;
     std::function<void(const QString& service)> send;
+    std::function<void()> dropped;  // runs when the command is never sent
   };
 
-  void issue(Command::Kind kind, std::function<void(const QString&)> send);
+  void issue(Command::Kind kind, std::function<void(const QString&)> send,
+             std::function<void()> dropped = {});
   void flushQueue();
+  // Drops the waiting commands that `which` selects (all of them without it).
+  void dropCommands(const std::function<bool(const Command&)>& which = {});
+  // What the readings know of the song before is void: a new song or list was given.
+  void beginSong();
   void waitForStart();
   QString serviceName();
+  // `answered` (when given) gets the player's refusal, or an empty text when it took the call.
   void call(const QString& service, const QString& interface, const QString& method,
-            const QList<QVariant>& arguments = {});
+            const QList<QVariant>& arguments = {}, std::function<void(const QString& error)> answered = {});
   void setProperty(const QString& service, const QString& interface, const QString& name,
                    const QVariant& value);
   void refresh();

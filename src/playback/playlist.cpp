@@ -53,6 +53,12 @@ void Playlist::append(const QList<TPlaylistEntry>& entries) {
 
 void Playlist::ClearPlaylist() {
   emit clearing();
+  empty();
+}
+
+void Playlist::HandedOver() { empty(); }
+
+void Playlist::empty() {
   const bool hadEntries = !m_entries.isEmpty();
   m_entries.clear();
   m_marks.clear();

@@ -68,6 +68,9 @@ class Playlist : public QObject {
   void append(const QList<TPlaylistEntry>& entries);
   // Empties the playlist: no entries, no marks, CurrentIndex -1. Emits clearing() first.
   void ClearPlaylist();
+  // Empties the playlist after another player took all its songs and plays them: as
+  // ClearPlaylist, but without clearing(), so nothing that plays is stopped.
+  void HandedOver();
 
   // What a removal did to the current entry.
   struct Removal {
@@ -105,6 +108,7 @@ class Playlist : public QObject {
 
  private:
   Removal removeWhere(const std::function<bool(int index)>& remove);
+  void empty();
   void recountTotal();
 
   QList<TPlaylistEntry> m_entries;

@@ -2,6 +2,7 @@
 
 #include "listing/listing_texts.h"
 #include "settings/message_texts.h"
+#include "settings/program_texts.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ const StaticKey kMainWindowKeys[] = {
     {"m1_5", "Nová databáza", "miNovaDB"},
     {"m1_6", "Prekonvertuj DB z v1.x", "miPrekonvertujDB"},
     {"m1_7", "Koniec", "miKoniec"},
+    {"m1_8", "Načítaj databázu z v2.x", "miNacitajDBv2"},
     {"m2_1", "Editovanie...", "miEditSkl"},
     {"m2_2", "Vyhľadávanie ( filter ) ...", "miVyhlSkl"},
     {"m2_3", "Vyprázdni databázu", "miVyprDb"},
@@ -81,7 +83,11 @@ const StaticKey kMainWindowKeys[] = {
     {"gm2", "Vymaž označené skladby", "gmiVymaz"},
     {"gm3", "Označ všetko", "gmiVsetko"},
     {"d1", "Označ databázu z v1.x", "title of the open dialog openDB"},
-    {"d2", "MP3 databáza", "filter of openDB"},
+    {"d2", "MP3 databáza", "filter of openDB and of the v2.x open dialog"},
+    {"d1_v2", "Označ databázu z v2.x", "title of the open dialog of miNacitajDBv2"},
+    {"s13_v2", "Načítavanie DB z v2.x", "status text while a v2.x database is read"},
+    {"s14_v2", "Pre načítanie DB z v2.x je potrebné vytvoriť novú DB",
+     "message when no new database is made for a v2.x one"},
     {"d3", "Označ MP3 alebo M3U súbory", "title of the open dialog openMP3"},
     {"d4", "skladby", "filters of openMP3 and FilterCb (*.mp3)"},
     {"d5", "playlisty", "filters of openMP3, FilterCb and the playlist dialogs (*.m3u)"},
@@ -184,6 +190,8 @@ QList<LanguageKey> allKeys() {
                QStringLiteral("the language's name in the preferences")});
   keys.append({kMainSection, QStringLiteral("help"), QStringLiteral("slovak.html"),
                QStringLiteral("the help file in the folder lang")});
+  keys.append({kMainSection, QStringLiteral("locale"), QStringLiteral("sk"),
+               QStringLiteral("the language of Qt's own texts (dialog buttons), as a locale name")});
   const MessageTexts slovak;
   for (int n = 1; n <= kMessageTextCount; ++n)
     keys.append({kMainSection, QStringLiteral("s%1").arg(n), slovak.MessageText(n),
@@ -191,6 +199,9 @@ QList<LanguageKey> allKeys() {
   for (const InterfaceWordKey& word : InterfaceWordKeys())
     keys.append({kMainSection, QLatin1String(word.key), slovak.InterfaceWords().*word.member,
                  QStringLiteral("interface word")});
+  for (const ProgramTextKey& own : ProgramTextKeys())
+    keys.append({kMainSection, QLatin1String(own.key), QString::fromUtf8(own.slovak),
+                 QStringLiteral("message: ") + QLatin1String(own.shownBy)});
   append(keys, kMainSection, kMainWindowKeys);
 
   append(keys, kListSettingsSection, kListSettingsKeys);

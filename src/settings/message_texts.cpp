@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include "settings/program_texts.h"
+#include "settings/settings_log.h"
+
 MessageTexts::MessageTexts()
     : m_texts{
           QStringLiteral("Musí byť otvorená nejaká databáza!"),
@@ -41,7 +44,10 @@ MessageTexts::MessageTexts()
           QStringLiteral("Naozaj chceš aplikovať túto funkciu na všetky označené skladby v zozname?"),
           QStringLiteral("Návrat nie je možný!"),
           QStringLiteral("Disk nie je prístupný"),
-      } {}
+      } {
+  for (const ProgramTextKey& own : ProgramTextKeys())
+    m_own.insert(QLatin1String(own.key), QString::fromUtf8(own.slovak));
+}
 
 QString MessageTexts::MessageText(int number) const {
   if (number < 1 || number > kMessageTextCount) return {};
@@ -63,6 +69,21 @@ QString MessageTexts::MessageText(int number, const QString& value) const {
 
 QString MessageTexts::MessageText(int number, const QList<MessageArgument>& values) const {
   return FormatMessage(MessageText(number), values);
+}
+
+QString MessageTexts::OwnText(const char* key) const {
+  const auto found = m_own.constFind(QLatin1String(key));
+  if (found != m_own.constEnd()) return found.value();
+  qCWarning(lcSettings) << "no text of the key" << key;
+  return QLatin1String(key);
+}
+
+QString MessageTexts::OwnText(const char* key, const QList<MessageArgument>& values) const {
+  return FormatMessage(OwnText(key), values);
+}
+
+void MessageTexts::setOwnText(const QString& key, const QString& text) {
+  if (m_own.contains(key)) m_own[key] = text;
 }
 
 const QList<InterfaceWordKey>& InterfaceWordKeys() {

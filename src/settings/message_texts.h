@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,8 +40,9 @@ struct InterfaceWordKey {
 };
 const QList<InterfaceWordKey>& InterfaceWordKeys();
 
-// The texts a language file can replace: the message texts s1 to s37 and the interface
-// words, Slovak by default. Catalogue owns the texts of a run; the windows show them.
+// The texts a language file can replace: the message texts s1 to s37, the interface
+// words and the program's own texts, Slovak by default. Catalogue owns the texts of a run; the windows show
+// them.
 class MessageTexts {
  public:
   MessageTexts();
@@ -54,12 +56,19 @@ class MessageTexts {
   QString MessageText(int number, const QList<MessageArgument>& values) const;
   void setMessageText(int number, const QString& text);
 
+  // The program's own texts by their key (ProgramTextKeys()); the key itself for a key
+  // that is not one of them.
+  QString OwnText(const char* key) const;
+  QString OwnText(const char* key, const QList<MessageArgument>& values) const;
+  void setOwnText(const QString& key, const QString& text);
+
   TInterfaceWords& InterfaceWords() { return m_words; }
   const TInterfaceWords& InterfaceWords() const { return m_words; }
 
  private:
   QStringList m_texts;
   TInterfaceWords m_words;
+  QHash<QString, QString> m_own;
 };
 
 // The built-in Slovak texts, for what shows before any Catalogue is at hand.

@@ -5,6 +5,7 @@
 #include "settings/language_file.h"
 #include "settings/language_keys.h"
 #include "settings/message_texts.h"
+#include "settings/program_texts.h"
 #include "settings/settings_log.h"
 
 void TextRegistry::bind(TextStage stage, const QString& section, const QString& key, Setter set,
@@ -66,5 +67,12 @@ void BindMessageTexts(TextRegistry& registry, MessageTexts& texts) {
         TextStage::Words, kMainSection, QLatin1String(word.key),
         [target, member](const QString& text) { target->InterfaceWords().*member = text; },
         [target, member] { return target->InterfaceWords().*member; });
+  }
+  for (const ProgramTextKey& own : ProgramTextKeys()) {
+    const char* key = own.key;
+    registry.bind(
+        TextStage::Messages, kMainSection, QLatin1String(key),
+        [target, key](const QString& text) { target->setOwnText(QLatin1String(key), text); },
+        [target, key] { return target->OwnText(key); });
   }
 }

@@ -64,6 +64,7 @@ class TextRegistry {
   QList<Binding> m_bindings;
 };
 
-// Binds s1..s37 and the interface words of [Main] to `texts`, which must outlive the
+// Binds s1..s37, the interface words and the program's own texts of [Main] to `texts`,
+// which must outlive the
 // registry's use.
 void BindMessageTexts(TextRegistry& registry, MessageTexts& texts);

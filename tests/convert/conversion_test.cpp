@@ -62,6 +62,16 @@ class ConversionTest : public ::testing::Test {
     return songs;
   }
 
+  QStringList indexes() {
+    QStringList names;
+    QSqlQuery query(target->database());
+    EXPECT_TRUE(
+        query.exec(QStringLiteral("select name from sqlite_master where type = 'index' and "
+                                  "tbl_name = 'songs' and sql is not null order by name")));
+    while (query.next()) names << query.value(0).toString();
+    return names;
+  }
+
   TempDataFolder folder;
   std::unique_ptr<SongTable> target;
 };
@@ -186,6 +196,37 @@ TEST_F(ConversionTest, AbortStopsAtTheNextMultipleOfTwentyFiveAndKeepsWhatWentIn
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(result.converted, 25);
   EXPECT_EQ(target->CountSongs(), 25);
+}
+
+// The rows go into an empty table without its indexes, which are made when they are in.
+TEST_F(ConversionTest, TheNewTableHasAllItsIndexesAfterAWholeAndAStoppedConversion) {
+  const QStringList made = indexes();
+  ASSERT_GE(made.size(), 4);
+  writeVersion1Table(oldPath(), numberedSongs(60));
+  EXPECT_EQ(convert(OldForm::Version1).converted, 60);
+  EXPECT_EQ(indexes(), made);
+
+  ASSERT_TRUE(target->DeleteSongs(-1));
+  ConvertHooks hooks;
+  hooks.aborted = [] { return true; };
+  EXPECT_TRUE(convert(OldForm::Version1, hooks).stopped);
+  EXPECT_EQ(indexes(), made);
+  QSqlQuery query(target->database());
+  ASSERT_TRUE(
+      query.exec(QStringLiteral("select count(*) from songs indexed by songs_serial where serial > 0")));
+  ASSERT_TRUE(query.next());
+  EXPECT_EQ(query.value(0).toInt(), 25);
+}
+
+TEST_F(ConversionTest, IndexesThatALoadCutShortLeftMissingAreMadeAtTheNextOpening) {
+  const QStringList made = indexes();
+  EXPECT_EQ(target->dropIndexes().size(), made.size());
+  EXPECT_TRUE(indexes().isEmpty());
+  const QString path = target->filePath();
+  target.reset();
+  target = std::make_unique<SongTable>(path);
+  ASSERT_TRUE(target->open());
+  EXPECT_EQ(indexes(), made);
 }
 
 TEST_F(ConversionTest, SecondVersionTablesOfEveryFormKeepTheirValues) {

@@ -98,6 +98,29 @@ TEST(Mp3PlayerNames, ThePlayersNameComesFromTheProgramOfTheCommand) {
   }
 }
 
+// A playlist file waiting for a starting player is answered "not taken" when a newer song
+// replaces it or the remote is closed, so that its owner keeps the playlist.
+TEST(Mp3PlayerQueue, AWaitingPlaylistFileIsNotTakenWhenANewerSongOrACloseDropsIt) {
+  TMP3Player remote(QDBusConnection(QStringLiteral("none")));
+  remote.setWinAmpPath(QStringLiteral("sleep 1"));  // runs, but never joins a bus
+  ASSERT_TRUE(remote.StartWinamp());
+  QStringList answers;
+  const auto record = [&answers](bool taken, const QString&) { answers << (taken ? "taken" : "not taken"); };
+
+  remote.OpenPlaylistFile(QStringLiteral("/tmp/list.m3u"), record);
+  remote.setSongRepeat(false);
+  EXPECT_EQ(remote.PendingCommands(), 2);
+  EXPECT_TRUE(answers.isEmpty());
+  remote.OpenFile(QStringLiteral("/tmp/newer.mp3"));
+  EXPECT_EQ(answers, QStringList{"not taken"});
+  EXPECT_EQ(remote.PendingCommands(), 2);  // the setting and the newer song wait
+
+  remote.OpenPlaylistFile(QStringLiteral("/tmp/list.m3u"), record);
+  remote.CloseWinamp();
+  EXPECT_EQ(answers, (QStringList{"not taken", "not taken"}));
+  EXPECT_EQ(remote.PendingCommands(), 0);
+}
+
 TEST_F(Mp3PlayerTest, WithoutThePlayerCommandsAreDroppedAndReadingsSayNothing) {
   EXPECT_FALSE(m_remote->WinampRunning());
   m_remote->setFileName(mp3(QStringLiteral("a.mp3"), 1));

@@ -144,6 +144,25 @@ TEST_F(PlaybackControllerTest, TheLastEntryEndsByTheRepeatMode) {
   }
 }
 
+TEST_F(PlaybackControllerTest, AOneEntryPlaylistPlaysInEveryRepeatModeAndOnlyRepeatsPlayItAgain) {
+  addSongs(1, 0.3);
+  for (const RepeatMode mode : {RepeatMode::None, RepeatMode::One, RepeatMode::Playlist}) {
+    m_player.setRepeat(mode);
+    QSignalSpy starts(&m_player, &PlaybackController::songStarted);
+    m_player.PlayPlaylist();
+    ASSERT_EQ(starts.count(), 1) << int(mode);
+    if (mode == RepeatMode::None) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !m_player.PlaylistPlaying(); }, 5000));
+      EXPECT_EQ(starts.count(), 1);
+    } else {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return starts.count() == 2; }, 5000)) << int(mode);
+      EXPECT_TRUE(m_player.PlaylistPlaying());
+      m_player.StopPlaylist();
+    }
+    EXPECT_EQ(m_list.current, 0);
+  }
+}
+
 TEST_F(PlaybackControllerTest, MissingFilesArePassedOverAndNothingPlayableClearsPlaylistPlaying) {
   addSongs(2, 5);
   m_list.songs.prepend(SongChoice{m_dir.filePath(QStringLiteral("gone.mp3")), QStringLiteral("gone"), 3});

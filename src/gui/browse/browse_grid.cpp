@@ -84,8 +84,6 @@ constexpr int kTimePanel = 3;
 constexpr int kSizePanel = 4;
 constexpr int kHintPanel = 6;
 
-const QString kDeleteFailed = QStringLiteral("Označené skladby sa nepodarilo vymazať.");
-
 }  // namespace
 
 BrowseController::BrowseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue,
@@ -258,7 +256,7 @@ void BrowseController::DeleteMarkedSongs() {
   const QList<int> ids = mainQ->markedIds();
   if (::DeleteMarkedSongs(*table, ids) < 0) {
     qCWarning(lcGui) << "deleting" << ids.size() << "marked songs from" << table->filePath() << "failed";
-    ShowError(m_catalogue, kDeleteFailed);
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eNotDeleted"));
   }
   OpenSongList();
   UpdateCommands();

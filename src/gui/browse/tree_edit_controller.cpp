@@ -50,11 +50,6 @@ constexpr int kDiskNameCaption = 31;
 constexpr int kDiskNamePrompt = 32;
 constexpr int kFolderNotEdited = 33;
 
-const QString kChangeFailed = QStringLiteral("Zmena sa nezapísala do databázy: %1");
-const QString kCopyFailed = QStringLiteral("Skladby sa neskopírovali (nič sa nezapísalo): %1");
-const QString kCopyRefused = QStringLiteral("Cieľová databáza neprijala %1 skladieb. Prvá príčina: %2");
-const QString kTargetUnusable = QStringLiteral("Databázu %1 nie je možné otvoriť: %2");
-
 // The tree's label editor: the new text goes to the rename, never straight into the
 // node, so a refused rename leaves the node as it was. The rename runs once the editor
 // has closed, as it may remove nodes of the tree.
@@ -214,7 +209,7 @@ void TreeEditController::renameLevelNode(QTreeWidgetItem* node, const QString& n
     warn(m_catalogue.texts().MessageText(kDiskNameTaken));
   } else if (outcome.refusal == Refusal::Failed) {
     qCWarning(lcGui) << "renaming" << node->text(0) << "to" << newText << "failed:" << outcome.error;
-    ShowError(m_catalogue, kChangeFailed.arg(outcome.error));
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eChangeFailed", {outcome.error}));
   } else if (outcome.refusal == Refusal::None) {
     // The renamed node takes the place of a sibling whose songs bear the name already.
     if (outcome.merged) {
@@ -268,7 +263,7 @@ void TreeEditController::tmiVymazClick() {
     const QStringList left = DatabaseFiles(m_catalogue.DataFolder, name);
     if (!left.isEmpty()) {
       qCWarning(lcGui) << "files of" << name << "not deleted:" << left;
-      ShowError(m_catalogue, kChangeFailed.arg(left.join(QStringLiteral(", "))));
+      ShowError(m_catalogue, m_catalogue.texts().OwnText("eChangeFailed", {left.join(QStringLiteral(", "))}));
     }
   } else {
     SongTable* table = m_catalogue.table();
@@ -276,7 +271,7 @@ void TreeEditController::tmiVymazClick() {
         table ? ::DeleteNodeSongs(*table, NodePathOf(node), m_browse.CurrentFilterOptions())
               : TreeEditResult{false, 0, m_catalogue.texts().MessageText(1)};
     if (!deleted) {
-      ShowError(m_catalogue, kChangeFailed.arg(deleted.error));
+      ShowError(m_catalogue, m_catalogue.texts().OwnText("eChangeFailed", {deleted.error}));
       m_browse.OpenSongList();
       return;
     }
@@ -326,7 +321,7 @@ void TreeEditController::TreeDragDrop(DragSource from, QTreeWidgetItem* target, 
   }
   if (action.kind == DropAction::Kind::ReassignSongs) {
     const TreeEditResult result = ReassignSongs(*table, action.newName, action.column, ids);
-    if (!result) ShowError(m_catalogue, kChangeFailed.arg(result.error));
+    if (!result) ShowError(m_catalogue, m_catalogue.texts().OwnText("eChangeFailed", {result.error}));
     m_browse.OpenSongList();
     return;
   }
@@ -335,7 +330,7 @@ void TreeEditController::TreeDragDrop(DragSource from, QTreeWidgetItem* target, 
   const TreeEditResult result = RenameNodeSongs(*table, action.newName, action.column, NodePathOf(source),
                                                 m_browse.CurrentFilterOptions());
   if (!result) {
-    ShowError(m_catalogue, kChangeFailed.arg(result.error));
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eChangeFailed", {result.error}));
     m_browse.OpenSongList();
     return;
   }
@@ -362,7 +357,8 @@ void TreeEditController::copyToDatabase(DragSource from, QTreeWidgetItem* target
   const QString targetTable = tableFileOf(NodePathOf(target));
   SongTable destination(m_catalogue.DataFolder + QLatin1Char('/') + targetTable);
   if (!destination.open()) {
-    ShowError(m_catalogue, kTargetUnusable.arg(target->text(0), destination.openError()));
+    ShowError(m_catalogue,
+              m_catalogue.texts().OwnText("eTargetUnusable", {target->text(0), destination.openError()}));
     return;
   }
 
@@ -392,8 +388,11 @@ void TreeEditController::copyToDatabase(DragSource from, QTreeWidgetItem* target
         result = CopySongs(*source, destination, request, askDiskName, &command);
       });
   qCInfo(lcGui) << "copied" << result.copied << "songs into" << targetTable << "refused" << result.refused;
-  if (!result.error.isEmpty()) ShowError(m_catalogue, kCopyFailed.arg(result.error));
-  if (result.refused > 0) ShowError(m_catalogue, kCopyRefused.arg(result.refused).arg(result.firstRefusal));
+  if (!result.error.isEmpty())
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eCopyFailed", {result.error}));
+  if (result.refused > 0)
+    ShowError(m_catalogue,
+              m_catalogue.texts().OwnText("eCopyRefused", {result.refused, result.firstRefusal}));
 
   // The target's first level is grown anew from its own table; then the source is
   // current again.

@@ -27,8 +27,6 @@ constexpr int kImportedCount = 3;
 constexpr int kConvertingFirstVersion = 13;
 constexpr int kFirstVersionNeedsDatabase = 14;
 
-const QString kOpenFilter = QStringLiteral("MP3 databáza (*.db)");
-
 // What differs between the two commands.
 struct CommandTexts {
   QString panel;
@@ -36,52 +34,44 @@ struct CommandTexts {
   QString needsDatabase;
 };
 
-const QString kSecondVersionPanel = QStringLiteral("Načítavanie DB z v2.x");
-const QString kSecondVersionTitle = QStringLiteral("Označ databázu z v2.x");
-const QString kSecondVersionNeedsDatabase =
-    QStringLiteral("Pre načítanie DB z v2.x je potrebné vytvoriť novú DB");
-const QString kFirstVersionTitle = QStringLiteral("Označ databázu z v1.x");
-
-const QString kUnreadable = QStringLiteral("Súbor \"%1\" nie je čitateľná databáza (%2).");
-const QString kWrongForm = QStringLiteral("V databáze \"%1\" chýbajú stĺpce %2.");
-const QString kSkipped = QStringLiteral("Niektoré skladby starej databázy sa neprevzali (%1 z %2):");
-const QString kStopped = QStringLiteral("Čítanie starej databázy sa skončilo predčasne: %1");
-
-QString reason(ConvertNotice notice) {
+const char* reasonKey(ConvertNotice notice) {
   switch (notice) {
     case ConvertNotice::DiskNotHexadecimal:
-      return QStringLiteral("disk nie je hexadecimálne číslo");
+      return "eDiskNotHexadecimal";
     case ConvertNotice::RowUnreadable:
-      return QStringLiteral("riadok sa nedá prečítať celý");
+      return "eRowUnreadable";
     case ConvertNotice::SongRefused:
-      return QStringLiteral("databáza skladbu odmietla");
+      return "eSongRefused";
     case ConvertNotice::BatchRefused:
-      return QStringLiteral("databáza odmietla dávku skladieb");
+      break;
   }
-  return {};
+  return "eBatchRefused";
 }
 
 // The message after a conversion that left rows out or could not read to the end; empty
 // when everything went over.
-QString endMessage(const ConvertResult& result) {
+QString endMessage(const MessageTexts& texts, const ConvertResult& result) {
   QStringList lines;
   if (result.skippedCount() > 0) {
-    lines << kSkipped.arg(result.skippedCount()).arg(result.read);
+    lines << texts.OwnText("eConvertSkipped", {result.skippedCount(), result.read});
     for (auto it = result.skipped.cbegin(); it != result.skipped.cend(); ++it) {
-      lines << QStringLiteral("– %1: %2 (prvý: %3)")
-                   .arg(reason(it.key()))
-                   .arg(it.value())
-                   .arg(result.firstSubject.value(it.key()));
+      lines << texts.OwnText("eConvertSkippedLine", {texts.OwnText(reasonKey(it.key())), it.value(),
+                                                     result.firstSubject.value(it.key())});
     }
   }
-  if (!result.error.isEmpty()) lines << kStopped.arg(result.error);
+  if (!result.error.isEmpty()) lines << texts.OwnText("eConvertStopped", {result.error});
   return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace
 
 ConvertController::ConvertController(const JobContext& context, QObject* parent)
-    : JobController(context, parent) {}
+    : JobController(context, parent),
+      FirstVersionTitle(QStringLiteral("Označ databázu z v1.x")),
+      SecondVersionTitle(QStringLiteral("Označ databázu z v2.x")),
+      DatabaseFilterWord(QStringLiteral("MP3 databáza")),
+      SecondVersionPanel(QStringLiteral("Načítavanie DB z v2.x")),
+      SecondVersionNeedsDatabase(QStringLiteral("Pre načítanie DB z v2.x je potrebné vytvoriť novú DB")) {}
 
 void ConvertController::setup(DatabaseController& databases) {
   m_databases = &databases;
@@ -103,12 +93,12 @@ void ConvertController::convert(OldForm form) {
   const MessageTexts& texts = m_catalogue.texts();
   const CommandTexts words =
       form == OldForm::Version1
-          ? CommandTexts{texts.MessageText(kConvertingFirstVersion), kFirstVersionTitle,
+          ? CommandTexts{texts.MessageText(kConvertingFirstVersion), FirstVersionTitle,
                          texts.MessageText(kFirstVersionNeedsDatabase)}
-          : CommandTexts{kSecondVersionPanel, kSecondVersionTitle, kSecondVersionNeedsDatabase};
+          : CommandTexts{SecondVersionPanel, SecondVersionTitle, SecondVersionNeedsDatabase};
   showPanel(words.panel);
-  const QStringList chosen =
-      m_catalogue.dialogs().chooseOpenFiles(words.openTitle, kOpenFilter, m_lastFolder);
+  const QStringList chosen = m_catalogue.dialogs().chooseOpenFiles(
+      words.openTitle, DatabaseFilterWord + QStringLiteral(" (*.db)"), m_lastFolder);
   if (chosen.isEmpty()) {
     showPanel(QString());
     return;
@@ -121,9 +111,10 @@ void ConvertController::convert(OldForm form) {
     ParadoxTable old(path);
     QString refusal;
     if (!old.open()) {
-      refusal = kUnreadable.arg(QFileInfo(path).fileName(), old.error());
+      refusal = texts.OwnText("eConvertUnreadable", {QFileInfo(path).fileName(), old.error()});
     } else if (const QStringList missing = MissingColumns(old, form); !missing.isEmpty()) {
-      refusal = kWrongForm.arg(QFileInfo(path).fileName(), missing.join(QStringLiteral(", ")));
+      refusal = texts.OwnText("eConvertWrongForm",
+                              {QFileInfo(path).fileName(), missing.join(QStringLiteral(", "))});
     }
     if (!refusal.isEmpty()) {
       qCWarning(lcGui) << "conversion refused:" << refusal;
@@ -139,7 +130,7 @@ void ConvertController::convert(OldForm form) {
     return;
   }
   const ConvertResult result = runConversion(path, form);
-  if (const QString message = endMessage(result); !message.isEmpty()) {
+  if (const QString message = endMessage(texts, result); !message.isEmpty()) {
     qCWarning(lcGui) << "conversion of" << path << "left out" << result.skippedCount() << "rows"
                      << result.error;
     ShowError(m_catalogue, message);

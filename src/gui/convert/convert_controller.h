@@ -24,6 +24,15 @@ class ConvertController : public JobController {
   void miPrekonvertujDBClick();
   void miNacitajDBv2Click();
 
+  // The texts a language file replaces: d1 and the second version's own title, the word
+  // of the open dialog's filter (d2), the status text and the refusal of the second
+  // version (the first version's are the message texts s13 and s14).
+  QString FirstVersionTitle;
+  QString SecondVersionTitle;
+  QString DatabaseFilterWord;
+  QString SecondVersionPanel;
+  QString SecondVersionNeedsDatabase;
+
  private:
   void convert(OldForm form);
   // Runs the conversion of the old table at `path` into the current database.

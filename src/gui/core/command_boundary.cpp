@@ -5,6 +5,7 @@
 #include "core/catalogue.h"
 #include "core/dialogs.h"
 #include "gui/core/gui_log.h"
+#include "settings/message_texts.h"
 
 void ShowError(Catalogue& catalogue, const QString& text) {
   qCWarning(lcGui) << "shown error:" << text;
@@ -19,7 +20,7 @@ void RunCommand(Catalogue& catalogue, const QString& command, const std::functio
   } catch (const std::exception& e) {
     error = QString::fromUtf8(e.what());
   } catch (...) {
-    error = QStringLiteral("Neznáma chyba.");
+    error = catalogue.texts().OwnText("eUnknown");
   }
   qCWarning(lcGui) << "command" << command << "failed:" << error;
   ShowError(catalogue, error);

@@ -28,8 +28,6 @@ constexpr int kNewDatabaseCaption = 29;
 constexpr int kNewDatabasePrompt = 30;
 constexpr int kEmptyDatabaseQuestion = 4;
 
-const QString kEmptyFailed = QStringLiteral("Databázu \"%1\" sa nepodarilo vyprázdniť.");
-
 bool isSameOrBelow(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor) {
   for (; item; item = item->parent()) {
     if (item == ancestor) return true;
@@ -142,7 +140,7 @@ void DatabaseController::miVyprDbClick() {
   }
   if (!EmptyCurrentDatabase(m_catalogue)) {
     qCWarning(lcGui) << "emptying the database" << name << "failed";
-    ShowError(m_catalogue, kEmptyFailed.arg(name));
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eNotEmptied", {name}));
   }
   if (m_browse.SelectedNode() != node) m_frame.Tree->setCurrentItem(node);
   qDeleteAll(node->takeChildren());

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "core/catalogue.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/database_controller.h"
 #include "gui/core/gui_log.h"
@@ -10,13 +11,7 @@
 #include "gui/core/main_form.h"
 #include "gui/import/import_controller.h"
 #include "gui/playback/playlist_controller.h"
-
-namespace {
-
-const QString kNotOpened =
-    QStringLiteral("Sonarch otvára iba skladby MP3 a playlisty M3U. Tieto súbory nechal tak:\n%1");
-
-}  // namespace
+#include "settings/message_texts.h"
 
 GivenFiles SortGivenFiles(const QStringList& arguments) {
   GivenFiles files;
@@ -39,7 +34,8 @@ void OpenGivenFiles(TMainForm& form, const QStringList& arguments) {
   const GivenFiles files = SortGivenFiles(arguments);
   if (!files.others.isEmpty()) {
     qCWarning(lcGui) << "not opened, neither songs nor playlists:" << files.others;
-    ShowError(form.catalogue(), kNotOpened.arg(files.others.join(QLatin1Char('\n'))));
+    ShowError(form.catalogue(), form.catalogue().texts().OwnText("eNotOpened") + QLatin1Char('\n') +
+                                    files.others.join(QLatin1Char('\n')));
   }
   if (!files.playlists.isEmpty()) {
     form.playlists().LoadPlaylistFiles(files.playlists);

@@ -32,33 +32,23 @@ constexpr int kApplyToAll = 34;
 constexpr int kApplyToMarked = 35;
 constexpr int kNoWayBack = 36;
 
-QString refusalText(const SaveResult& result) {
+QString refusalText(const MessageTexts& texts, const SaveResult& result) {
   switch (result.refusal) {
     case SaveRefusal::None:
       return {};
     case SaveRefusal::EmptyLength:
-      return QStringLiteral("Skladba sa neuložila: dĺžka je prázdna.");
+      return texts.OwnText("eEmptyLength");
     case SaveRefusal::BadLength:
-      return QStringLiteral("Skladba sa neuložila: dĺžka %1 nie je celé číslo v povolenom rozsahu.")
-          .arg(result.detail);
+      return texts.OwnText("eBadLength", {result.detail});
     case SaveRefusal::BadTrack:
-      return QStringLiteral("Skladba sa neuložila: stopa %1 nie je celé číslo v povolenom rozsahu.")
-          .arg(result.detail);
+      return texts.OwnText("eBadTrack", {result.detail});
     case SaveRefusal::NoSuchSong:
-      return QStringLiteral("Skladba sa neuložila: v databáze už nie je.");
+      return texts.OwnText("eNoSuchSong");
     case SaveRefusal::DatabaseError:
-      return QStringLiteral("Skladba sa neuložila: chyba databázy (%1).").arg(result.detail);
+      return texts.OwnText("eSongDatabaseError", {result.detail});
   }
   return {};
 }
-
-const QString kApplied = QStringLiteral("Uložených skladieb = %1");
-const QString kAppliedWithRefusals =
-    QStringLiteral("Uložených skladieb = %1, neuložených = %2. Prvá neuložená: %3");
-const QString kApplyStopped = QStringLiteral(" (prerušené)");
-const QString kApplyProgress = QStringLiteral("Aplikujem formát: %1 / %2");
-const QString kReadFailed = QStringLiteral("Skladby sa nepodarilo načítať z databázy: %1");
-const QString kNotCommitted = QStringLiteral("Zmeny sa nepodarilo zapísať do databázy: %1");
 
 }  // namespace
 
@@ -113,7 +103,7 @@ bool EditController::SaveSong() {
   const SaveResult result = saveShownSong();
   if (!result.saved()) {
     qCInfo(lcGui) << "song" << m_browse.CurrentSongId << "not saved:" << result.detail;
-    showPanel(refusalText(result));
+    showPanel(refusalText(m_catalogue.texts(), result));
   }
   return result.saved();
 }
@@ -235,7 +225,10 @@ void EditController::applyToSongs(const std::function<bool(std::vector<RetagSong
   RetagOutcome outcome;
   int total = 0;
   m_runner.run(
-      QStringLiteral("apply"), [this, &total](int done) { showPanel(kApplyProgress.arg(done).arg(total)); },
+      QStringLiteral("apply"),
+      [this, &total](int done) {
+        showPanel(m_catalogue.texts().OwnText("eApplyProgress", {done, total}));
+      },
       [&](LongCommand& command) {
         std::vector<RetagSong> songs;
         wasRead = read(songs, readError);
@@ -244,21 +237,22 @@ void EditController::applyToSongs(const std::function<bool(std::vector<RetagSong
         outcome = RetagSongs(*table, songs, request, command);
       });
   if (!wasRead) {
-    ShowError(m_catalogue, kReadFailed.arg(readError));
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eEditSongsNotRead", {readError}));
     return;
   }
   if (!outcome.committed) {
-    ShowError(m_catalogue, kNotCommitted.arg(outcome.commitError));
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eNotCommitted", {outcome.commitError}));
     return;
   }
   const int saved = alreadySaved + outcome.updated;
   QList<SaveResult> refused = alreadyRefused;
   for (const RetagRefusal& refusal : std::as_const(outcome.refused)) refused << refusal.result;
-  QString report =
-      refused.isEmpty()
-          ? kApplied.arg(saved)
-          : kAppliedWithRefusals.arg(saved).arg(refused.size()).arg(refusalText(refused.first()));
-  if (outcome.aborted) report += kApplyStopped;
+  const MessageTexts& texts = m_catalogue.texts();
+  QString report = refused.isEmpty()
+                       ? texts.OwnText("eApplied", {saved})
+                       : texts.OwnText("eAppliedWithRefusals",
+                                       {saved, int(refused.size()), refusalText(texts, refused.first())});
+  if (outcome.aborted) report += QLatin1Char(' ') + texts.OwnText("eApplyStopped");
   qCInfo(lcGui) << "applied to" << saved << "songs," << refused.size() << "refused";
   showPanel(report);
   if (!refused.isEmpty())

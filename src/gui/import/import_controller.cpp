@@ -34,10 +34,6 @@ constexpr int kScanningFolder = 20;
 const QString kOpenTitle = QStringLiteral("Označ MP3 alebo M3U súbory");
 const QString kOpenFilter =
     QStringLiteral("skladby a playlisty (*.mp3 *.m3u);;skladby (*.mp3);;playlisty (*.m3u)");
-// SQLite keeps writing a moved file's journal under the old name, where nobody reads it
-// again: an import whose file was renamed or deleted stops rather than go on in vain.
-const QString kFileGone = QStringLiteral(
-    "Súbor databázy \"%1\" bol počas načítania premenovaný alebo zmazaný. Načítanie skladieb je zastavené.");
 
 }  // namespace
 
@@ -62,7 +58,7 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
   // The import keeps this table whatever happens to the current one meanwhile.
   const std::shared_ptr<SongTable> table = m_catalogue.sharedTable();
   if (!table) return m_catalogue.texts().MessageText(kImportedCount, 0);
-  ImportNoticeTally notices;
+  ImportNoticeTally notices(m_catalogue.texts());
   int count = 0;
   int refused = 0;
   QString refusal;
@@ -102,13 +98,16 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
         refused = session.RefusedCount();
         refusal = session.RefusalReason();
       });
+  // SQLite keeps writing a moved file's journal under the old name, where nobody reads it
+  // again: an import whose file was renamed or deleted stops rather than go on in vain.
   if (fileGone) {
     qCWarning(lcGui) << "import stopped:" << table->filePath() << "was renamed or deleted";
-    ShowError(m_catalogue, kFileGone.arg(DatabaseNameOf(table->filePath())));
+    ShowError(m_catalogue,
+              m_catalogue.texts().OwnText("eImportFileGone", {DatabaseNameOf(table->filePath())}));
   }
   if (refused > 0) {
     qCWarning(lcGui) << "the table" << table->filePath() << "refused" << refused << "songs:" << refusal;
-    ShowError(m_catalogue, ImportNoticeTally::refusalMessage(refused, refusal));
+    ShowError(m_catalogue, notices.refusalMessage(refused, refusal));
   }
   return notices.summary(m_catalogue.texts().MessageText(kImportedCount, count), refused);
 }

@@ -2,39 +2,42 @@
 
 #include <QStringList>
 
+#include "settings/message_texts.h"
+
 namespace {
 
 bool isSkip(ImportNotice notice) {
   return notice != ImportNotice::SongRefused && notice != ImportNotice::BatchRefused;
 }
 
-}  // namespace
-
-QString ImportNoticeTally::reason(ImportNotice notice) {
+const char* reasonKey(ImportNotice notice) {
   switch (notice) {
     case ImportNotice::BackslashInName:
-      return QStringLiteral("spätná lomka v názve");
+      return "eBackslashInName";
     case ImportNotice::NotOnDrive:
-      return QStringLiteral("nie je na žiadnom disku");
+      return "eNotOnDrive";
     case ImportNotice::NotRegularFile:
-      return QStringLiteral("nie je obyčajný súbor");
+      return "eNotRegularFile";
     case ImportNotice::NotMp3:
-      return QStringLiteral("nie je čitateľný MP3 súbor");
+      return "eNotMp3";
     case ImportNotice::NameNotUtf8:
-      return QStringLiteral("názov nie je v UTF-8");
+      return "eNameNotUtf8";
     case ImportNotice::PlaylistUnreadable:
-      return QStringLiteral("playlist sa nedá prečítať");
+      return "ePlaylistUnreadable";
     case ImportNotice::SongRefused:
     case ImportNotice::BatchRefused:
-      return QStringLiteral("databáza skladbu odmietla");
+      break;
   }
-  return {};
+  return "eSongRefused";
 }
+
+}  // namespace
+
+QString ImportNoticeTally::reason(ImportNotice notice) const { return m_texts.OwnText(reasonKey(notice)); }
 
 QString ImportNoticeTally::take(ImportNotice notice, const QString& subject) {
   ++m_counts[notice];
-  if (!isSkip(notice)) return QStringLiteral("Skladba nebola zapísaná (%1): %2").arg(reason(notice), subject);
-  return QStringLiteral("Vynechaný súbor (%1): %2").arg(reason(notice), subject);
+  return m_texts.OwnText(isSkip(notice) ? "eImportSkipped" : "eImportNotStored", {reason(notice), subject});
 }
 
 QString ImportNoticeTally::summary(const QString& stored, int refusedCount) const {
@@ -47,12 +50,12 @@ QString ImportNoticeTally::summary(const QString& stored, int refusedCount) cons
     reasons << QStringLiteral("%1: %2").arg(reason(it.key())).arg(it.value());
   }
   if (skipped > 0)
-    text +=
-        QStringLiteral("; vynechané súbory: %1 (%2)").arg(skipped).arg(reasons.join(QStringLiteral(", ")));
-  if (refusedCount > 0) text += QStringLiteral("; odmietnuté skladby: %1").arg(refusedCount);
+    text += m_texts.OwnText("eImportSkippedTotal", {skipped, reasons.join(QStringLiteral(", "))});
+  if (refusedCount > 0) text += m_texts.OwnText("eImportRefusedTotal", {refusedCount});
   return text;
 }
 
-QString ImportNoticeTally::refusalMessage(int refused, const QString& reason) {
-  return QStringLiteral("Databáza odmietla %1 skladieb.\nDôvod: %2").arg(refused).arg(reason);
+QString ImportNoticeTally::refusalMessage(int refused, const QString& reason) const {
+  return m_texts.OwnText("eImportRefused", {refused}) + QLatin1Char('\n') +
+         m_texts.OwnText("eReason", {reason});
 }

@@ -31,8 +31,6 @@ constexpr int kNoDatabase = 1;
 const QString kSaveTitle = QStringLiteral("Ulož do súboru");
 const QStringList kSaveFilters{QStringLiteral("TXT súbor (*.txt)"), QStringLiteral("HTML súbor (*.html)")};
 const QString kDefaultSuffix = QStringLiteral("html");
-const QString kQueryFailed = QStringLiteral("Výpis skladieb sa nepodarilo vytvoriť:\n%1");
-const QString kWriteFailed = QStringLiteral("Súbor %1 sa nepodarilo zapísať:\n%2");
 
 }  // namespace
 
@@ -117,11 +115,12 @@ void ListingController::SaveBtnClick() {
   qCInfo(lcGui) << "listing" << file << "holds" << result.songs << "songs"
                 << (result.stopped ? "(stopped)" : "");
   if (result.failure == ListingResult::Failure::Query) {
-    ShowError(m_catalogue, kQueryFailed.arg(result.reason));
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eListingFailed") + QLatin1Char('\n') + result.reason);
     return;
   }
   if (result.failure == ListingResult::Failure::Write) {
-    ShowError(m_catalogue, kWriteFailed.arg(file, result.reason));
+    ShowError(m_catalogue,
+              m_catalogue.texts().OwnText("eFileNotWritten", {file}) + QLatin1Char('\n') + result.reason);
     return;
   }
   if (m_form->cbPrezri->isChecked() && QFileInfo::exists(file) && OpenDocument)

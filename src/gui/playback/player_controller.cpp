@@ -98,6 +98,7 @@ void PlayerController::setup(PlaylistController& playlists) {
   m_playlists = &playlists;
   m_playlistPlayback = std::make_unique<PlaylistPlayback>(playlists.playlist(), p);
   connect(&p, &PlaybackController::playlistChanged, &playlists, &PlaylistController::UpdatePlaylistButtons);
+  playlists.setupHandOver(p);
   p.MP3Player1().setWinAmpPath(TMP3Player::DefaultWinAmpPath());
 
   connectCommand(f.miHraj, &PlayerController::miHrajClick);

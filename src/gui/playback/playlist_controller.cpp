@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QToolButton>
 
@@ -28,6 +29,7 @@
 #include "import/volumes.h"
 #include "playback/m3u_file.h"
 #include "playback/playlist.h"
+#include "playback/playlist_hand_over.h"
 #include "playback/playlist_songs.h"
 #include "settings/message_texts.h"
 
@@ -37,15 +39,8 @@ constexpr int kAddedCount = 3;
 constexpr int kAddingSongs = 21;
 constexpr int kHintPanel = 6;
 
-const QString kSaveTitle = QStringLiteral("Ulož playlist");
-const QString kOpenTitle = QStringLiteral("Načítaj playlist");
-const QStringList kSaveFilters{QStringLiteral("playlist (*.m3u)"), QStringLiteral("playlist UTF-8 (*.m3u8)")};
-const QString kOpenFilter = QStringLiteral("playlist (*.m3u *.m3u8)");
 const QString kDefaultSuffix = QStringLiteral("m3u");
-const QString kWriteFailed = QStringLiteral("Playlist %1 sa nepodarilo zapísať:\n%2");
-const QString kReadFailed = QStringLiteral("Playlist %1 sa nepodarilo načítať:\n%2");
-const QString kUnresolved = QStringLiteral("Playlist %1: %2 riadkov neurčuje súbor na žiadnom disku:\n%3");
-const QString kSongsFailed = QStringLiteral("Skladby sa nepodarilo načítať z databázy:\n%1");
+const QString kHandOverFile = QStringLiteral("odovzdany-playlist.m3u");
 
 }  // namespace
 
@@ -87,9 +82,41 @@ void PlaylistController::setup(TPlaylistForm* form, TWaitForm* waitForm,
                            m_commands.run(QStringLiteral("bbPlaylistBtnDragDrop"),
                                           [this, from, keys] { PlaylistButtonDrop(from, keys); });
                          });
+  // Grid rows and tree nodes dropped on the window's list or panels, as on bbPlaylistBtn.
+  for (QWidget* target : {m_form->Panel1, m_form->Panel2})
+    new PlaylistDropTarget(target, m_frame, [this](SongDragOrigin from, Qt::KeyboardModifiers keys) {
+      m_commands.run(QStringLiteral("lbPlaylistDragDrop"),
+                     [this, from, keys] { PlaylistButtonDrop(from, keys); });
+    });
   // The browsing's menus ask the playlist whether "Vymaž playlist" has anything to do.
   m_browse.PlaylistEntries = [this] { return m_playlist->count(); };
   UpdatePlaylistButtons();
+}
+
+void PlaylistController::setupHandOver(PlaybackController& player) {
+  m_handOver = new PlaylistHandOver(*m_playlist, player, this);
+  connect(m_handOver, &PlaylistHandOver::handedOver, this, [this] {
+    ShowTotal();
+    UpdatePlaylistButtons();
+  });
+  connect(m_handOver, &PlaylistHandOver::refused, this, [this](const QString& reason) {
+    ShowError(m_catalogue,
+              m_catalogue.texts().OwnText("ePlaylistNotHandedOver") + QLatin1Char('\n') + reason);
+  });
+  m_commands.connect(m_frame.miOdoPlDoWamp, CommandRegistry::Scope::ReadsOnly,
+                     [this] { HandOverPlaylist(); });
+  if (m_form)
+    connect(m_form->WaBtn, &QToolButton::clicked, this,
+            [this] { RunCommand(m_catalogue, QStringLiteral("WaBtn"), [this] { HandOverPlaylist(); }); });
+}
+
+void PlaylistController::HandOverPlaylist() {
+  if (!m_handOver || m_playlist->isEmpty()) return;
+  const QString file =
+      QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QLatin1Char('/') + kHandOverFile;
+  QString error;
+  if (!m_handOver->HandOver(file, m_drives.table(), &error))
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("ePlaylistNotHandedOver") + QLatin1Char('\n') + error);
 }
 
 PlaylistSongRules PlaylistController::songRules() {
@@ -172,7 +199,8 @@ void PlaylistController::finishAdding(const PlaylistSongs& songs) {
   ShowTotal();
   UpdatePlaylistButtons();
   if (m_options->autoOpenPlaylist && m_form && !m_form->isVisible()) ShowPlaylistWindow();
-  if (!songs.error.isEmpty()) ShowError(m_catalogue, kSongsFailed.arg(songs.error));
+  if (!songs.error.isEmpty())
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eSongsNotRead") + QLatin1Char('\n') + songs.error);
 }
 
 void PlaylistController::ClearPlaylist() {
@@ -220,17 +248,22 @@ void PlaylistController::InvertMarks() {
 void PlaylistController::SaveBtnClick() {
   if (m_playlist->isEmpty()) return;
   int filterIndex = 0;
-  const QString file = m_catalogue.dialogs().chooseSaveFileOfType(kSaveTitle, kSaveFilters, m_folder,
-                                                                  kDefaultSuffix, filterIndex);
+  // The dialogs are titled by the hints of their buttons.
+  const QStringList filters{PlaylistsWord + QStringLiteral(" (*.m3u)"),
+                            PlaylistsWord + QStringLiteral(" UTF-8 (*.m3u8)")};
+  const QString file = m_catalogue.dialogs().chooseSaveFileOfType(m_form->SaveBtn->toolTip(), filters,
+                                                                  m_folder, kDefaultSuffix, filterIndex);
   if (file.isEmpty()) return;
   m_folder = QFileInfo(file).absolutePath();
   QString error;
   if (!SavePlaylist(m_playlist->Entries(), file, m_drives.table(), &error))
-    ShowError(m_catalogue, kWriteFailed.arg(file, error));
+    ShowError(m_catalogue,
+              m_catalogue.texts().OwnText("ePlaylistNotWritten", {file}) + QLatin1Char('\n') + error);
 }
 
 void PlaylistController::LoadBtnClick() {
-  const QStringList files = m_catalogue.dialogs().chooseOpenFiles(kOpenTitle, kOpenFilter, m_folder);
+  const QStringList files = m_catalogue.dialogs().chooseOpenFiles(
+      m_form->LoadBtn->toolTip(), PlaylistsWord + QStringLiteral(" (*.m3u *.m3u8)"), m_folder);
   if (files.isEmpty()) return;
   m_folder = QFileInfo(files.first()).absolutePath();
   LoadPlaylistFiles(files);
@@ -245,14 +278,15 @@ void PlaylistController::LoadPlaylistFiles(const QStringList& files) {
     const PlaylistFileRead read = LoadPlaylist(file, m_drives.table(), lengths);
     m_playlist->append(read.entries);
     if (read.outcome == PlaylistFileRead::Outcome::Unreadable) {
-      ShowError(m_catalogue, kReadFailed.arg(file, read.error));
+      ShowError(m_catalogue,
+                m_catalogue.texts().OwnText("ePlaylistNotRead", {file}) + QLatin1Char('\n') + read.error);
     } else if (read.outcome == PlaylistFileRead::Outcome::NoHeader) {
       qCInfo(lcGui) << "playlist" << file << "has no #EXTM3U line: nothing taken";
     } else if (!read.unresolved.isEmpty()) {
       qCWarning(lcGui) << "playlist" << file << ":" << read.unresolved.size() << "lines name no file";
-      ShowError(m_catalogue, kUnresolved.arg(file)
-                                 .arg(read.unresolved.size())
-                                 .arg(read.unresolved.mid(0, 5).join(QLatin1Char('\n'))));
+      ShowError(m_catalogue,
+                m_catalogue.texts().OwnText("ePlaylistUnresolved", {file, int(read.unresolved.size())}) +
+                    QLatin1Char('\n') + read.unresolved.mid(0, 5).join(QLatin1Char('\n')));
     }
   }
   ShowTotal();

@@ -8,7 +8,9 @@
 #include "settings/program_settings.h"
 
 class CurrentDrives;
+class PlaybackController;
 class Playlist;
+class PlaylistHandOver;
 class TPlaylistForm;
 class TWaitForm;
 struct PlaylistSongRules;
@@ -32,6 +34,13 @@ class PlaylistController : public JobController {
   // (OnlyExistFiles, AutoOpenPlaylist), read as they are whenever songs are added.
   void setup(TPlaylistForm* form, TWaitForm* waitForm, const ProgramSettings::Options& options);
 
+  // The hand-over (WaBtn, "Odovzdaj playlist do Winamp-u" F12) gives the playlist to
+  // `player`'s outside player, which outlives this controller.
+  void setupHandOver(PlaybackController& player);
+  // Hands the whole playlist over to the outside player; the file that carries it lies
+  // in the program's cache folder.
+  void HandOverPlaylist();
+
   // Appends the grid's marked songs.
   void AddGridSelectionToPlaylist();
   // Appends the songs of the tree's selected node, as a long command.
@@ -39,7 +48,8 @@ class PlaylistController : public JobController {
   void ClearPlaylist();
   // Songs dragged onto the playlist: the grid's marked songs or the tree's node.
   void DropSongs(SongDragOrigin from);
-  // A drop on bbPlaylistBtn: with Ctrl held at the drop the playlist is emptied first.
+  // A drop on bbPlaylistBtn or on the playlist window: with Ctrl held at the drop the
+  // playlist is emptied first.
   void PlaylistButtonDrop(SongDragOrigin from, Qt::KeyboardModifiers modifiers);
   void DeleteMarked();
   void RemoveMissing();
@@ -59,6 +69,9 @@ class PlaylistController : public JobController {
   // LabCelkCas shows the playlist's total length.
   void ShowTotal();
 
+  // The word of the playlist dialogs' filters (d5 of a language file).
+  QString PlaylistsWord = QStringLiteral("playlist");
+
  signals:
   void playlistButtonsUpdated();
 
@@ -73,4 +86,5 @@ class PlaylistController : public JobController {
   TWaitForm* m_waitForm = nullptr;
   const ProgramSettings::Options* m_options = nullptr;
   QString m_folder;  // where the last playlist was saved or loaded
+  PlaylistHandOver* m_handOver = nullptr;
 };

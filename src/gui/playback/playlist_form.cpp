@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "gui/core/caption_bar.h"
+#include "gui/core/hints.h"
 #include "gui/core/track_bar.h"
 #include "gui/playback/playlist_delegate.h"
 #include "gui/playback/playlist_list_model.h"
@@ -65,7 +66,7 @@ TPlaylistForm::TPlaylistForm(Playlist& playlist, QWidget* parent)
     auto* b = new QToolButton(Panel3);
     b->setObjectName(QLatin1String(name));
     b->setIcon(style()->standardIcon(picture));
-    b->setToolTip(hint);
+    SetHint(b, hint);
     b->setFixedSize(kButtonSize, kButtonSize);
     b->setAutoRaise(true);
     return b;
@@ -80,7 +81,7 @@ TPlaylistForm::TPlaylistForm(Playlist& playlist, QWidget* parent)
   SaveBtn = button("SaveBtn", QStyle::SP_DialogSaveButton, QStringLiteral("Ulož playlist"));
   LabCelkCas = new QLabel(QStringLiteral("00:00"), Panel3);
   LabCelkCas->setObjectName(QStringLiteral("LabCelkCas"));
-  LabCelkCas->setToolTip(QStringLiteral("Celková dĺžka playlistu"));
+  SetHint(LabCelkCas, QStringLiteral("Celková dĺžka playlistu"));
 
   auto* lower = new QHBoxLayout(Panel3);
   lower->setContentsMargins(6, 0, 8, 0);
@@ -140,7 +141,7 @@ void TPlaylistForm::buildUpperPanel() {
     auto* b = new QToolButton(Panel2);
     b->setObjectName(QLatin1String(name));
     b->setIcon(style()->standardIcon(picture));
-    b->setToolTip(hint);
+    SetHint(b, hint + QLatin1Char('|'));  // no long hint for the status line
     b->setGeometry(x, 72, kButtonSize, kButtonSize);
     b->setAutoRaise(true);
     return b;
@@ -155,7 +156,8 @@ void TPlaylistForm::buildUpperPanel() {
   cbOpakovanie = new QCheckBox(QStringLiteral("opakovať"), Panel2);
   cbOpakovanie->setObjectName(QStringLiteral("cbOpakovanie"));
   cbOpakovanie->setTristate(true);
-  cbOpakovanie->setToolTip(QStringLiteral("neopakovať playlist\nopakovať 1 skladbu\nopakovať celý playlist"));
+  SetHint(cbOpakovanie,
+          QStringLiteral("neopakovať playlist\r\nopakovať 1 skladbu\r\nopakovať celý playlist|"));
   cbOpakovanie->setGeometry(184, 72, 90, kButtonSize);
   WaBtn = button("WaBtn", QStyle::SP_ArrowRight, QStringLiteral("odovzdaj celý playlist do Winamp-u"), 0);
   HideMainBtn =

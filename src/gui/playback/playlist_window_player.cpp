@@ -137,7 +137,7 @@ void PlaylistWindowPlayer::UpdatePlaylistButtons() {
   const int current = m_playlist.CurrentIndex();
   const bool wrap = m_player.Repeat() == RepeatMode::Playlist;
   f.PlayBtn->setEnabled(n > 0);
-  f.WaBtn->setEnabled(false);  // the hand-over to the outside player is not built yet
+  f.WaBtn->setEnabled(n > 0);
   f.FirstBtn->setEnabled(n > 0 && current > 0);
   f.PrevBtn->setEnabled(n > 0 && (wrap || current > 0));
   f.NextBtn->setEnabled(n > 0 && (wrap || current < n - 1));

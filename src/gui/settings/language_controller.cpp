@@ -33,6 +33,7 @@
 #include "settings/help_topics.h"
 #include "settings/language_file.h"
 #include "settings/plain_caption.h"
+#include "settings/qt_translations.h"
 
 #ifndef SONARCH_VERSION
 #define SONARCH_VERSION "2.2"
@@ -71,6 +72,8 @@ void LanguageController::registerTexts(ImportController& imports, ListingControl
   if (w.SearchForm) RegisterSearchFormTexts(m_texts, *w.SearchForm, m_frame, texts);
   if (w.WaitForm) RegisterWaitFormTexts(m_texts, *w.WaitForm, texts);
   if (w.SaveForm) RegisterSaveFormTexts(m_texts, *w.SaveForm, listings, texts);
+  if (w.PlaylistForm) RegisterPlaylistFormTexts(m_texts, *w.PlaylistForm, m_form.playlists(), m_frame);
+  RegisterConvertTexts(m_texts, m_form.converts());
 }
 
 void LanguageController::connectHelpTopics() {
@@ -128,6 +131,9 @@ void LanguageController::LoadLanguage() {
   if (!file.exists()) qCWarning(lcGui) << "cannot read the language file" << m_catalogue.LanguageFile;
   m_helpFile = HelpFileFor(file.helpName(), m_paths.langFolder, m_paths.programFolder);
   m_texts.Apply(file);
+  // Qt's own buttons and dialogs follow the language too, from the next one opened.
+  if (const std::optional<QLocale> qtLanguage = QtLanguageOf(file))
+    installQtTranslations(*QCoreApplication::instance(), *qtLanguage);
 }
 
 void LanguageController::miNapovedaClick() {

@@ -68,7 +68,8 @@ void RegisterMainWindowTexts(TextRegistry& registry, TMainFrame& frame, const Me
   for (int i = 0; i < menus.size(); ++i)
     bindMenuTitle(registry, kStage, main, QStringLiteral("m%1").arg(i + 1), menus[i]);
   const QList<QList<QAction*>> items{
-      {f->miNacSkl, f->miPrehlAdr, f->miVypisSkl, f->miAktCD, f->miNovaDB, f->miPrekonvertujDB, f->miKoniec},
+      {f->miNacSkl, f->miPrehlAdr, f->miVypisSkl, f->miAktCD, f->miNovaDB, f->miPrekonvertujDB, f->miKoniec,
+       f->miNacitajDBv2},
       {f->miEditSkl, f->miVyhlSkl, f->miVyprDb},
       {f->miTriedSto, f->miTriedInt, f->miTriedSkl, f->miTriedAlb, f->miTriedCas, f->miTriedNet},
       {f->miPlaylist, f->miOdoPlDoWamp, f->miVymazPl, f->miPrva, f->miPredch, f->miHraj, f->miPauza,

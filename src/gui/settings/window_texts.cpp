@@ -9,14 +9,19 @@
 #include <QRadioButton>
 
 #include "gui/browse/search_form.h"
+#include "gui/convert/convert_controller.h"
+#include "gui/core/hints.h"
 #include "gui/core/main_frame.h"
 #include "gui/core/new_db_form.h"
+#include "gui/core/track_bar.h"
 #include "gui/edit/edit_form.h"
 #include "gui/edit/lock_button.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/wait_form.h"
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
+#include "gui/playback/playlist_controller.h"
+#include "gui/playback/playlist_form.h"
 #include "gui/settings/text_bindings.h"
 #include "settings/language_keys.h"
 #include "settings/message_texts.h"
@@ -187,4 +192,63 @@ void RegisterSaveFormTexts(TextRegistry& registry, TSaveForm& form, ListingContr
   registry.bindAll(stage, section, {QStringLiteral("sw8"), QStringLiteral("sw9")}, [l](const QStringList& v) {
     l->SaveFilters = {v[0] + QStringLiteral(" (*.txt)"), v[1] + QStringLiteral(" (*.html)")};
   });
+}
+
+void RegisterPlaylistFormTexts(TextRegistry& registry, TPlaylistForm& form, PlaylistController& playlists,
+                               const TMainFrame& frame) {
+  constexpr TextStage stage = TextStage::PlaylistWindow;
+  const QString& main = kMainSection;
+  TPlaylistForm* w = &form;
+  const TMainFrame* f = &frame;
+  // Hints taken from menu captions lose their accelerator marks: a tooltip has no use
+  // for them.
+  registry.derive(stage, [w, f] {
+    w->setWindowTitle(PlainCaption(f->miPlaylist->text()));
+    SetHint(w->LabTitul, Hint(f->LabTitul));
+    SetHint(w->LabAktPoz, Hint(f->LabAktPoz));
+    SetHint(w->LabTotal, Hint(f->LabTotal));
+    SetHint(w->VolumeBar, Hint(f->bbVolumeBtn));
+    const std::pair<QWidget*, const QAction*> fromMenu[] = {
+        {w->FirstBtn, f->miPrva},       {w->PrevBtn, f->miPredch},    {w->PlayBtn, f->miHraj},
+        {w->PauseBtn, f->miPauza},      {w->StopBtn, f->miZastav},    {w->NextBtn, f->miNasl},
+        {w->LastBtn, f->miPosl},        {w->WaBtn, f->miOdoPlDoWamp}, {w->VymazOznBtn, f->gmiVymaz},
+        {w->VymazAllBtn, f->miVymazPl},
+    };
+    for (const auto& [control, item] : fromMenu)
+      SetHint(control, PlainCaption(item->text()) + QLatin1Char('|'));
+    SetHint(w->cbOpakovanie, PlainCaption(f->miNeopPlist->text()) + QStringLiteral("\r\n") +
+                                 PlainCaption(f->miOpakSkl->text()) + QStringLiteral("\r\n") +
+                                 PlainCaption(f->miOpakPlist->text()) + QLatin1Char('|'));
+  });
+  bindHint(registry, stage, main, QStringLiteral("d29"), w->LabCelkCas);
+  bindText(registry, stage, main, QStringLiteral("d28"), w->cbOpakovanie);
+  bindHint(registry, stage, main, QStringLiteral("d19"), w->HideMainBtn);
+  bindHint(registry, stage, main, QStringLiteral("d20"), w->HideListBtn);
+  bindHint(registry, stage, main, QStringLiteral("d21"), w->ZatvorBtn);
+  // The playlist dialogs take their titles from the hints of LoadBtn and SaveBtn.
+  bindHint(registry, stage, main, QStringLiteral("d24"), w->FileExistsBtn);
+  bindHint(registry, stage, main, QStringLiteral("d25"), w->InvertBtn);
+  bindHint(registry, stage, main, QStringLiteral("d26"), w->LoadBtn);
+  bindHint(registry, stage, main, QStringLiteral("d27"), w->SaveBtn);
+  PlaylistController* p = &playlists;
+  registry.bind(stage, main, QStringLiteral("d5"), [p](const QString& text) { p->PlaylistsWord = text; });
+}
+
+void RegisterConvertTexts(TextRegistry& registry, ConvertController& converts) {
+  constexpr TextStage stage = TextStage::MainWindow;
+  const QString& main = kMainSection;
+  ConvertController* c = &converts;
+  const std::pair<const char*, QString ConvertController::*> texts[] = {
+      {"d1", &ConvertController::FirstVersionTitle},
+      {"d2", &ConvertController::DatabaseFilterWord},
+      {"d1_v2", &ConvertController::SecondVersionTitle},
+      {"s13_v2", &ConvertController::SecondVersionPanel},
+      {"s14_v2", &ConvertController::SecondVersionNeedsDatabase},
+  };
+  for (const auto& [key, member] : texts) {
+    QString ConvertController::*text = member;
+    registry.bind(
+        stage, main, QLatin1String(key), [c, text](const QString& value) { c->*text = value; },
+        [c, text] { return c->*text; });
+  }
 }

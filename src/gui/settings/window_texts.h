@@ -1,10 +1,13 @@
 #pragma once
 
+class ConvertController;
 class ListingController;
 class MessageTexts;
+class PlaylistController;
 class TAdresarForm;
 class TEditForm;
 class TNewDbForm;
+class TPlaylistForm;
 class TSaveForm;
 class TSearchForm;
 class TWaitForm;
@@ -23,3 +26,7 @@ void RegisterSearchFormTexts(TextRegistry& registry, TSearchForm& form, const TM
 void RegisterWaitFormTexts(TextRegistry& registry, TWaitForm& form, const MessageTexts& texts);
 void RegisterSaveFormTexts(TextRegistry& registry, TSaveForm& form, ListingController& listing,
                            const MessageTexts& texts);
+void RegisterPlaylistFormTexts(TextRegistry& registry, TPlaylistForm& form, PlaylistController& playlists,
+                               const TMainFrame& frame);
+// The open dialogs and texts of the two conversion commands (the main window's [Main]).
+void RegisterConvertTexts(TextRegistry& registry, ConvertController& converts);

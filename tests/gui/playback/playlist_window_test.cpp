@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -16,9 +17,11 @@
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/core/main_form.h"
-#include "gui/playback/playlist_controller.h"
+#include "gui/core/track_bar.h"
 #include "gui/playback/player_controller.h"
+#include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_delegate.h"
+#include "gui/playback/playlist_drop.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/playback/playlist_window_player.h"
 #include "gui/settings/settings_controller.h"
@@ -302,6 +305,47 @@ TEST_F(PlaylistWindowTest, ClosingShowsAHiddenMainWindowAndTheListPartFolds) {
   EXPECT_EQ(window().height(), height);
   EXPECT_GT(window().MinHeight(), window().ControlHeight());
   EXPECT_EQ(window().minimumWidth(), window().MinWidth());
+}
+
+// Drops go to the nearest widget up the parent chain that takes drops: over the list,
+// its lower panel and the upper panel that is a playlist drop target.
+TEST_F(PlaylistWindowTest, DropsOnTheListOrEitherPanelReachThePlaylistsDropTarget) {
+  TPlaylistForm& w = window();
+  const QList<QWidget*> spots{w.lbPlaylist->viewport(), w.lbPlaylist, w.VymazAllBtn, w.LabCelkCas,
+                              w.cbOpakovanie,           w.LabTitul,   w.plSlideBar};
+  for (QWidget* spot : spots) {
+    QWidget* receiver = spot;
+    while (receiver && !receiver->acceptDrops()) receiver = receiver->parentWidget();
+    ASSERT_NE(receiver, nullptr) << spot->objectName().toStdString();
+    EXPECT_NE(receiver->findChild<PlaylistDropTarget*>(QString(), Qt::FindDirectChildrenOnly), nullptr)
+        << spot->objectName().toStdString() << " drops on " << receiver->objectName().toStdString();
+  }
+}
+
+TEST_F(PlaylistWindowTest, TheHandOverFollowsTheEntriesAndAPlayerThatDoesNotStartKeepsThePlaylist) {
+  QStandardPaths::setTestModeEnabled(true);
+  QAction* f12 = control<QAction>(form, "miOdoPlDoWamp");
+  EXPECT_FALSE(window().WaBtn->isEnabled());
+  EXPECT_FALSE(f12->isEnabled());
+  addTreeNode();
+  const int entries = playlist().count();
+  ASSERT_GT(entries, 0);
+  EXPECT_TRUE(window().WaBtn->isEnabled());
+  EXPECT_TRUE(f12->isEnabled());
+
+  PlaybackController& player = form.players().player();
+  player.MP3Player1().setWinAmpPath(folder.dataFolder() + QStringLiteral("/no-such-player"));
+  f12->trigger();
+  EXPECT_TRUE(control<QAction>(form, "miHrajWamp")->isChecked());
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.messages().at(0).startsWith(QStringLiteral("Playlist sa nepodarilo odovzdať")));
+  EXPECT_EQ(playlist().count(), entries);
+  EXPECT_TRUE(window().WaBtn->isEnabled());
+
+  window().VymazAllBtn->click();
+  EXPECT_FALSE(window().WaBtn->isEnabled());
+  EXPECT_FALSE(f12->isEnabled());
+  QStandardPaths::setTestModeEnabled(false);
 }
 
 }  // namespace

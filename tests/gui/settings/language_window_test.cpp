@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -15,16 +16,20 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include "core/catalogue.h"
 #include "gui/browse/search_form.h"
+#include "gui/convert/convert_controller.h"
+#include "gui/core/hints.h"
 #include "gui/core/main_form.h"
 #include "gui/core/new_db_form.h"
 #include "gui/core/unbuilt_window.h"
@@ -33,6 +38,7 @@
 #include "gui/import/import_controller.h"
 #include "gui/import/wait_form.h"
 #include "gui/listing/save_form.h"
+#include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/help_form.h"
 #include "gui/settings/language_controller.h"
@@ -77,24 +83,39 @@ class LanguageTest : public ::testing::Test {
             w.AdresarForm, w.SaveForm,  w.PlaylistForm, w.SettingsForm};
   }
 
-  // Every text a user can meet in the windows: captions, labels, buttons, items, hints,
-  // menu items, column titles.
+  // Every text a user can meet in `window`: captions, labels, buttons, items, hints,
+  // menu items; each with the name of the control that shows it.
+  static QList<std::pair<QString, QString>> textsOf(QWidget* window) {
+    QList<std::pair<QString, QString>> texts;
+    const auto add = [&texts](const QObject* control, const QString& text) {
+      if (!text.isEmpty()) texts.append({control->objectName(), text});
+    };
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+      for (const QString& text :
+           {widget->windowTitle(), widget->toolTip(), widget->statusTip(), widgetText(widget)})
+        add(widget, text);
+      if (auto* box = qobject_cast<QComboBox*>(widget))
+        for (int i = 0; i < box->count(); ++i) add(box, box->itemText(i));
+      if (auto* menu = qobject_cast<QMenu*>(widget)) add(menu, menu->title());
+      if (auto* list = qobject_cast<QTableView*>(widget); list && list->model()) {
+        const QAbstractItemModel* model = list->model();
+        for (int i = 0; i < model->columnCount(); ++i)
+          add(list, model->headerData(i, Qt::Horizontal).toString());
+      }
+    }
+    for (QAction* action : window->findChildren<QAction*>()) {
+      add(action, action->text());
+      add(action, action->toolTip());
+    }
+    return texts;
+  }
+
   QStringList shownTexts() const {
     QStringList texts;
-    for (QWidget* window : windows()) {
-      QList<QWidget*> widgets = window->findChildren<QWidget*>();
-      widgets.prepend(window);
-      for (QWidget* widget : widgets) {
-        texts << widget->windowTitle() << widget->toolTip() << widget->statusTip() << widgetText(widget);
-        if (auto* box = qobject_cast<QComboBox*>(widget))
-          for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
-        if (auto* menu = qobject_cast<QMenu*>(widget)) texts << menu->title();
-      }
-      for (QAction* action : window->findChildren<QAction*>()) texts << action->text() << action->toolTip();
-    }
-    const QAbstractItemModel* grid = control<QTableView>(*form, "DBGridEh")->model();
-    for (int i = 0; i < grid->columnCount(); ++i) texts << grid->headerData(i, Qt::Horizontal).toString();
-    texts.removeAll(QString());
+    for (QWidget* window : windows())
+      for (const auto& [name, text] : textsOf(window)) texts << text;
     return texts;
   }
 
@@ -296,6 +317,130 @@ TEST_F(LanguageTest, AboutBoxShowsVersionAndLeadsToTheHelp) {
   ASSERT_NE(form->languages().helpForm(), nullptr);
   EXPECT_TRUE(form->languages().helpForm()->isVisible());
   form->languages().helpForm()->close();
+}
+
+// A Slovak text: one with Slovak letters, or a text of slovak.lng that English does not
+// share (whole, or a longer one within a text).
+class SlovakTexts {
+ public:
+  SlovakTexts() {
+    const QHash<QString, QString> english = valuesOf("english.lng");
+    const QSet<QString> englishValues(english.cbegin(), english.cend());
+    for (const QString& value : valuesOf("slovak.lng"))
+      if (!value.isEmpty() && !englishValues.contains(value)) m_only.insert(PlainCaption(value));
+  }
+
+  bool holds(const QString& shown) const {
+    static const QRegularExpression letters(QString::fromUtf8("[áäčďéíĺľňóôŕšťúýžÁÄČĎÉÍĹĽŇÓÔŔŠŤÚÝŽ]"));
+    const QString text = PlainCaption(shown);
+    if (text.contains(letters) || m_only.contains(text) || m_only.contains(ShortHint(text))) return true;
+    for (const QString& value : m_only)
+      if (value.size() >= 8 && text.contains(value)) return true;
+    return false;
+  }
+
+ private:
+  QSet<QString> m_only;
+};
+
+TEST_F(LanguageTest, SlovakThenEnglishLeavesNoSlovakInAnyWindow) {
+  makeForm();
+  load(QStringLiteral("slovak.lng"));
+  load(QStringLiteral("english.lng"));
+  const TMainForm::OtherWindows& w = form->windows();
+  // Texts that keep their Slovak under every language, as the program was designed: the
+  // tree's "Kopíruj na disk" (the copy windows, WaitProgrForm and cielAdrForm, keep
+  // theirs too and are not walked here).
+  const QStringList slovakByDesign{QStringLiteral("tmnKopNaDisk")};
+  const std::pair<const char*, QWidget*> walked[] = {
+      {"main window", form.get()},
+      {"name prompt", w.NewDbForm},
+      {"wait window", w.WaitForm},
+      {"search window", w.SearchForm},
+      {"edit window", w.EditForm},
+      {"folder chooser", w.AdresarForm},
+      {"listing window", w.SaveForm},
+      {"playlist window", w.PlaylistForm},
+      // The preferences dialog once it is built (its placeholder has no texts of its own).
+      {"preferences",
+       w.SettingsForm->inherits("TUnbuiltWindow") ? nullptr : static_cast<QWidget*>(w.SettingsForm)},
+  };
+  const SlovakTexts slovak;
+  QStringList keptSlovak;
+  for (const auto& [window, widget] : walked) {
+    if (!widget) continue;
+    for (const auto& [name, text] : textsOf(widget)) {
+      if (slovakByDesign.contains(name)) {
+        if (slovak.holds(text)) keptSlovak << name;
+        continue;
+      }
+      EXPECT_FALSE(slovak.holds(text))
+          << window << ": " << name.toStdString() << " shows " << text.toStdString();
+    }
+  }
+  // The walk reached the menus, and would have told a Slovak text.
+  keptSlovak.removeDuplicates();
+  EXPECT_EQ(keptSlovak, slovakByDesign);
+
+  // Texts the windows hand to dialogs and status lines rather than show.
+  TPlaylistForm* playlist = w.PlaylistForm;
+  EXPECT_EQ(playlist->windowTitle(), QStringLiteral("Show playlist player"));
+  EXPECT_EQ(playlist->FirstBtn->toolTip(), QStringLiteral("First"));
+  EXPECT_EQ(playlist->cbOpakovanie->toolTip(),
+            QStringLiteral("Do not repeat playlist\nRepeat one song\nRepeat playlist"));
+  EXPECT_EQ(form->playlists().PlaylistsWord, QStringLiteral("playlists"));
+  EXPECT_EQ(form->converts().FirstVersionTitle, QStringLiteral("Choose a v1.x database"));
+  EXPECT_EQ(form->converts().SecondVersionTitle, QStringLiteral("Choose a v2.x database"));
+  EXPECT_EQ(form->converts().DatabaseFilterWord, QStringLiteral("MP3 database"));
+  EXPECT_FALSE(slovak.holds(form->converts().SecondVersionPanel));
+  EXPECT_FALSE(slovak.holds(form->converts().SecondVersionNeedsDatabase));
+}
+
+TEST_F(LanguageTest, PlaylistDialogsAndReportsSpeakTheLanguage) {
+  makeForm();
+  load(QStringLiteral("english.lng"));
+  dialogs.answerOpenFiles({});
+  form->playlists().LoadBtnClick();
+  ASSERT_EQ(dialogs.count(QStringLiteral("open")), 1);
+  const ScriptedDialogs::Shown& open = dialogs.shown().back();
+  EXPECT_EQ(open.text, QStringLiteral("Load playlist"));  // the title
+  EXPECT_TRUE(open.caption.startsWith(QLatin1String("playlists ("))) << open.caption.toStdString();
+
+  // The program's own reports speak the language too.
+  const QString missing = folder.path(QStringLiteral("missing.m3u"));
+  form->playlists().LoadPlaylistFiles({missing});
+  ASSERT_EQ(dialogs.count(QStringLiteral("message")), 1);
+  const ScriptedDialogs::Shown& error = dialogs.shown().back();
+  EXPECT_EQ(error.caption, QStringLiteral("Error!"));
+  EXPECT_TRUE(error.text.startsWith(QStringLiteral("The playlist %1 could not be read:\n").arg(missing)))
+      << error.text.toStdString();
+}
+
+// Qt's own buttons follow every LoadLanguage, not only the language at start.
+TEST_F(LanguageTest, QtsOwnButtonsFollowALanguageSwitchedWhileRunning) {
+  makeForm();
+  const auto cancelText = [] {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::Cancel);
+    return box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&'));
+  };
+  load(QStringLiteral("slovak.lng"));
+  EXPECT_EQ(cancelText(), QString::fromUtf8("Zrušiť"));
+  load(QStringLiteral("english.lng"));
+  EXPECT_EQ(cancelText(), QStringLiteral("Cancel"));
+  // An old language file names no locale: its language name is enough.
+  folder.writeFile(QStringLiteral("lang/deutsch.lng"), "[Main]\nlanguage=Deutsch\n");
+  load(QStringLiteral("deutsch.lng"));
+  EXPECT_EQ(cancelText(), QStringLiteral("Abbrechen"));
+  // A file that says nothing of its language leaves Qt's texts as they are.
+  folder.writeFile(QStringLiteral("lang/bare.lng"), "[Main]\nsClose=Shut\n");
+  load(QStringLiteral("bare.lng"));
+  EXPECT_EQ(cancelText(), QStringLiteral("Abbrechen"));
+  load(QStringLiteral("slovak.lng"));
+  EXPECT_EQ(cancelText(), QString::fromUtf8("Zrušiť"));
+  // One translator serves every switch.
+  EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly).size(), 1);
+  load(QStringLiteral("english.lng"));
 }
 
 }  // namespace
