@@ -25,6 +25,7 @@
 #include "gui/browse/grid_headers.h"
 #include "gui/browse/grid_marking.h"
 #include "gui/browse/search_form.h"
+#include "gui/core/caption_bar.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/current_drives.h"
@@ -104,6 +105,7 @@ void BrowseController::setup(TSearchForm* searchForm) {
   setupTreeCommands();
   new TBrowseEvents(*this, m_window, m_frame.Tree);
   m_commands.connect(m_frame.miVyhlSkl, CommandRegistry::Scope::ReadsOnly, [this] {
+    UnrollForOpening(m_searchForm);
     m_searchForm->show();
     m_searchForm->raise();
     m_searchForm->activateWindow();

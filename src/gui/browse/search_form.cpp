@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "gui/browse/browse_controller.h"
+#include "gui/core/caption_bar.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -75,6 +76,7 @@ TSearchForm::TSearchForm(BrowseController& browse, const MessageTexts& texts, QW
   column->addLayout(fields);
   column->addWidget(LabHint);
   column->addLayout(buttons);
+  new CaptionBar(*this, CaptionKind::ToolWindow);
 }
 
 bool TSearchForm::searchActive() const { return isVisible() && cbAktiv->isChecked(); }

@@ -38,7 +38,9 @@
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/language_controller.h"
+#include "gui/playback/playlist_caption.h"
 #include "gui/playback/playlist_window_player.h"
+#include "gui/settings/caption_settings.h"
 #include "gui/settings/settings_controller.h"
 #include "gui/settings/settings_form.h"
 #include "import/tag_code_page.h"
@@ -177,6 +179,9 @@ void TMainForm::setupCommands() {
   m_players->setup(*m_playlists);
   m_playlistPlayer = new PlaylistWindowPlayer(*m_windows.PlaylistForm, m_playlists->playlist(),
                                               m_players->player(), *this, m_frame, this);
+  FollowPlayingTitle(*m_windows.PlaylistForm, m_players->player(), m_playlists->playlist());
+  for (QWidget* tool : QList<QWidget*>{m_windows.SearchForm, m_windows.EditForm, m_windows.PlaylistForm})
+    FollowOpeningPreference(tool, m_settings->values().options.noMiniWindows);
   m_treeEdits->setup();
   m_copies->setup(m_windows.WaitProgrForm, m_windows.cielAdrForm, m_windows.WaitForm);
   connect(m_settings, &SettingsController::languageFileFound, m_languages,

@@ -15,6 +15,7 @@
 #include "edit/song_saver.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/grid_columns.h"
+#include "gui/core/caption_bar.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
@@ -71,6 +72,7 @@ void EditController::showPanel(const QString& text) { m_frame.SBar->setPanelText
 
 void EditController::miEditSklClick() {
   FillEditWindow();
+  UnrollForOpening(m_form);
   m_form->show();
   m_form->raise();
   m_form->activateWindow();

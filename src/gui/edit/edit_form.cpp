@@ -17,6 +17,7 @@
 #include "core/seconds_to_text.h"
 #include "edit/format_text.h"
 #include "edit/template_list.h"
+#include "gui/core/caption_bar.h"
 #include "gui/core/command_boundary.h"
 #include "gui/edit/edit_controller.h"
 #include "gui/edit/lock_button.h"
@@ -68,7 +69,6 @@ TEditForm::TEditForm(EditController& edit, const MessageTexts& texts, QWidget* p
   setWindowTitle(QStringLiteral("Editovanie"));
 
   auto* column = new QVBoxLayout(this);
-  // The caption buttons of the tool windows go in above the fields once they are built.
   column->addWidget(buildFields(texts));
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
@@ -76,6 +76,7 @@ TEditForm::TEditForm(EditController& edit, const MessageTexts& texts, QWidget* p
   column->addWidget(line);
   column->addWidget(buildTemplate());
   adjustSize();
+  new CaptionBar(*this, CaptionKind::ToolWindow);
 }
 
 QWidget* TEditForm::buildFields(const MessageTexts& texts) {

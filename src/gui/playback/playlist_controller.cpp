@@ -16,6 +16,7 @@
 #include "core/long_command.h"
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
+#include "gui/core/caption_bar.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/current_drives.h"
@@ -294,6 +295,7 @@ void PlaylistController::LoadPlaylistFiles(const QStringList& files) {
 
 void PlaylistController::ShowPlaylistWindow() {
   if (!m_form) return;
+  UnrollForOpening(m_form);
   m_form->show();
   m_form->raise();
 }

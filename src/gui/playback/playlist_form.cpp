@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/core/caption_bar.h"
 #include "gui/core/hints.h"
 #include "gui/core/track_bar.h"
 #include "gui/playback/playlist_delegate.h"
@@ -103,11 +104,12 @@ TPlaylistForm::TPlaylistForm(Playlist& playlist, QWidget* parent)
   column->addWidget(Panel2);
   column->addWidget(Panel1, 1);
 
+  auto* caption = new CaptionBar(*this, CaptionKind::Player);
+  caption->setTransport(NextBtn, StopBtn, PauseBtn, PlayBtn, PrevBtn);
+
   resize(kWidth, kHeight);
   m_minWidth = kWidth;
-  // The frame and caption are not part of the widget's height here: the window manager
-  // adds them around it.
-  m_controlHeight = kUpperPanelHeight;
+  m_controlHeight = kUpperPanelHeight + caption->decorationHeight();
   fitHeightLimits();
 }
 

@@ -17,6 +17,7 @@
 #include "gui/browse/grid_column_width.h"
 #include "gui/browse/grid_columns.h"
 #include "gui/browse/search_form.h"
+#include "gui/core/caption_bar.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/main_form.h"
@@ -28,6 +29,7 @@
 #include "gui/listing/listing_controller.h"
 #include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_form.h"
+#include "gui/settings/caption_settings.h"
 #include "gui/settings/main_window_texts.h"
 #include "settings/cd_drive_letter.h"
 #include "settings/window_on_screen.h"
@@ -175,6 +177,7 @@ void SettingsController::applyToolWindows() {
   const bool reopen = m_values.options.showWindows;
   if (windows.EditForm) {
     placeToolWindow(windows.EditForm, m_values.editWindow);
+    ApplyCaptionSettings(windows.EditForm, m_values.editWindow);
     if (m_values.editTemplatesStored)
       windows.EditForm->setTemplates(m_values.editTemplate, m_values.editTemplates);
     // The commands that open the two windows wait for a database; their windows open
@@ -183,10 +186,15 @@ void SettingsController::applyToolWindows() {
   }
   if (windows.SearchForm) {
     placeToolWindow(windows.SearchForm, m_values.searchWindow);
-    if (reopen && m_values.searchWindow.visible) windows.SearchForm->show();
+    ApplyCaptionSettings(windows.SearchForm, m_values.searchWindow);
+    if (reopen && m_values.searchWindow.visible) {
+      UnrollForOpening(windows.SearchForm);
+      windows.SearchForm->show();
+    }
   }
   if (windows.PlaylistForm) {
     placeToolWindow(windows.PlaylistForm, m_values.playlistWindow);
+    ApplyCaptionSettings(windows.PlaylistForm, m_values.playlistWindow);
     if (reopen && m_values.playlistWindow.visible) m_frame.miPlaylist->trigger();
   }
 }
@@ -268,6 +276,7 @@ void SettingsController::collect() {
 void SettingsController::collectToolWindow(const QWidget* window,
                                            ProgramSettings::ToolWindowPlace& place) const {
   place.visible = window->isVisible();
+  CollectCaptionSettings(window, place);
   // A window never shown nor placed has no place of its own yet.
   if (window->isVisible() || window->testAttribute(Qt::WA_Moved)) {
     place.left = window->pos().x();

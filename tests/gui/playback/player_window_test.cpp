@@ -4,17 +4,20 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "browse/song_list_model.h"
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/grid_marking.h"
+#include "gui/core/caption_bar.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/main_form.h"
 #include "gui/core/track_bar.h"
@@ -256,6 +259,114 @@ TEST(PlayerSettingsTest, ThePlayersChoicesComeFromAndGoToTheOneSettingsSave) {
   EXPECT_EQ(saved.readString(QStringLiteral("Settings"), QStringLiteral("WinampPath")),
             QStringLiteral("/opt/player/bin/player"));
   EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
+}
+
+// The playlist window's title strip, over all three songs in the playlist, whose window
+// shows.
+class PlaylistCaptionTest : public PlayerWindowTest {
+ protected:
+  void SetUp() override {
+    PlayerWindowTest::SetUp();
+    treeCommand("tmiPridDoPl");
+    ASSERT_EQ(playlist().count(), 3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    bar = CaptionBar::of(&window());
+    ASSERT_NE(bar, nullptr);
+  }
+
+  TPlaylistForm& window() { return *form.windows().PlaylistForm; }
+  PlaybackController& player() { return form.players().player(); }
+  void clickCaption(int number) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRectInBar(number).center());
+  }
+  QList<int> selectedRows() {
+    QList<int> rows;
+    for (const QModelIndex& index : window().lbPlaylist->selectionModel()->selectedRows())
+      rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+
+  CaptionBar* bar = nullptr;
+};
+
+TEST_F(PlaylistCaptionTest, ThePinKeepsTheWindowsPlaceEntriesAndMarks) {
+  EXPECT_EQ(bar->kind(), CaptionKind::Player);
+  EXPECT_TRUE(window().windowFlags() & Qt::WindowStaysOnTopHint);
+  window().move(210, 160);
+  const QPoint place = window().pos();
+  playlist().setMarks({true, false, true});
+  ASSERT_EQ(selectedRows(), (QList<int>{0, 2}));
+  playlist().setCurrentIndex(1);
+
+  for (const bool onTop : {false, true}) {
+    clickCaption(bar->stayOnTopButton());
+    EXPECT_EQ(bar->StaysOnTop(), onTop);
+    EXPECT_EQ(bool(window().windowHandle()->flags() & Qt::WindowStaysOnTopHint), onTop);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(window().pos(), place);
+    EXPECT_EQ(window().lbPlaylist->model()->rowCount(), 3);
+    EXPECT_EQ(selectedRows(), (QList<int>{0, 2}));
+    EXPECT_EQ(playlist().marks(), (QList<bool>{true, false, true}));
+    EXPECT_EQ(playlist().CurrentIndex(), 1);
+  }
+}
+
+TEST_F(PlaylistCaptionTest, RolledUpTheWindowIsAMiniPlayerWhoseButtonsDriveThePlayer) {
+  const int full = window().height();
+  clickCaption(bar->rollUpButton());
+  ASSERT_TRUE(bar->RolledUp());
+  EXPECT_EQ(window().height(), bar->decorationHeight());
+  EXPECT_EQ(bar->shownTitle(), window().windowTitle()) << "nothing plays: the window's own caption";
+  EXPECT_FALSE(window().PauseBtn->isEnabled());
+
+  clickCaption(7);  // play
+  ASSERT_TRUE(player().PlaylistPlaying());
+  EXPECT_EQ(bar->shownTitle(), QStringLiteral("Band - a"));
+  EXPECT_TRUE(window().PauseBtn->isEnabled());
+  EXPECT_TRUE(window().StopBtn->isEnabled());
+
+  clickCaption(4);  // next
+  EXPECT_EQ(playlist().CurrentIndex(), 1);
+  EXPECT_EQ(bar->shownTitle(), QStringLiteral("Band - b"));
+  clickCaption(8);  // previous
+  EXPECT_EQ(playlist().CurrentIndex(), 0);
+
+  clickCaption(6);  // pause
+  EXPECT_TRUE(player().PlaylistPlaying());
+  clickCaption(5);  // stop
+  EXPECT_FALSE(player().PlaylistPlaying());
+  EXPECT_FALSE(window().StopBtn->isEnabled());
+  EXPECT_EQ(bar->shownTitle(), window().windowTitle());
+
+  clickCaption(7);
+  ASSERT_TRUE(player().PlaylistPlaying());
+  clickCaption(bar->rollUpButton());
+  EXPECT_FALSE(bar->RolledUp());
+  EXPECT_EQ(window().height(), full);
+  EXPECT_EQ(bar->shownTitle(), window().windowTitle()) << "unrolled, the window's own caption";
+  EXPECT_TRUE(bar->button(7).ButtonRect.isEmpty());
+  clickCaption(1);  // close
+  EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(PlaylistCaptionTest, TheOpeningCommandUnrollsOnlyWhenThePreferenceSaysSo) {
+  ProgramSettings::Options& options = form.settings().values().options;
+  QAction* open = control<QAction>(form, "miPlaylist");
+  const int full = window().height();
+  bar->setChecked(bar->rollUpButton(), 1);
+  window().close();
+
+  options.noMiniWindows = false;
+  open->trigger();
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_TRUE(bar->RolledUp());
+  EXPECT_EQ(window().height(), bar->decorationHeight());
+
+  options.noMiniWindows = true;
+  open->trigger();  // also while it is open
+  EXPECT_FALSE(bar->RolledUp());
+  EXPECT_EQ(window().height(), full);
 }
 
 }  // namespace

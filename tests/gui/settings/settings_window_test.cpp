@@ -19,8 +19,10 @@
 #include "gui/browse/grid_column_width.h"
 #include "gui/browse/grid_columns.h"
 #include "gui/browse/search_form.h"
+#include "gui/core/caption_bar.h"
 #include "gui/core/main_form.h"
 #include "gui/edit/edit_form.h"
+#include "gui/playback/playlist_form.h"
 #include "gui/settings/settings_controller.h"
 #include "settings/settings.h"
 #include "support/main_form_controls.h"
@@ -275,6 +277,63 @@ TEST_F(SettingsWindowTest, TheProgramSavesItsSettingsWhenTerminated) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("; kept\n"));
   }
+}
+
+TEST_F(SettingsWindowTest, BothCaptionStatesOfEveryToolWindowComeBackAfterARestart) {
+  writeIni("[Language]\nFileName=\n[Settings]\nShowWindows=1\nNoMiniWindows=0\n");
+  const auto stored = [this](const char* section, const char* key) {
+    return ini().readInteger(QLatin1String(section), QLatin1String(key), -1);
+  };
+  auto form = start();
+  CaptionBar* edit = CaptionBar::of(form->windows().EditForm);
+  CaptionBar* search = CaptionBar::of(form->windows().SearchForm);
+  CaptionBar* playlist = CaptionBar::of(form->windows().PlaylistForm);
+  ASSERT_TRUE(edit && search && playlist);
+  for (CaptionBar* b : {edit, search, playlist}) {  // the first start: on top, not rolled up
+    EXPECT_TRUE(b->StaysOnTop());
+    EXPECT_FALSE(b->RolledUp());
+  }
+  edit->ToggleCaptionButton(edit->stayOnTopButton());
+  form->windows().SearchForm->show();
+  search->ToggleCaptionButton(search->rollUpButton());
+  const int searchHeight = search->NormalHeight();
+  playlist->ToggleCaptionButton(playlist->rollUpButton());
+  playlist->ToggleCaptionButton(playlist->stayOnTopButton());
+  form->close();
+  EXPECT_EQ(stored("EditWindow", "OnTop"), 0);
+  EXPECT_EQ(stored("EditWindow", "Mini"), 0);
+  EXPECT_EQ(stored("SearchWindow", "OnTop"), 1);
+  EXPECT_EQ(stored("SearchWindow", "Mini"), 1);
+  EXPECT_EQ(stored("PlaylistWindow", "OnTop"), 0);
+  EXPECT_EQ(stored("PlaylistWindow", "Mini"), 1);
+  form.reset();
+
+  form = start();
+  edit = CaptionBar::of(form->windows().EditForm);
+  search = CaptionBar::of(form->windows().SearchForm);
+  playlist = CaptionBar::of(form->windows().PlaylistForm);
+  EXPECT_FALSE(edit->StaysOnTop());
+  EXPECT_FALSE(form->windows().EditForm->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(edit->RolledUp());
+  ASSERT_TRUE(form->windows().SearchForm->isVisible());
+  EXPECT_TRUE(search->RolledUp()) << "without the preference a rolled-up window opens rolled up";
+  EXPECT_EQ(form->windows().SearchForm->height(), search->decorationHeight());
+  EXPECT_TRUE(search->StaysOnTop());
+  EXPECT_TRUE(playlist->RolledUp());
+  EXPECT_FALSE(playlist->StaysOnTop());
+  form->close();
+  form.reset();
+
+  // With the preference on, the window opens at its full height.
+  Settings settings = ini();
+  settings.writeBool(QStringLiteral("Settings"), QStringLiteral("NoMiniWindows"), true);
+  form = start();
+  search = CaptionBar::of(form->windows().SearchForm);
+  ASSERT_TRUE(form->windows().SearchForm->isVisible());
+  EXPECT_FALSE(search->RolledUp());
+  EXPECT_EQ(form->windows().SearchForm->height(), searchHeight);
+  EXPECT_TRUE(CaptionBar::of(form->windows().PlaylistForm)->RolledUp())
+      << "a closed window stays as it was kept";
 }
 
 }  // namespace
