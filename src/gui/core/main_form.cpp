@@ -26,7 +26,6 @@
 #include "gui/core/tool_window_placement.h"
 #include "gui/core/track_bar.h"
 #include "gui/core/tree_images.h"
-#include "gui/core/unbuilt_window.h"
 #include "gui/edit/edit_controller.h"
 #include "gui/edit/edit_form.h"
 #include "gui/import/adresar_form.h"

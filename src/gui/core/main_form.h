@@ -32,7 +32,6 @@ class TPlaylistForm;
 class TSaveForm;
 class TSearchForm;
 class TSettingsForm;
-class TUnbuiltWindow;
 class TWaitForm;
 class TWaitProgrForm;
 class TcielAdrForm;

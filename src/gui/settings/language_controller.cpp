@@ -21,7 +21,6 @@
 #include "gui/core/main_form.h"
 #include "gui/core/main_frame.h"
 #include "gui/core/new_db_form.h"
-#include "gui/core/unbuilt_window.h"
 #include "gui/edit/edit_form.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/wait_form.h"

@@ -23,7 +23,6 @@
 #include "gui/core/main_form.h"
 #include "gui/core/main_frame.h"
 #include "gui/core/toolbar_looks.h"
-#include "gui/core/unbuilt_window.h"
 #include "gui/edit/edit_controller.h"
 #include "gui/edit/edit_form.h"
 #include "gui/listing/listing_controller.h"

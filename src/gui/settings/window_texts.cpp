@@ -254,6 +254,8 @@ void RegisterConvertTexts(TextRegistry& registry, ConvertController& converts) {
         stage, main, QLatin1String(key), [c, text](const QString& value) { c->*text = value; },
         [c, text] { return c->*text; });
   }
+}
+
 void RegisterSettingsFormTexts(TextRegistry& registry, TSettingsForm& form, const TMainFrame& frame,
                                PlayerController& players, const MessageTexts& texts) {
   constexpr TextStage stage = TextStage::SettingsWindow;

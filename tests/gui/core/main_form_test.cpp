@@ -29,7 +29,6 @@
 #include "gui/copy/ciel_adr_form.h"
 #include "gui/core/new_db_form.h"
 #include "gui/core/status_bar.h"
-#include "gui/core/unbuilt_window.h"
 #include "gui/playback/playlist_form.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"

@@ -32,7 +32,6 @@
 #include "gui/core/hints.h"
 #include "gui/core/main_form.h"
 #include "gui/core/new_db_form.h"
-#include "gui/core/unbuilt_window.h"
 #include "gui/edit/edit_form.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_controller.h"
@@ -362,9 +361,7 @@ TEST_F(LanguageTest, SlovakThenEnglishLeavesNoSlovakInAnyWindow) {
       {"folder chooser", w.AdresarForm},
       {"listing window", w.SaveForm},
       {"playlist window", w.PlaylistForm},
-      // The preferences dialog once it is built (its placeholder has no texts of its own).
-      {"preferences",
-       w.SettingsForm->inherits("TUnbuiltWindow") ? nullptr : static_cast<QWidget*>(w.SettingsForm)},
+      {"preferences", w.SettingsForm},
   };
   const SlovakTexts slovak;
   QStringList keptSlovak;
