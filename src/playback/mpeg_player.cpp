@@ -26,6 +26,9 @@ constexpr int kEncoding = MPG123_ENC_SIGNED_16;
 constexpr int kBytesPerSample = 2;
 constexpr size_t kChunkBytes = 1152 * 2 * kBytesPerSample * 4;
 constexpr double kLeadSeconds = 0.2;  // how far output may run ahead of the clock
+// The library's own order of outputs without its last resorts: with no sound device,
+// OpenAL opens and then never returns from closing, and PortAudio can abort the program.
+constexpr char kDefaultOutputModules[] = "pulse,alsa,oss,jack";
 
 TMPEGError notLoaded() { return TMPEGError(QStringLiteral("MPEG library not loaded"), 0); }
 TMPEGError incorrectMode() { return TMPEGError(QStringLiteral("Incorrect mode"), 2); }
@@ -319,7 +322,7 @@ void TMPEGPlayer::Play() {
   out123_param2(e.output, OUT123_FLAGS, OUT123_QUIET, 0, nullptr);
   const QByteArray module = m_outputModule.toLocal8Bit();
   const QByteArray device = QFile::encodeName(m_outputDevice);
-  if (out123_open(e.output, module.isEmpty() ? nullptr : module.constData(),
+  if (out123_open(e.output, module.isEmpty() ? kDefaultOutputModules : module.constData(),
                   device.isEmpty() ? nullptr : device.constData()) != 0) {
     e.closeOutput();
     throw outputError();

@@ -9,6 +9,7 @@
 
 #include "support/mp3_decode.h"
 #include "support/mp3_maker.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -192,6 +193,20 @@ TEST_F(MpegPlayerTest, AFailingOutputStopsWithAnErrorInsteadOfAnEnd) {
   m_player.Play();
   EXPECT_TRUE(ends.wait(15000));
   EXPECT_EQ(errors.count(), 1);
+}
+
+// Without any sound device the player's own choice of output must fail at once; the
+// library's last resort (OpenAL) would open and then hang when closed.
+TEST_F(MpegPlayerTest, WithoutASoundDeviceTheDefaultOutputFailsInsteadOfHanging) {
+  if (QFile::exists(QStringLiteral("/dev/snd")) || QFile::exists(QStringLiteral("/dev/dsp")))
+    GTEST_SKIP() << "this machine has a sound device";
+  const ScopedEnv pulse("PULSE_SERVER",
+                        QByteArray("unix:") + QFile::encodeName(m_dir.filePath(QStringLiteral("no-socket"))));
+  const ScopedEnv jack("JACK_NO_START_SERVER", "1");
+  prepare(mp3(QStringLiteral("quiet.mp3"), Mp3Recipe{1.0}), QString());
+  m_player.setOutputDevice(QString());
+  EXPECT_EQ(errorCode([&] { m_player.Play(); }), 5);
+  EXPECT_NE(m_player.PlayerMode(), TMPEGPlayer::kModePlaying);
 }
 
 }  // namespace
