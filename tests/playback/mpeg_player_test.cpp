@@ -11,6 +11,10 @@
 #include "support/mp3_maker.h"
 #include "support/scoped_env.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 class MpegPlayerTest : public ::testing::Test {
@@ -205,7 +209,14 @@ TEST_F(MpegPlayerTest, WithoutASoundDeviceTheDefaultOutputFailsInsteadOfHanging)
   const ScopedEnv jack("JACK_NO_START_SERVER", "1");
   prepare(mp3(QStringLiteral("quiet.mp3"), Mp3Recipe{1.0}), QString());
   m_player.setOutputDevice(QString());
-  EXPECT_EQ(errorCode([&] { m_player.Play(); }), 5);
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sound libraries keep what they allocate while looking for devices, in modules
+    // that are unloaded again, so the leak checker cannot name them.
+    const __lsan::ScopedDisabler soundLibraries;
+#endif
+    EXPECT_EQ(errorCode([&] { m_player.Play(); }), 5);
+  }
   EXPECT_NE(m_player.PlayerMode(), TMPEGPlayer::kModePlaying);
 }
 
