@@ -36,7 +36,9 @@ int PlaylistDelegate::lineHeight(const QFontMetrics& metrics) {
 }
 
 QSize PlaylistDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  return QSize(option.rect.width(), lineHeight(option.fontMetrics));
+  // No width of its own: the list stretches every line to its viewport, so a scroll
+  // bar that comes or goes never leaves lines wider than the list.
+  return QSize(0, lineHeight(option.fontMetrics));
 }
 
 void PlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

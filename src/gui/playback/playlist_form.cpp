@@ -50,6 +50,8 @@ TPlaylistForm::TPlaylistForm(Playlist& playlist, QWidget* parent)
   lbPlaylist->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbPlaylist->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lbPlaylist->setUniformItemSizes(true);
+  // Lines are as wide as the list; the lengths stay at its right edge.
+  lbPlaylist->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_delegate = new PlaylistDelegate(this);
   lbPlaylist->setItemDelegate(m_delegate);
   lbPlaylist->setMinimumHeight(kListPartMargin);
