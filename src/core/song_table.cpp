@@ -470,6 +470,11 @@ QString SongTable::lastError() const {
 
 sqlite3* SongTable::handle() const { return handleOf(database()); }
 
+int SongTable::lastErrorCode() const {
+  sqlite3* db = handle();
+  return db ? (sqlite3_errcode(db) & 0xFF) : SQLITE_ERROR;
+}
+
 void SongTable::setBusyTimeout(int ms) { busyTimeoutMs = ms; }
 int SongTable::busyTimeout() { return busyTimeoutMs; }
 

@@ -106,6 +106,8 @@ class SongTable {
   bool inTransaction() const;
   // SQLite's text of the connection's last failure.
   QString lastError() const;
+  // SQLite's primary result code of the connection's last failure (read it at once).
+  int lastErrorCode() const;
   // The SQLite connection, for the batched writers' own transactions; null while closed.
   sqlite3* handle() const;
 

@@ -107,8 +107,7 @@ RetagOutcome RetagSongs(SongTable& table, const std::vector<RetagSong>& songs, c
     RetagSong song = listed;
     current.bindValue(0, listed.id);
     if (!prepared || !current.exec()) {
-      const SaveResult failed{SaveRefusal::DatabaseError, current.lastError().text(),
-                              current.lastError().nativeErrorCode().toInt()};
+      const SaveResult failed{SaveRefusal::DatabaseError, current.lastError().text(), table.lastErrorCode()};
       outcome.refused.append({listed.id, failed});
       if (!batches.rowDone(false, failed.code, failed.detail)) {
         ++next;

@@ -75,7 +75,7 @@ SaveResult SongSaver::run(QSqlQuery& update, int id) {
   if (!update.exec()) {
     const QString error = update.lastError().text();
     qCWarning(lcEdit) << "song" << id << "not saved in" << m_table.filePath() << error;
-    const int code = update.lastError().nativeErrorCode().toInt();
+    const int code = m_table.lastErrorCode();
     update.finish();
     return {SaveRefusal::DatabaseError, error, code};
   }
@@ -126,8 +126,7 @@ SaveResult SongSaver::saveChanges(int id, const EditFields& stored, EditFields& 
     QSqlQuery update(m_table.database());
     if (!update.prepare(QStringLiteral("update songs set %1 where skladba_id = ?")
                             .arg(assignments.join(QStringLiteral(", ")))))
-      return {SaveRefusal::DatabaseError, update.lastError().text(),
-              update.lastError().nativeErrorCode().toInt()};
+      return {SaveRefusal::DatabaseError, update.lastError().text(), m_table.lastErrorCode()};
     prepared = m_partialUpdates.insert(mask, update);
   }
   int position = 0;
