@@ -117,6 +117,10 @@ SongCopyResult copyInBatches(SongTable& source, SongTable& target, const SongCop
   DiskNames diskNames(target, askDiskName, [&batches] { return batches.commit(); });
   qsizetype next = 0;
   for (; next < songs.size(); ++next) {
+    if (command && command->aborted()) {
+      result.aborted = true;
+      break;
+    }
     TSongInfo song = songs.at(next);
     QString name;
     if (!diskNames.resolve(song, name)) {
@@ -136,11 +140,6 @@ SongCopyResult copyInBatches(SongTable& source, SongTable& target, const SongCop
         command->reportProgress(batches.done());
       else
         command->keepAlive();
-      if (command->aborted()) {
-        result.aborted = true;
-        ++next;
-        break;
-      }
     }
   }
   batches.finish();
