@@ -42,7 +42,9 @@ TSongInfo songOf(const SqliteRows& rows) {
 // looked up in the target once.
 class DiskNames {
  public:
-  DiskNames(SongTable& target, const DiskNameQuestion& ask) : m_target(target), m_ask(ask) {}
+  // `beforeAsk` runs before the user is asked (a question may wait long); false gives up.
+  DiskNames(SongTable& target, const DiskNameQuestion& ask, std::function<bool()> beforeAsk)
+      : m_target(target), m_ask(ask), m_beforeAsk(std::move(beforeAsk)) {}
 
   // The name to store for the song's disk; false when the user gave none.
   bool resolve(const TSongInfo& song, QString& name) {
@@ -52,7 +54,7 @@ class DiskNames {
     }
     name = FindDiskName(&m_target, song.serial, song.disklab);
     while (name.isEmpty()) {
-      if (!m_ask || !m_ask(song.disklab, m_field)) return false;
+      if (!m_ask || !m_beforeAsk() || !m_ask(song.disklab, m_field)) return false;
       name = FindDiskName(&m_target, song.serial, m_field);
     }
     m_known = true;
@@ -65,6 +67,7 @@ class DiskNames {
  private:
   SongTable& m_target;
   const DiskNameQuestion& m_ask;
+  std::function<bool()> m_beforeAsk;
   QString m_field;  // what was typed stays for the next ask of the same copy
   bool m_known = false;
   QString m_lastStored;
@@ -72,8 +75,8 @@ class DiskNames {
   QString m_lastName;
 };
 
-SongCopyResult copyInTransaction(SongTable& source, SongTable& target, const SongCopyRequest& request,
-                                 const DiskNameQuestion& askDiskName, LongCommand* command) {
+SongCopyResult copyInBatches(SongTable& source, SongTable& target, const SongCopyRequest& request,
+                             const DiskNameQuestion& askDiskName, LongCommand* command) {
   SongCopyResult result;
   Statement statement = copySelect(source);
   if (request.ids.isEmpty()) {
@@ -85,78 +88,68 @@ SongCopyResult copyInTransaction(SongTable& source, SongTable& target, const Son
     statement.addLine(QStringLiteral(" where skladba_id in (%1)").arg(numbers.join(QLatin1Char(','))));
   }
 
-  // The marked rows go in the order marked: read them first, then walk the marks.
-  QHash<int, TSongInfo> marked;
-  SqliteRows rows(source.database(), statement);
-  if (!request.ids.isEmpty()) {
+  // The songs are read whole first, so that a stop can say how many were left.
+  QList<TSongInfo> songs;
+  {
+    QHash<int, TSongInfo> marked;
+    SqliteRows rows(source.database(), statement);
     while (rows.next()) {
       TSongInfo song = songOf(rows);
-      if (request.resolvePath) song.subor = request.resolvePath(song.subor, song.serial);
-      marked.insert(int(rows.integer(Id)), song);
-    }
-  }
-  if (!rows.ok()) {
-    result.error = rows.error();
-    return result;
-  }
-
-  ScopedTransaction transaction(target);
-  if (!target.inTransaction()) {
-    result.error = target.lastError();
-    return result;
-  }
-  DiskNames diskNames(target, askDiskName);
-  int next = 0;
-  // The next song to copy; false at the end.
-  auto take = [&](TSongInfo& song) {
-    if (request.ids.isEmpty()) {
-      if (!rows.next()) return false;
-      song = songOf(rows);
-      return true;
-    }
-    while (next < request.ids.size()) {
-      const auto found = marked.constFind(request.ids.at(next++));
-      if (found == marked.constEnd()) continue;  // gone from the source meanwhile
-      song = *found;
-      return true;
-    }
-    return false;
-  };
-
-  TSongInfo song;
-  while (take(song)) {
-    QString name;
-    if (!diskNames.resolve(song, name)) {
-      result.cancelled = true;
-      return result;
-    }
-    song.disklab = name;
-    if (const InsertResult inserted = target.InsertSong(song)) {
-      ++result.copied;
-    } else {
-      if (result.refused++ == 0) result.firstRefusal = inserted.error;
-    }
-    const int done = result.copied + result.refused;
-    if (command) {
-      if (done % kProgressEvery == 0)
-        command->reportProgress(result.copied);
-      else
-        command->keepAlive();
-      if (command->aborted()) {
-        result.aborted = true;
-        return result;
+      if (request.ids.isEmpty()) {
+        songs.append(song);
+      } else {
+        if (request.resolvePath) song.subor = request.resolvePath(song.subor, song.serial);
+        marked.insert(int(rows.integer(Id)), song);
       }
     }
+    if (!rows.ok()) {
+      result.error = rows.error();
+      return result;
+    }
+    // The marked rows go in the order marked; one gone from the source meanwhile is left out.
+    for (const int id : request.ids) {
+      const auto found = marked.constFind(id);
+      if (found != marked.constEnd()) songs.append(*found);
+    }
   }
-  if (!rows.ok()) {
-    result.error = rows.error();
-    return result;
+
+  BatchedTransaction batches(target, request.batchSize);
+  DiskNames diskNames(target, askDiskName, [&batches] { return batches.commit(); });
+  qsizetype next = 0;
+  for (; next < songs.size(); ++next) {
+    if (command && command->aborted()) {
+      result.aborted = true;
+      break;
+    }
+    TSongInfo song = songs.at(next);
+    QString name;
+    if (!diskNames.resolve(song, name)) {
+      result.cancelled = !batches.ended();
+      break;
+    }
+    song.disklab = name;
+    if (!batches.begin()) break;
+    const InsertResult inserted = target.InsertSong(song);
+    if (!batches.rowDone(inserted.stored, inserted.code, inserted.error) || !batches.commitIfDue()) {
+      ++next;
+      break;
+    }
+    if (command) {
+      const int done = batches.done() + batches.report().refused;
+      if (done % kProgressEvery == 0)
+        command->reportProgress(batches.done());
+      else
+        command->keepAlive();
+    }
   }
-  if (!transaction.commit()) {
-    result.error = target.lastError();
-    qCWarning(lcBrowse) << "copy into" << target.filePath() << "not committed:" << result.error;
-    return result;
-  }
+  batches.finish();
+  result.written = batches.report();
+  result.copied = result.written.stored;
+  result.refused = result.written.refused;
+  result.firstRefusal = result.written.reason;
+  result.notAttempted = int(songs.size() - next);
+  if (result.written.ended)
+    qCWarning(lcBrowse) << "copy into" << target.filePath() << "stopped:" << result.written.endReason;
   return result;
 }
 
@@ -164,8 +157,5 @@ SongCopyResult copyInTransaction(SongTable& source, SongTable& target, const Son
 
 SongCopyResult CopySongs(SongTable& source, SongTable& target, const SongCopyRequest& request,
                          const DiskNameQuestion& askDiskName, LongCommand* command) {
-  SongCopyResult result = copyInTransaction(source, target, request, askDiskName, command);
-  // What was not committed was not copied.
-  if (!result.ok()) result.copied = 0;
-  return result;
+  return copyInBatches(source, target, request, askDiskName, command);
 }

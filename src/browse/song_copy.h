@@ -6,6 +6,7 @@
 
 #include "browse/node_filter.h"
 #include "browse/node_path.h"
+#include "core/batched_transaction.h"
 
 class LongCommand;
 class SongTable;
@@ -24,16 +25,20 @@ struct SongCopyRequest {
   // For the marked rows: the path to store for a song's stored path and serial (the
   // drive that holds its disk now, "?" for none). Empty: paths stay as stored.
   std::function<QString(const QString& path, qint32 serial)> resolvePath;
+  BatchSize batchSize;
 };
 
+// What the target holds of the copy: the songs copied before a stop stay.
 struct SongCopyResult {
-  int copied = 0;
-  int refused = 0;         // rows the target would not take
+  int copied = 0;          // stored in the target (committed)
+  int refused = 0;         // rows the target would not take, one by one or with their batch
   QString firstRefusal;    // SQLite's reason for the first of them
-  bool aborted = false;    // stopped by the user: nothing was kept
-  bool cancelled = false;  // no disk name was given for a clashing disk: nothing was kept
-  QString error;           // reading, writing or committing failed: nothing was kept
-  bool ok() const { return error.isEmpty() && !aborted && !cancelled; }
+  int notAttempted = 0;    // songs of the source left when the copy stopped
+  bool aborted = false;    // stopped by the user
+  bool cancelled = false;  // no disk name was given for a clashing disk
+  QString error;           // reading the source failed
+  BatchReport written;     // the target's side; written.ended: it took no more songs
+  bool ok() const { return error.isEmpty() && !aborted && !cancelled && !written.ended && refused == 0; }
 };
 
 // Asked when the disk `storedName` clashes with another disk of the target: answers the
@@ -41,8 +46,10 @@ struct SongCopyResult {
 // up the copy.
 using DiskNameQuestion = std::function<bool(const QString& storedName, QString& field)>;
 
-// Copies in one transaction on the target: all songs are kept, or none when the copy
-// fails, is aborted or cancelled. Rows that the target refuses are counted and reported;
-// the others are kept. Progress every 10 songs through `command` (may be null).
+// Copies in batches on the target (BatchedTransaction). Rows that the target refuses are
+// counted and reported, and the copy goes on, unless the target takes no more rows: then
+// it stops there. A stop (the user, a cancelled disk name, a read failure, the target)
+// keeps what was committed and says how many songs were not attempted. Progress every
+// 10 songs through `command` (may be null).
 SongCopyResult CopySongs(SongTable& source, SongTable& target, const SongCopyRequest& request,
                          const DiskNameQuestion& askDiskName, LongCommand* command);

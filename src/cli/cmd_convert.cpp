@@ -174,6 +174,11 @@ int convertTable(CliContext& context, const QStringList& given) {
                 << " (first: " << result.firstSubject.value(it.key()) << ")\n";
   }
   if (!result.error.isEmpty()) context.err << "sonarch-cli convert: stopped: " << result.error << "\n";
+  if (result.written.ended && !stopSignals.raised()) {
+    context.err << "sonarch-cli convert: stopped after " << result.read << " of " << old.rowCount()
+                << " rows, the database took no more songs: " << result.written.endReason << "\n";
+    return 1;
+  }
   if (stopSignals.raised()) {
     context.err << "sonarch-cli convert: stopped after " << result.read << " of " << old.rowCount()
                 << " rows\n";

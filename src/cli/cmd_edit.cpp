@@ -1,6 +1,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_command.h"
 #include "cli/save_refusal.h"
+#include "core/batched_transaction.h"
 #include "core/song_table.h"
 #include "edit/song_saver.h"
 
@@ -24,11 +25,19 @@ int editSong(CliContext& context, const QStringList& arguments) {
   const std::unique_ptr<SongTable> opened = openSongTable(context, database);
   if (!opened) return 1;
   SongTable& table = *opened;
-  EditFields fields;
-  if (!ReadEditFields(table, id, fields)) {
+  // The song is read and written in one transaction, and only the fields given (and
+  // the defaults of empty ones) are written: a change made meanwhile to the others stays.
+  BatchedTransaction transaction(table, BatchSize{1, 0});
+  if (!transaction.begin()) {
+    context.out << "refused 1: " << transaction.report().endReason << "\n";
+    return 1;
+  }
+  EditFields stored;
+  if (!ReadEditFields(table, id, stored)) {
     context.out << "refused 1: " << refusalText({SaveRefusal::NoSuchSong, idText}) << "\n";
     return 1;
   }
+  EditFields fields = stored;
   const std::pair<const char*, QString*> given[] = {{"--title", &fields.title},
                                                     {"--artist", &fields.artist},
                                                     {"--album", &fields.album},
@@ -36,9 +45,15 @@ int editSong(CliContext& context, const QStringList& arguments) {
                                                     {"--seconds", &fields.length}};
   for (const auto& [option, field] : given)
     if (parsed.has(option)) *field = parsed.value(option);
-  const SaveResult result = SaveSong(table, id, fields);
+  SongSaver saver(table);
+  const SaveResult result = saver.saveChanges(id, stored, fields);
+  transaction.rowDone(result.saved(), result.code, result.detail);
   if (!result.saved()) {
     context.out << "refused 1: " << refusalText(result) << "\n";
+    return 1;
+  }
+  if (!transaction.finish()) {
+    context.out << "refused 1: " << transaction.report().endReason << "\n";
     return 1;
   }
   context.out << "updated 1\n";

@@ -182,10 +182,21 @@ int importSongs(CliContext& context, const QStringList& arguments) {
   }
   if (!session.stopped()) session.importMarkedFiles(marked);
   session.finish();
+  const BatchReport& report = session.report();
+  if (report.fileGone) {
+    context.err << "sonarch-cli import: " << report.endReason
+                << " while the import ran; nothing of it is kept\n";
+    return 1;
+  }
   context.out << "imported " << session.ImportCount() << "\n";
   if (session.RefusedCount() > 0)
     context.out << "refused " << session.RefusedCount() << ": " << session.RefusalReason() << "\n";
   if (session.SkippedCount() > 0) context.out << "skipped " << session.SkippedCount() << "\n";
+  if (report.ended && !stopSignals.raised()) {
+    context.err << "sonarch-cli import: stopped, the database took no more songs: " << report.endReason
+                << "; the songs after it were not imported\n";
+    return 1;
+  }
   if (stopSignals.raised()) {
     context.err << "sonarch-cli import: interrupted; every committed batch is kept\n";
     context.out.flush();

@@ -1,19 +1,15 @@
 #include <QFileInfo>
-#include <csignal>
 
 #include "browse/statement.h"
 #include "cli/cli_command.h"
 #include "cli/save_refusal.h"
 #include "cli/song_selection.h"
+#include "cli/stop_signals.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
 #include "edit/retag.h"
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void interrupt(int) { interrupted = 1; }
 
 // --keep title,artist,album,track: the locks. False for an unknown field name.
 bool takeLocks(const QString& value, EditLocks& locks) {
@@ -88,29 +84,37 @@ int retag(CliContext& context, const QStringList& arguments) {
     return 1;
   }
 
-  LongCommand* running = nullptr;
-  LongCommand::Hooks hooks;
-  hooks.keepAlive = [&running] {
-    if (interrupted) running->requestAbort();
-  };
-  LongCommand command(hooks);
-  running = &command;
-  std::signal(SIGINT, interrupt);
-  std::signal(SIGTERM, interrupt);
+  StopSignals stopSignals;
+  SignalStoppedCommand command(stopSignals);
   const RetagOutcome outcome = RetagSongs(table, songs, request, command);
 
   for (const RetagRefusal& refusal : outcome.refused)
     context.err << "sonarch-cli retag: song " << refusal.id << ": " << refusalText(refusal.result) << "\n";
-  if (!outcome.committed) {
-    context.err << "sonarch-cli retag: nothing was saved: " << outcome.commitError << "\n";
+  const BatchReport& written = outcome.written;
+  if (written.fileGone) {
+    context.err << "sonarch-cli retag: " << written.endReason << " while songs were saved; nothing is kept\n";
     return 1;
   }
   context.out << "updated " << outcome.updated << "\n";
-  if (!outcome.refused.isEmpty())
-    context.out << "refused " << outcome.refused.size() << ": " << refusalText(outcome.refused.first().result)
+  const int refused = int(outcome.refused.size()) + outcome.lost;
+  if (refused > 0) {
+    context.out << "refused " << refused << ": "
+                << (outcome.refused.isEmpty() ? written.reason : refusalText(outcome.refused.first().result))
                 << "\n";
-  if (outcome.aborted) context.err << "sonarch-cli retag: interrupted\n";
-  return outcome.refused.isEmpty() && !outcome.aborted ? 0 : 1;
+  }
+  if (outcome.lost > 0)
+    context.err << "sonarch-cli retag: " << outcome.lost
+                << " saved songs were lost with their batch: " << written.reason << "\n";
+  if (written.ended && !stopSignals.raised()) {
+    context.err << "sonarch-cli retag: stopped, the database took no more changes: " << written.endReason
+                << "; " << outcome.notAttempted << " songs not attempted\n";
+    return 1;
+  }
+  if (outcome.aborted || stopSignals.raised()) {
+    context.err << "sonarch-cli retag: interrupted; " << outcome.notAttempted << " songs not attempted\n";
+    return stopSignals.exitStatus();
+  }
+  return refused == 0 ? 0 : 1;
 }
 
 const CliCommand command(

@@ -4,6 +4,7 @@
 #include "cli/cli_command.h"
 #include "cli/node_arguments.h"
 #include "cli/stop_signals.h"
+#include "core/batched_transaction.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
 
@@ -46,32 +47,43 @@ int transfer(CliContext& context, const QStringList& arguments) {
                                            if (stop.raised()) command.requestAbort();
                                          }});
   const SongCopyResult result = CopySongs(*source, *target, request, askDiskName, &command);
-  if (result.cancelled) {
-    if (!parsed.has("--disk-name"))
-      return usageError(context,
-                        QStringLiteral("%1 holds another disk named %2 already: give --disk-name NAME")
-                            .arg(QFileInfo(targetFile).completeBaseName(), clash));
-    context.err << "sonarch-cli transfer: no usable disk name for " << clash << ": "
-                << (diskNameUsed ? parsed.value("--disk-name") + QStringLiteral(" is taken too")
-                                 : QStringLiteral("--disk-name serves one disk only"))
-                << "; nothing copied\n";
+  if (!result.error.isEmpty()) {
+    context.err << "sonarch-cli transfer: the songs cannot be read: " << result.error << "; nothing copied\n";
     return 1;
   }
-  if (result.aborted) {
-    context.err << "sonarch-cli transfer: stopped; nothing copied\n";
-    return stop.exitStatus();
-  }
-  if (!result.error.isEmpty()) {
-    context.err << "sonarch-cli transfer: nothing copied: " << result.error << "\n";
+  const BatchReport& written = result.written;
+  if (written.fileGone) {
+    context.err << "sonarch-cli transfer: " << written.endReason << " while songs were copied into it; "
+                << "nothing of the copy is kept\n";
     return 1;
   }
   context.out << "copied " << result.copied << "\n";
   if (result.refused > 0) {
     context.err << "sonarch-cli transfer: " << targetFile << " refused " << result.refused
                 << " songs, the first: " << result.firstRefusal << "\n";
+  }
+  const QString left = QStringLiteral("%1 songs not copied").arg(result.notAttempted);
+  if (written.ended && !result.aborted) {
+    context.err << "sonarch-cli transfer: stopped, " << targetFile
+                << " took no more songs: " << written.endReason << "; " << left << "\n";
     return 1;
   }
-  return 0;
+  if (result.cancelled) {
+    if (!parsed.has("--disk-name"))
+      return usageError(context,
+                        QStringLiteral("%1 holds another disk named %2 already: give --disk-name NAME; %3")
+                            .arg(QFileInfo(targetFile).completeBaseName(), clash, left));
+    context.err << "sonarch-cli transfer: no usable disk name for " << clash << ": "
+                << (diskNameUsed ? parsed.value("--disk-name") + QStringLiteral(" is taken too")
+                                 : QStringLiteral("--disk-name serves one disk only"))
+                << "; " << left << "\n";
+    return 1;
+  }
+  if (result.aborted) {
+    context.err << "sonarch-cli transfer: stopped; " << left << "\n";
+    return stop.exitStatus();
+  }
+  return result.refused > 0 ? 1 : 0;
 }
 
 const CliCommand command(

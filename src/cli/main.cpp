@@ -5,6 +5,7 @@
 
 #include "cli/cli_command.h"
 #include "core/program_paths.h"
+#include "core/song_table.h"
 #include "settings/settings.h"
 
 namespace {
@@ -130,6 +131,9 @@ int main(int argc, char* argv[]) {
   }
 
   const Settings settings(settingsFile);
+  // How long a statement waits for another program's lock; tests make it short.
+  if (const int busyMs = qEnvironmentVariableIntValue("SONARCH_BUSY_TIMEOUT_MS"); busyMs > 0)
+    SongTable::setBusyTimeout(busyMs);
   CliContext context{dataFolder, settingsFile, out, err, settings, name, found->second.synopsis};
   const int status = found->second.handler(context, arguments);
   out.flush();

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "core/song_table.h"
+
 namespace {
 
 volatile std::sig_atomic_t firstSignal = 0;
@@ -57,9 +59,12 @@ StopSignals::StopSignals(const char* lateStopText) : m_lateStopText(lateStopText
   ::sigaction(SIGINT, &action, &m_oldInt);
   ::sigaction(SIGTERM, &action, &m_oldTerm);
   if (m_pipe[0] >= 0) m_watcher = std::thread([this] { watch(); });
+  // A statement waiting for another program's lock gives up at the signal.
+  SongTable::setWaitStop([] { return firstSignal != 0; });
 }
 
 StopSignals::~StopSignals() {
+  SongTable::setWaitStop({});
   ::sigaction(SIGINT, &m_oldInt, nullptr);
   ::sigaction(SIGTERM, &m_oldTerm, nullptr);
   if (m_watcher.joinable()) {

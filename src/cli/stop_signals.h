@@ -6,7 +6,8 @@
 #include "core/long_command.h"
 
 // SIGINT and SIGTERM for one running command. The command sees the signal through
-// raised() and stops cleanly, keeping what it committed. Should it not have ended within
+// raised() and stops cleanly, keeping what it committed; a statement waiting for a lock
+// gives up its wait at the signal. Should it not have ended within
 // kGraceMs of the signal (a read that the system does not give back), the process ends
 // there with a line on standard error and the status 128 + the signal: everything
 // committed is in the database file already.

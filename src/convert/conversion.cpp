@@ -9,14 +9,13 @@
 #include "convert/convert_log.h"
 #include "convert/disk_name_file.h"
 #include "convert/paradox_table.h"
+#include "core/batched_transaction.h"
 #include "core/song_info.h"
 #include "core/song_table.h"
 
 namespace {
 
 constexpr int kProgressRows = 25;
-// Large transactions: each commit writes every page the batch touched once more.
-constexpr int kCommitRows = 5000;
 constexpr int kKeepAliveMs = 30;
 
 struct Columns {
@@ -36,13 +35,17 @@ qint32 clamped(qint64 value) {
 }
 
 // The reading order: ascending skladba_id, rows of equal or missing id in file order.
-bool readingOrder(ParadoxTable& table, int idColumn, std::vector<int>& order, QString& error) {
+// False with an empty `error` when stopped by `aborted`.
+bool readingOrder(ParadoxTable& table, int idColumn, std::vector<int>& order, QString& error,
+                  const std::function<bool()>& aborted) {
   order.resize(size_t(table.rowCount()));
   std::iota(order.begin(), order.end(), 0);
   if (idColumn < 0) return true;
   std::vector<qint64> ids(order.size());
   bool ascending = true;
   for (int row = 0; row < table.rowCount(); ++row) {
+    // A large table takes seconds to walk: a stop must not wait for the end.
+    if (row % 1000 == 999 && aborted && aborted()) return false;
     if (!table.readRow(row)) {
       error = table.error();
       return false;
@@ -72,70 +75,6 @@ class IndexesAfterRows {
  private:
   SongTable& m_table;
   QStringList m_statements;
-};
-
-// Inserts in transactions of kCommitRows rows; counts what the table stores and refuses.
-class BatchedInserts {
- public:
-  BatchedInserts(SongTable& table, ConvertResult& result, const ConvertHooks& hooks, const int& row)
-      : m_table(table), m_result(result), m_hooks(hooks), m_row(row) {}
-  ~BatchedInserts() { commit(); }
-
-  // Stored, and inserted in the open transaction.
-  int done() const { return m_result.converted + m_pending; }
-
-  void insert(const TSongInfo& song) {
-    if (!m_open) {
-      m_open = m_table.transaction();
-      m_pending = 0;
-    }
-    const InsertResult inserted = m_table.InsertSong(song);
-    if (!inserted) {
-      refuse(ConvertNotice::SongRefused, 1, inserted.error);
-      if (m_open && !m_table.inTransaction()) {
-        // SQLite ended the transaction itself (a full disk, an I/O error): its rows are gone.
-        m_table.rollback();
-        m_open = false;
-        refuse(ConvertNotice::BatchRefused, m_pending, inserted.error);
-        m_pending = 0;
-      }
-      return;
-    }
-    if (!m_open) {
-      ++m_result.converted;
-    } else if (++m_pending >= kCommitRows) {
-      commit();
-    }
-  }
-
-  void commit() {
-    if (!m_open) return;
-    m_open = false;
-    if (m_table.commit()) {
-      m_result.converted += m_pending;
-    } else {
-      const QString reason = m_table.lastError();
-      m_table.rollback();
-      refuse(ConvertNotice::BatchRefused, m_pending, reason);
-    }
-    m_pending = 0;
-  }
-
- private:
-  void refuse(ConvertNotice notice, int rows, const QString& reason) {
-    if (rows <= 0) return;
-    qCWarning(lcConvert) << "the table" << m_table.filePath() << "refused" << rows << "rows:" << reason;
-    if (!m_result.skipped.contains(notice)) m_result.firstSubject.insert(notice, reason);
-    m_result.skipped[notice] += rows;
-    if (m_hooks.notice) m_hooks.notice(notice, m_row, reason);
-  }
-
-  SongTable& m_table;
-  ConvertResult& m_result;
-  const ConvertHooks& m_hooks;
-  const int& m_row;
-  bool m_open = false;
-  int m_pending = 0;
 };
 
 }  // namespace
@@ -189,11 +128,14 @@ bool ParseDiskSerial(const QString& disk, qint32* serial) {
 }
 
 ConvertResult ConvertOldTable(ParadoxTable& old, OldForm form, const DiskNameFile& diskNames,
-                              SongTable& target, const ConvertHooks& hooks) {
+                              SongTable& target, const ConvertHooks& hooks, BatchSize batchSize) {
   ConvertResult result;
   const Columns c = findColumns(old);
   std::vector<int> order;
-  if (!readingOrder(old, c.id, order, result.error)) return result;
+  if (!readingOrder(old, c.id, order, result.error, hooks.aborted)) {
+    result.stopped = result.error.isEmpty();
+    return result;
+  }
 
   int row = 0;
   auto skip = [&](ConvertNotice notice, const QString& subject) {
@@ -205,7 +147,15 @@ ConvertResult ConvertOldTable(ParadoxTable& old, OldForm form, const DiskNameFil
   QElapsedTimer sinceKeepAlive;
   sinceKeepAlive.start();
   const IndexesAfterRows indexes(target);
-  BatchedInserts inserts(target, result, hooks, row);
+  auto refuse = [&](ConvertNotice notice, int rows, const QString& reason) {
+    if (!result.skipped.contains(notice)) result.firstSubject.insert(notice, reason);
+    result.skipped[notice] += rows;
+    if (hooks.notice) hooks.notice(notice, row, reason);
+  };
+  BatchedTransaction inserts(target, batchSize);
+  inserts.batchLost = [&](int rows, const QString& reason) {
+    refuse(ConvertNotice::BatchRefused, rows, reason);
+  };
   for (const int fileRow : order) {
     ++row;
     if (!old.readRow(fileRow)) {
@@ -239,7 +189,13 @@ ConvertResult ConvertOldTable(ParadoxTable& old, OldForm form, const DiskNameFil
       skip(ConvertNotice::RowUnreadable, old.rowFault());
       take = false;
     }
-    if (take) inserts.insert(song);
+    if (take) {
+      if (!inserts.begin()) break;
+      const InsertResult inserted = target.InsertSong(song);
+      const bool going = inserts.rowDone(inserted.stored, inserted.code, inserted.error);
+      if (!inserted) refuse(ConvertNotice::SongRefused, 1, inserted.error);
+      if (!going || !inserts.commitIfDue()) break;
+    }
 
     if (row % kProgressRows == 0) {
       if (hooks.progress) hooks.progress(inserts.done());
@@ -252,7 +208,10 @@ ConvertResult ConvertOldTable(ParadoxTable& old, OldForm form, const DiskNameFil
       sinceKeepAlive.restart();
     }
   }
-  inserts.commit();
+  inserts.finish();
+  result.written = inserts.report();
+  result.converted = result.written.stored;
+  if (result.written.ended) result.stopped = true;
   qCInfo(lcConvert) << "converted" << result.converted << "of" << result.read << "rows of" << old.path()
                     << (result.stopped ? "(stopped)" : "");
   return result;

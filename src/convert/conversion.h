@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
+
+#include "core/batched_transaction.h"
 
 class DiskNameFile;
 class ParadoxTable;
@@ -47,6 +50,9 @@ struct ConvertResult {
   int read = 0;       // rows read from the old table
   int converted = 0;  // songs stored in the new table
   bool stopped = false;
+  // What the new table holds; when it took no more rows (written.ended, written.endReason)
+  // the conversion stopped there and the rows after it were not attempted.
+  BatchReport written;
   QString error;                     // set when the old table could not be read to its end
   QMap<ConvertNotice, int> skipped;  // rows not taken over, by reason
   QMap<ConvertNotice, QString> firstSubject;
@@ -54,12 +60,15 @@ struct ConvertResult {
 };
 
 // Takes every row of `old` over into `target`, in the order of `skladba_id` (file order
-// when the table has none). Inserts run in transactions that commit every few thousand
-// rows and at the end; an empty `target` gets its indexes when the rows are in. A row
-// that cannot be taken over is counted and reported, and the conversion goes on.
+// when the table has none). Inserts run in batches (BatchedTransaction) that commit every
+// few thousand rows and at the end; an empty `target` gets its indexes when the rows
+// are in. A row that cannot be taken over is counted and reported, and the conversion
+// goes on, unless the table takes no more rows: then it stops there.
 // `diskNames` serves Version1 only.
 ConvertResult ConvertOldTable(ParadoxTable& old, OldForm form, const DiskNameFile& diskNames,
-                              SongTable& target, const ConvertHooks& hooks);
+                              SongTable& target, const ConvertHooks& hooks,
+                              // Large batches: each commit writes every page the batch touched once more.
+                              BatchSize batchSize = {5000, std::numeric_limits<int>::max()});
 
 // The first version's disk value as the 32-bit serial it writes in hexadecimal digits
 // (1A2B3C4D; 8 digits from 80000000 on give a negative serial). False when it is no

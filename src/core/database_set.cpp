@@ -22,11 +22,18 @@ QStringList entries(const QString& dataFolder) {
       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
 }
 
-// fileName is `name`, ".", and one extension without a further ".".
+// The table file's name after the database name, and SQLite's companion files beside it.
+const char* const kDatabaseFileEndings[] = {".db", ".db-wal", ".db-shm", ".db-journal"};
+
+// fileName is `name` followed by the table file's ending or a companion's: a user's own
+// "name.txt" or "name.bak" beside the database is not the database's.
 bool belongsTo(const QString& fileName, const QString& name, Qt::CaseSensitivity cs) {
-  if (fileName.size() <= name.size() + 1 || fileName.at(name.size()) != QLatin1Char('.')) return false;
   if (!fileName.startsWith(name, cs)) return false;
-  return !fileName.mid(name.size() + 1).contains(QLatin1Char('.'));
+  const QStringView ending = QStringView(fileName).mid(name.size());
+  for (const char* databaseEnding : kDatabaseFileEndings) {
+    if (ending.compare(QLatin1String(databaseEnding), cs) == 0) return true;
+  }
+  return false;
 }
 
 QString filePath(const QString& dataFolder, const QString& fileName) {

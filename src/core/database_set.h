@@ -8,9 +8,9 @@
 class Catalogue;
 
 // The set of databases: database N is the table file "N.db" in the data folder with the
-// companion files that the engine keeps beside it ("N.db-wal", "N.db-shm"), that is
-// every file named N, a "." and one extension without a further ".". Two databases
-// never differ by letter case alone, although the file system here tells case apart.
+// companion files that SQLite keeps beside it ("N.db-wal", "N.db-shm", "N.db-journal"),
+// and nothing else: "N.txt" or "N.bak" are a user's own files. Two databases never
+// differ by letter case alone, although the file system here tells case apart.
 
 constexpr int kMaxDatabaseNameLength = 200;
 

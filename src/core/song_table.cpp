@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAtomicInt>
@@ -17,7 +18,10 @@
 #include <QThread>
 #include <QUrl>
 #include <QVariant>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 
 #include "core/core_log.h"
 #include "core/sort_keys.h"
@@ -53,6 +57,26 @@ const char* const kIndexStatements[] = {
 };
 
 void (*creationHook)(SongTable::CreationStage) = nullptr;
+
+std::atomic<int> busyTimeoutMs{SongTable::kBusyTimeoutMs};
+// How long a waiting statement sleeps between two looks at the lock and the stop hook.
+constexpr int kBusySleepMs = 10;
+
+std::mutex waitStopMutex;
+std::function<bool()> waitStop;
+
+bool waitStopped() {
+  const std::lock_guard<std::mutex> lock(waitStopMutex);
+  return waitStop && waitStop();
+}
+
+bool fileId(const QString& path, quint64& device, quint64& inode) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return false;
+  device = quint64(info.st_dev);
+  inode = quint64(info.st_ino);
+  return true;
+}
 
 void reachStage(SongTable::CreationStage stage) {
   if (creationHook) creationHook(stage);
@@ -236,6 +260,10 @@ bool SongTable::open() {
   m_query1 = QSqlQuery(db);
   m_insert = QSqlQuery(db);
   m_recognised = true;
+  fileId(m_filePath, m_fileDevice, m_fileInode);
+  // Our own wait for locks in place of a plain timeout: a stopped command must not sit
+  // out the whole wait.
+  if (sqlite3* connection = handle()) sqlite3_busy_handler(connection, &SongTable::onBusy, this);
   registerUnicodeUpper(db);
   enableWal();
   prepareSortKeys(db);  // a file we may not write sorts by its texts' bytes
@@ -334,7 +362,7 @@ bool SongTable::AddTrackField() {
 InsertResult SongTable::InsertSong(const TSongInfo& song) {
   auto refused = [&](const QString& why) {
     qCWarning(lcCore) << "row refused:" << song.subor << why;
-    return InsertResult{false, why};
+    return InsertResult{false, why, 0};
   };
   if (!m_recognised) return refused(QStringLiteral("no song table is open"));
   if (m_insert.lastQuery().isEmpty() &&
@@ -438,6 +466,43 @@ bool SongTable::inTransaction() const {
 QString SongTable::lastError() const {
   sqlite3* db = handleOf(database());
   return db ? QString::fromUtf8(sqlite3_errmsg(db)) : sqliteText(database().lastError());
+}
+
+sqlite3* SongTable::handle() const { return handleOf(database()); }
+
+int SongTable::lastErrorCode() const {
+  sqlite3* db = handle();
+  return db ? (sqlite3_errcode(db) & 0xFF) : SQLITE_ERROR;
+}
+
+void SongTable::setBusyTimeout(int ms) { busyTimeoutMs = ms; }
+int SongTable::busyTimeout() { return busyTimeoutMs; }
+
+void SongTable::setWaitStop(std::function<bool()> stop) {
+  const std::lock_guard<std::mutex> lock(waitStopMutex);
+  waitStop = std::move(stop);
+}
+
+int SongTable::onBusy(void* table, int count) {
+  auto* self = static_cast<SongTable*>(table);
+  if (count == 0) self->m_busySince.start();
+  if (waitStopped()) return 0;
+  const qint64 left = busyTimeoutMs - self->m_busySince.elapsed();
+  if (left <= 0) return 0;
+  QThread::msleep(ulong(std::min<qint64>(left, kBusySleepMs)));
+  return waitStopped() ? 0 : 1;
+}
+
+SongTable::FilePlace SongTable::filePlace() const {
+  quint64 device = 0, inode = 0;
+  if (fileId(m_filePath, device, inode) && device == m_fileDevice && inode == m_fileInode)
+    return FilePlace::Same;
+  const QDir folder = QFileInfo(m_filePath).absoluteDir();
+  for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (fileId(folder.filePath(entry), device, inode) && device == m_fileDevice && inode == m_fileInode)
+      return FilePlace::Moved;
+  }
+  return FilePlace::Gone;
 }
 
 QString SongTable::songListSelect() {

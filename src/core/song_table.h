@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/song_info.h"
+
+struct sqlite3;
 
 // What InsertSong did with one row: stored, or refused with SQLite's reason.
 struct InsertResult {
   bool stored = false;
   QString error;  // empty when stored
+  int code = 0;   // SQLite's primary result code of the refusal
   explicit operator bool() const { return stored; }
 };
 
@@ -25,6 +30,13 @@ class SongTable {
   static constexpr int kOldTextWidth = 50;
   // How long a statement waits for a lock that another connection or program holds.
   static constexpr int kBusyTimeoutMs = 5000;
+  // The wait of tables opened from now on (kBusyTimeoutMs unless changed, for tests).
+  static void setBusyTimeout(int ms);
+  static int busyTimeout();
+  // Asked every few milliseconds while a statement of any table waits for a lock: true
+  // gives the wait up at once (the statement fails as "database is locked"). Set by
+  // whoever stops commands on a signal; empty: only the timeout ends a wait.
+  static void setWaitStop(std::function<bool()> stop);
 
   explicit SongTable(const QString& filePath);
   ~SongTable();
@@ -94,6 +106,15 @@ class SongTable {
   bool inTransaction() const;
   // SQLite's text of the connection's last failure.
   QString lastError() const;
+  // SQLite's primary result code of the connection's last failure (read it at once).
+  int lastErrorCode() const;
+  // The SQLite connection, for the batched writers' own transactions; null while closed.
+  sqlite3* handle() const;
+
+  // Whether the table file is still where open() found it. A file deleted (or its
+  // folder removed) while the table is open takes every later write with it.
+  enum class FilePlace { Same, Moved, Gone };
+  FilePlace filePlace() const;
 
   // The song list's select with the table alias d, before filter and ordering.
   static QString songListSelect();
@@ -102,8 +123,12 @@ class SongTable {
   bool recognise();
   bool readForm(const QSqlDatabase& db);
   bool enableWal();
+  static int onBusy(void* table, int count);
 
   QString m_filePath;
+  quint64 m_fileDevice = 0;
+  quint64 m_fileInode = 0;
+  QElapsedTimer m_busySince;
   QString m_connectionName;
   QString m_openError;
   bool m_recognised = false;

@@ -84,42 +84,81 @@ bool ReadRetagSongs(SongTable& table, const QList<int>& ids, std::vector<RetagSo
 RetagOutcome RetagSongs(SongTable& table, const std::vector<RetagSong>& songs, const RetagRequest& request,
                         LongCommand& command) {
   RetagOutcome outcome;
-  ScopedTransaction transaction(table);
+  BatchedTransaction batches(table, request.batchSize);
+  batches.batchLost = [&outcome](int rows, const QString&) { outcome.lost += rows; };
   SongSaver saver(table);
+  QSqlQuery current(table.database());
+  current.setForwardOnly(true);
+  const bool prepared = current.prepare(RetagSelect(table) + QStringLiteral(" where skladba_id = :r_id"));
   const EditLocks& locks = request.pattern.locks;
-  int done = 0;
-  for (const RetagSong& song : songs) {
+  size_t next = 0;
+  for (; next < songs.size(); ++next) {
     if (command.aborted()) {
       outcome.aborted = true;
       break;
     }
-    if (!song.found) {
-      outcome.refused.append({song.id, {SaveRefusal::NoSuchSong, QString::number(song.id)}});
-    } else {
-      EditFields fields = song.fields;
-      if (locks.title && request.keptTitle) fields.title = *request.keptTitle;
-      if (locks.artist && request.keptArtist) fields.artist = *request.keptArtist;
-      if (locks.album && request.keptAlbum) fields.album = *request.keptAlbum;
-      if (locks.track && request.keptTrack) fields.track = *request.keptTrack;
-      ApplyTemplate(request.pattern, request.pathOf ? request.pathOf(song) : song.path, fields);
-      const SaveResult result = saver.save(song.id, fields);
-      if (result.saved())
-        ++outcome.updated;
-      else
-        outcome.refused.append({song.id, result});
+    const RetagSong& listed = songs[next];
+    if (!listed.found) {
+      outcome.refused.append({listed.id, {SaveRefusal::NoSuchSong, QString::number(listed.id)}});
+      continue;
     }
-    if (++done % kProgressStep == 0)
-      command.reportProgress(done);
+    if (!batches.begin()) break;
+    // The row as it is now, inside the batch that writes it.
+    RetagSong song = listed;
+    current.bindValue(0, listed.id);
+    if (!prepared || !current.exec()) {
+      const SaveResult failed{SaveRefusal::DatabaseError, current.lastError().text(), table.lastErrorCode()};
+      outcome.refused.append({listed.id, failed});
+      if (!batches.rowDone(false, failed.code, failed.detail)) {
+        ++next;
+        break;
+      }
+      continue;
+    }
+    if (!current.next()) {
+      current.finish();
+      outcome.refused.append({listed.id, {SaveRefusal::NoSuchSong, QString::number(listed.id)}});
+      continue;
+    }
+    song.serial = current.isNull(Serial) ? -1 : current.value(Serial).toInt();
+    song.path = current.value(Path).toString();
+    song.fields = {current.value(Title).toString(), current.value(Artist).toString(),
+                   current.value(Album).toString(), current.value(Track).toString(),
+                   current.value(Length).toString()};
+    current.finish();
+
+    EditFields fields = song.fields;
+    if (locks.title && request.keptTitle) fields.title = *request.keptTitle;
+    if (locks.artist && request.keptArtist) fields.artist = *request.keptArtist;
+    if (locks.album && request.keptAlbum) fields.album = *request.keptAlbum;
+    if (locks.track && request.keptTrack) fields.track = *request.keptTrack;
+    ApplyTemplate(request.pattern, request.pathOf ? request.pathOf(song) : song.path, fields);
+    const SaveResult result = saver.saveChanges(song.id, song.fields, fields);
+    bool going = true;
+    if (result.saved()) {
+      going = batches.rowDone(true);
+    } else {
+      outcome.refused.append({song.id, result});
+      if (result.refusal == SaveRefusal::DatabaseError)
+        going = batches.rowDone(false, result.code, result.detail);
+    }
+    if (!going || !batches.commitIfDue()) {
+      ++next;
+      break;
+    }
+    // After a commit nothing waits on this command's lock while the progress is shown.
+    if (!batches.inBatch() || (next + 1) % kProgressStep == 0)
+      command.reportProgress(int(next + 1));
     else
       command.keepAlive();
   }
-  command.reportProgress(done);
-  if (!transaction.commit()) {
-    outcome.committed = false;
-    outcome.commitError = table.database().lastError().text();
-    qCWarning(lcEdit) << "applying to" << songs.size() << "songs of" << table.filePath()
-                      << "not committed:" << outcome.commitError;
-    outcome.updated = 0;
-  }
+  batches.finish();
+  outcome.written = batches.report();
+  outcome.updated = outcome.written.stored;
+  outcome.notAttempted = int(songs.size() - next);
+  command.reportProgress(int(next));
+  if (outcome.written.ended)
+    qCWarning(lcEdit) << "applying to" << songs.size() << "songs of" << table.filePath() << "stopped after"
+                      << outcome.updated << "saved:" << outcome.written.endReason;
   return outcome;
 }

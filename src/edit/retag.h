@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/batched_transaction.h"
 #include "edit/edit_fields.h"
 #include "edit/song_saver.h"
 
@@ -44,6 +45,7 @@ struct RetagRequest {
   std::optional<QString> keptTitle, keptArtist, keptAlbum, keptTrack;
   // The path that the template reads; the stored path when not given.
   std::function<QString(const RetagSong&)> pathOf;
+  BatchSize batchSize;
 };
 
 struct RetagRefusal {
@@ -52,15 +54,19 @@ struct RetagRefusal {
 };
 
 struct RetagOutcome {
-  int updated = 0;
+  int updated = 0;              // saved and committed
   QList<RetagRefusal> refused;  // in the order of the songs
+  int lost = 0;                 // saved, but lost with a batch the database did not keep
+  int notAttempted = 0;         // songs left when the command stopped
   bool aborted = false;         // stopped between songs; what was saved before stays
-  bool committed = true;        // false: the transaction failed and nothing was kept
-  QString commitError;
+  BatchReport written;          // written.ended: the database took no more changes
 };
 
-// Saves every song through one prepared statement in one transaction, counting and
-// keeping the refusals. Stops between songs when the command is aborted and keeps what
-// was saved. Reports the songs done to the command's progress.
+// Saves the songs in batches (BatchedTransaction). Each song is read again inside the
+// batch that writes it, and only the columns that the command changes are written, so a
+// change that another program made meanwhile to the others stays. Refusals are counted
+// and kept; a database that takes no more changes stops the command there. Stops between
+// songs when the command is aborted and keeps what was saved. Reports the songs done to
+// the command's progress, after every batch.
 RetagOutcome RetagSongs(SongTable& table, const std::vector<RetagSong>& songs, const RetagRequest& request,
                         LongCommand& command);

@@ -58,30 +58,83 @@ SongSaver::SongSaver(SongTable& table) : m_table(table), m_update(table.database
     qCWarning(lcEdit) << "song update not prepared on" << table.filePath() << m_prepareError;
 }
 
-SaveResult SongSaver::save(int id, EditFields& fields) {
+SaveResult SongSaver::check(EditFields& fields, qint32& track, qint32& length) {
   FillDefaults(fields);
   if (fields.length.isEmpty()) return {SaveRefusal::EmptyLength, {}};
-  const std::optional<qint32> length = integerField(fields.length);
-  if (!length) return {SaveRefusal::BadLength, fields.length};
-  const std::optional<qint32> track = integerField(fields.track);
-  if (!track) return {SaveRefusal::BadTrack, fields.track};
+  const std::optional<qint32> lengthValue = integerField(fields.length);
+  if (!lengthValue) return {SaveRefusal::BadLength, fields.length};
+  const std::optional<qint32> trackValue = integerField(fields.track);
+  if (!trackValue) return {SaveRefusal::BadTrack, fields.track};
   if (!m_prepareError.isEmpty()) return {SaveRefusal::DatabaseError, m_prepareError};
+  track = *trackValue;
+  length = *lengthValue;
+  return {};
+}
 
+SaveResult SongSaver::run(QSqlQuery& update, int id) {
+  if (!update.exec()) {
+    const QString error = update.lastError().text();
+    qCWarning(lcEdit) << "song" << id << "not saved in" << m_table.filePath() << error;
+    const int code = m_table.lastErrorCode();
+    update.finish();
+    return {SaveRefusal::DatabaseError, error, code};
+  }
+  const int affected = update.numRowsAffected();
+  update.finish();
+  if (affected < 1) return {SaveRefusal::NoSuchSong, QString::number(id)};
+  return {};
+}
+
+SaveResult SongSaver::save(int id, EditFields& fields) {
+  qint32 track = 0, length = 0;
+  if (SaveResult checked = check(fields, track, length); !checked.saved()) return checked;
   // Bound by position, in the order of the placeholders: the same statement runs once
   // per song of a long command.
-  m_update.bindValue(0, *track);
+  m_update.bindValue(0, track);
   m_update.bindValue(1, fields.title);
   m_update.bindValue(2, fields.artist);
   m_update.bindValue(3, fields.album);
-  m_update.bindValue(4, *length);
+  m_update.bindValue(4, length);
   m_update.bindValue(5, id);
-  if (!m_update.exec()) {
-    const QString error = m_update.lastError().text();
-    qCWarning(lcEdit) << "song" << id << "not saved in" << m_table.filePath() << error;
-    return {SaveRefusal::DatabaseError, error};
+  return run(m_update, id);
+}
+
+SaveResult SongSaver::saveChanges(int id, const EditFields& stored, EditFields& fields) {
+  qint32 track = 0, length = 0;
+  if (SaveResult checked = check(fields, track, length); !checked.saved()) return checked;
+  const struct {
+    const char* column;
+    bool changed;
+    QVariant value;
+  } columns[] = {
+      {"track", fields.track != stored.track, track},
+      {"skladba", fields.title != stored.title, fields.title},
+      {"interpret", fields.artist != stored.artist, fields.artist},
+      {"album", fields.album != stored.album, fields.album},
+      {"sekundy", fields.length != stored.length, length},
+  };
+  int mask = 0;
+  QStringList assignments;
+  for (int i = 0; i < 5; ++i) {
+    if (!columns[i].changed) continue;
+    mask |= 1 << i;
+    assignments << QStringLiteral("%1 = ?").arg(QLatin1String(columns[i].column));
   }
-  if (m_update.numRowsAffected() < 1) return {SaveRefusal::NoSuchSong, QString::number(id)};
-  return {};
+  if (mask == 0) return {};
+  auto prepared = m_partialUpdates.find(mask);
+  if (prepared == m_partialUpdates.end()) {
+    QSqlQuery update(m_table.database());
+    if (!update.prepare(QStringLiteral("update songs set %1 where skladba_id = ?")
+                            .arg(assignments.join(QStringLiteral(", ")))))
+      return {SaveRefusal::DatabaseError, update.lastError().text(), m_table.lastErrorCode()};
+    prepared = m_partialUpdates.insert(mask, update);
+  }
+  int position = 0;
+  for (const auto& column : columns) {
+    if (column.changed) prepared->bindValue(position++, column.value);
+  }
+  prepared->bindValue(position, id);
+  return run(*prepared, id);
 }
 
 SaveResult SaveSong(SongTable& table, int id, EditFields& fields) {

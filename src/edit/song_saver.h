@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 
@@ -20,6 +21,7 @@ enum class SaveRefusal {
 struct SaveResult {
   SaveRefusal refusal = SaveRefusal::None;
   QString detail;
+  int code = 0;  // SQLite's primary result code of a DatabaseError
   bool saved() const { return refusal == SaveRefusal::None; }
 };
 
@@ -42,10 +44,18 @@ class SongSaver {
   // writes title, artist and album as they stand, the track and the length as integers.
   // A refusal changes nothing in the table.
   SaveResult save(int id, EditFields& fields);
+  // As save(), but writes only the columns whose value differs from `stored` (the row as
+  // read just before, in the same transaction): a change that another program made to
+  // the other columns meanwhile stays. Nothing to write is a save.
+  SaveResult saveChanges(int id, const EditFields& stored, EditFields& fields);
 
  private:
+  SaveResult check(EditFields& fields, qint32& track, qint32& length);
+  SaveResult run(QSqlQuery& update, int id);
+
   SongTable& m_table;
   QSqlQuery m_update;
+  QHash<int, QSqlQuery> m_partialUpdates;  // by the set of changed columns
   QString m_prepareError;
 };
 

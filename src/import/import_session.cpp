@@ -70,9 +70,12 @@ ImportSession::ImportSession(SongTable& table, const Volumes& volumes, ImportHoo
       m_hooks(std::move(hooks)),
       m_options(std::move(options)),
       m_reader(m_options.readerThreads, m_options.readWindow, m_options.reader, m_options.readBatch,
-               m_options.callerReads) {
+               m_options.callerReads),
+      m_batches(table, BatchSize{m_options.commitEvery, m_options.commitAfterMs}) {
   m_sinceKeepAlive.start();
-  m_batchAge.start();
+  m_batches.batchLost = [this](int, const QString& reason) {
+    if (m_hooks.notice) m_hooks.notice(ImportNotice::BatchRefused, reason);
+  };
 }
 
 ImportSession::~ImportSession() { finish(); }
@@ -287,31 +290,18 @@ void ImportSession::insert(const std::optional<TSongInfo>& song, const QString& 
     skip(ImportNotice::NotMp3, nativePath);
     return;
   }
-  beginBatch();
+  if (!m_batches.begin()) {
+    stopNow();
+    return;
+  }
   const InsertResult result = m_table.InsertSong(*song);
   ++m_inserted;
-  if (result) {
-    if (m_inTransaction) {
-      ++m_batchRows;
-    } else {
-      ++m_stored;
-    }
-  } else {
-    refuse(1, result.error);
-    if (m_hooks.notice) m_hooks.notice(ImportNotice::SongRefused, song->subor);
-    if (m_inTransaction && !m_table.inTransaction()) {
-      // SQLite ended the transaction itself (a full disk, an I/O error): the rows of the
-      // batch are gone with it.
-      m_table.rollback();
-      m_inTransaction = false;
-      if (m_batchRows > 0) {
-        refuse(m_batchRows, result.error);
-        if (m_hooks.notice) m_hooks.notice(ImportNotice::BatchRefused, result.error);
-      }
-      m_batchRows = 0;
-    }
+  const bool going = m_batches.rowDone(result.stored, result.code, result.error);
+  if (!result && m_hooks.notice) m_hooks.notice(ImportNotice::SongRefused, song->subor);
+  if (!going || !m_batches.commitIfDue()) {
+    stopNow();
+    return;
   }
-  if (m_batchRows >= m_options.commitEvery || m_batchAge.elapsed() >= m_options.commitAfterMs) commitBatch();
   if (m_inserted % 10 == 0) {
     if (m_hooks.progress) m_hooks.progress(m_inserted);
     m_sinceKeepAlive.restart();
@@ -320,33 +310,8 @@ void ImportSession::insert(const std::optional<TSongInfo>& song, const QString& 
   checkStop();
 }
 
-void ImportSession::refuse(int rows, const QString& reason) {
-  if (m_refused == 0) m_refusalReason = reason;
-  m_refused += rows;
-}
-
-void ImportSession::beginBatch() {
-  if (m_inTransaction) return;
-  m_inTransaction = m_table.transaction();
-  m_batchRows = 0;
-  m_batchAge.restart();
-}
-
 void ImportSession::commitBatch() {
-  if (!m_inTransaction) return;
-  m_inTransaction = false;
-  if (m_table.commit()) {
-    m_stored += m_batchRows;
-  } else {
-    const QString reason = m_table.lastError();
-    qCWarning(lcImport) << "commit failed," << m_batchRows << "songs refused:" << reason;
-    m_table.rollback();
-    if (m_batchRows > 0) {
-      refuse(m_batchRows, reason);
-      if (m_hooks.notice) m_hooks.notice(ImportNotice::BatchRefused, reason);
-    }
-  }
-  m_batchRows = 0;
+  if (!m_batches.commit()) stopNow();
 }
 
 bool ImportSession::finish() {
@@ -358,9 +323,9 @@ bool ImportSession::finish() {
     } else {
       insertAll();
     }
-    commitBatch();
+    if (!m_batches.finish()) stopNow();
   }
-  return m_refused == 0;
+  return m_batches.report().refused == 0 && !m_batches.report().ended;
 }
 
 void ImportSession::skip(ImportNotice notice, const QString& path) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/batched_transaction.h"
 #include "import/disk_identity.h"
 #include "import/ordered_song_reader.h"
 
@@ -29,7 +30,8 @@ enum class ImportNotice {
                        //   is not UTF-8, which the catalogue cannot hold
   PlaylistUnreadable,  // subject: the path of a playlist that cannot be read
   SongRefused,         // subject: the song's catalogue path; RefusalReason() says why
-  BatchRefused,        // subject: SQLite's error; a commit failed and its songs were refused
+  BatchRefused,        // subject: SQLite's error; the songs of a batch that could not be
+                       //   committed were refused with it
 };
 
 // How an import talks to whoever runs it: the windows, sonarch-cli or a test. Every hook
@@ -61,8 +63,10 @@ struct ImportOptions {
 
 // One run of an import command on one song table. Files are found and inserted on the
 // calling thread in the order they are found; MP3 files are read ahead on worker
-// threads. Inserts go in transactions that commit every few hundred songs, before every
-// disk-name prompt and at the end, so a killed import keeps every committed batch.
+// threads. Inserts go in batches (BatchedTransaction) that commit every few hundred
+// songs, before every disk-name prompt and at the end, so a killed import keeps every
+// committed batch. When the table takes no more rows (a lock not given, a full disk, a
+// batch that SQLite rolled back, the file deleted) the import stops there.
 class ImportSession {
  public:
   ImportSession(SongTable& table, const Volumes& volumes, ImportHooks hooks, ImportOptions options = {});
@@ -73,11 +77,14 @@ class ImportSession {
 
   // Songs stored: inserted and committed. A song of a batch whose commit failed is not
   // stored but refused.
-  int ImportCount() const { return m_stored; }
+  int ImportCount() const { return m_batches.report().stored; }
   // Songs that the table refused, one by one or with their batch.
-  int RefusedCount() const { return m_refused; }
+  int RefusedCount() const { return m_batches.report().refused; }
   // SQLite's reason for the first refusal; empty when nothing was refused.
-  const QString& RefusalReason() const { return m_refusalReason; }
+  const QString& RefusalReason() const { return m_batches.report().reason; }
+  // What the table holds of this import, and whether (and why) it took no more songs:
+  // the import then stopped, and the songs not yet inserted were not attempted.
+  const BatchReport& report() const { return m_batches.report(); }
   // Files found but not imported: a backslash in the name, not a regular file, not a
   // readable MP3 file, a name that is not UTF-8, an unreadable playlist, not on any drive.
   int SkippedCount() const { return m_skipped; }
@@ -116,8 +123,6 @@ class ImportSession {
   void insertAll();
   void insertFront(bool wait);
   void insert(const std::optional<TSongInfo>& song, const QString& nativePath);
-  void refuse(int rows, const QString& reason);
-  void beginBatch();
   void commitBatch();
   void stopNow();
   void skip(ImportNotice notice, const QString& path);
@@ -127,18 +132,13 @@ class ImportSession {
   ImportHooks m_hooks;
   ImportOptions m_options;
   OrderedSongReader m_reader;
+  BatchedTransaction m_batches;
   std::deque<QString> m_reading;  // native paths of the files in the reader, in its order
   int m_inserted = 0;             // handed to the table
-  int m_stored = 0;
-  int m_refused = 0;
   int m_skipped = 0;
-  int m_batchRows = 0;  // inserted in the open transaction
-  QString m_refusalReason;
   bool m_stopped = false;
   bool m_identityRefused = false;
   bool m_finished = false;
-  bool m_inTransaction = false;
-  QElapsedTimer m_batchAge;
   QElapsedTimer m_sinceKeepAlive;
   QSet<QString> m_scannedFolders;
 };

@@ -291,7 +291,7 @@ TEST_F(SongCopyTest, MarkedRowsGoInTheOrderMarkedWithTheirPathsResolved) {
   EXPECT_EQ(rows, QStringList({"Abba ?:\\b.mp3", "Queen H:\\a.mp3"}));
 }
 
-TEST_F(SongCopyTest, RefusedRowsAreCountedAndAStoppedCopyKeepsNothing) {
+TEST_F(SongCopyTest, RefusedRowsAreCountedAndAStoppedCopyKeepsWhatItCopied) {
   add("Queen", "One", "Best", "CD07", 1, "E:\\a.mp3");
   add("Queen", "Bad", "Best", "CD07", 1, "E:\\b.mp3");
   add("Queen", "Three", "Best", "CD07", 1, "E:\\c.mp3");
@@ -307,17 +307,22 @@ TEST_F(SongCopyTest, RefusedRowsAreCountedAndAStoppedCopyKeepsNothing) {
   EXPECT_EQ(refused.refused, 1);
   EXPECT_TRUE(refused.firstRefusal.contains(QStringLiteral("refused by test")));
 
-  // A clash that gets no name, and an abort, leave the target as it was.
+  // A clash that gets no name stops the copy there: what was copied before it stays,
+  // the rest is not attempted. An abort before the first song copies nothing.
   addToTarget("CD08", 5);
   add("Abba", "Four", "Gold", "CD08", 2, "F:\\d.mp3");
+  const qsizetype before = songs(*target).size();
   const SongCopyResult cancelled = copy(ofNode(node()), [](const QString&, QString&) { return false; });
   EXPECT_TRUE(cancelled.cancelled);
-  EXPECT_EQ(cancelled.copied, 0);
+  EXPECT_EQ(cancelled.copied, 2);
+  EXPECT_EQ(cancelled.notAttempted, 1);
+  EXPECT_EQ(songs(*target).size(), before + 2);
   LongCommand command;
   command.requestAbort();
   const SongCopyResult aborted = copy(ofNode(node({{'L', "CD07"}})), nullptr, &command);
   EXPECT_TRUE(aborted.aborted);
-  EXPECT_EQ(songs(*target).size(), 3);
+  EXPECT_EQ(aborted.copied, 0);
+  EXPECT_EQ(songs(*target).size(), before + 2);
   EXPECT_FALSE(target->inTransaction());
 }
 

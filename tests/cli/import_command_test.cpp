@@ -2,11 +2,13 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
+#include <functional>
 
 #include "core/song_table.h"
 #include "support/drive_mappings.h"
@@ -360,12 +362,51 @@ TEST_F(ImportCommand, OnAFullDiskThePrintedCountIsWhatWasStored) {
   ASSERT_TRUE(lines.at(1).startsWith(QLatin1String("refused "))) << lines.at(1).toStdString();
   const int refused = lines.at(1).mid(8).section(QLatin1Char(':'), 0, 0).toInt();
   EXPECT_TRUE(lines.at(1).contains(QLatin1String("full"))) << lines.at(1).toStdString();
-  EXPECT_EQ(imported + refused, kFiles);
+  // The import stops at the first refusal: the songs after it are not attempted.
+  const QString err = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_TRUE(err.contains(QLatin1String("took no more songs"))) << err.toStdString();
+  EXPECT_LE(imported + refused, kFiles);
   EXPECT_LT(imported, kFiles);
   ASSERT_TRUE(disk.resize(8 << 20));  // room for the -shm file that reading needs
   SongTable table(disk.path() + QStringLiteral("/Full.db"));
   ASSERT_TRUE(table.open()) << table.openError().toStdString();
   EXPECT_EQ(table.CountSongs(), imported);
+}
+
+TEST_F(ImportCommand, ADatabaseDeletedOrItsFolderRemovedDuringTheImportIsNotReportedImported) {
+  constexpr int kFiles = 3000;
+  const QString e = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  ASSERT_EQ(makeMp3Tree(e, kFiles).size(), kFiles);
+  const struct {
+    const char* name;
+    std::function<void()> remove;
+  } cases[] = {
+      {"deleted by sonarch-cli delete",
+       [this] {
+         QProcess deleting;
+         deleting.start(QStringLiteral(SONARCH_CLI),
+                        {QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("delete"),
+                         QStringLiteral("--database"), QStringLiteral("Gone")});
+         ASSERT_TRUE(deleting.waitForFinished(60000));
+         EXPECT_EQ(deleting.exitCode(), 0) << deleting.readAllStandardError().toStdString();
+       }},
+      {"data folder removed", [this] { ASSERT_TRUE(QDir(folder.dataFolder()).removeRecursively()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir().mkpath(folder.dataFolder());
+    QProcess* child =
+        start(QStringLiteral("import"), {QStringLiteral("--database"), QStringLiteral("Gone"), e});
+    ASSERT_TRUE(child->waitForStarted());
+    ASSERT_GT(firstBatch(child, folder.dataFolder() + QStringLiteral("/Gone.db")), 0);
+    c.remove();
+    ASSERT_TRUE(child->waitForFinished(120000));
+    EXPECT_EQ(child->exitCode(), 1);
+    const QString out = QString::fromUtf8(child->readAllStandardOutput());
+    const QString err = QString::fromUtf8(child->readAllStandardError());
+    EXPECT_FALSE(out.contains(QLatin1String("imported"))) << out.toStdString();
+    EXPECT_TRUE(err.contains(QLatin1String("was deleted"))) << err.toStdString();
+  }
 }
 
 }  // namespace

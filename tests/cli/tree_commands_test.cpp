@@ -6,6 +6,7 @@
 #include "core/song_table.h"
 #include "support/qstring_printer.h"
 #include "support/song_columns.h"
+#include "support/song_files.h"
 #include "support/temp_data_folder.h"
 
 namespace {
@@ -117,6 +118,29 @@ TEST_F(TreeCommands, DeleteRemovesTheSongsOfANodeOrAWholeDatabase) {
   EXPECT_EQ(database.status, 0) << database.err.toStdString();
   EXPECT_FALSE(QFile::exists(path("pop")));
   EXPECT_EQ(run({"delete", "--database", "pop"}).status, 1);
+}
+
+TEST_F(TreeCommands, RenameAndDeleteOfADatabaseLeaveAUsersFilesOfTheSameName) {
+  const QStringList own{QStringLiteral("rock.txt"), QStringLiteral("rock.bak"), QStringLiteral("rock.html"),
+                        QStringLiteral("rock.ini"), QStringLiteral("rock.m3u"), QStringLiteral("metal.txt")};
+  for (const QString& name : own)
+    ASSERT_TRUE(writeBytes(folder.dataFolder() + QLatin1Char('/') + name, "mine"));
+  const struct {
+    QStringList arguments;
+    const char* gone;
+  } steps[] = {{{"rename", "--database", "rock", "--to", "metal"}, "rock.db"},
+               {{"delete", "--database", "metal"}, "metal.db"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.arguments.join(QLatin1Char(' ')).toStdString());
+    const CliRun done = run(step.arguments);
+    EXPECT_EQ(done.status, 0) << done.err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.dataFolder() + QLatin1Char('/') + QLatin1String(step.gone)));
+    for (const QString& name : own) {
+      QFile file(folder.dataFolder() + QLatin1Char('/') + name);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+      EXPECT_EQ(file.readAll(), QByteArray("mine")) << name.toStdString();
+    }
+  }
 }
 
 TEST_F(TreeCommands, TransferCopiesANodeAndNeedsADiskNameForAClash) {

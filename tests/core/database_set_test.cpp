@@ -161,8 +161,8 @@ TEST_F(DatabaseSetTest, RenameMovesOnlyTheFilesOfTheDatabase) {
 
   ASSERT_TRUE(SetDatabaseFileNames(catalogue, QStringLiteral("metal")));
   EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("Rock.db-x"), QStringLiteral("metal.db"),
-                                      QStringLiteral("metal.db-bak"), QStringLiteral("metal.txt"),
-                                      QStringLiteral("rock.old.db"), QStringLiteral("rock.old.db-wal")}));
+                                      QStringLiteral("rock.db-bak"), QStringLiteral("rock.old.db"),
+                                      QStringLiteral("rock.old.db-wal"), QStringLiteral("rock.txt")}));
   EXPECT_EQ(catalogue.CurrentTable(), QStringLiteral("metal.db"));
   ASSERT_NE(catalogue.table(), nullptr);
   EXPECT_EQ(catalogue.table()->CountSongs(), 2);
@@ -190,14 +190,12 @@ TEST_F(DatabaseSetTest, RenameToATakenOrUnsafeNameMovesNothing) {
 }
 
 TEST_F(DatabaseSetTest, RenameThatFailsHalfwayPutsTheNamesBack) {
-  makeDatabase(
-      QStringLiteral("rock"), 1,
-      {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("db-journal-copy"),
-       QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")});
+  makeDatabase(QStringLiteral("rock"), 1, {QStringLiteral("db-wal"), QStringLiteral("db-shm")});
+  folder.writeFile(QStringLiteral("data/rock.db-journal"), "");
   catalogue.setCurrentTable(QStringLiteral("rock.db"));
   const QStringList before = dataFiles();
-  // 124 two-byte letters: "<name>.db" fits a file name of 255 bytes, "<name>.db-journal-copy"
-  // does not, so one of the renames fails whatever the order of the listing.
+  // 124 two-byte letters: "<name>.db-wal" fits a file name of 255 bytes, "<name>.db-journal"
+  // does not, so one of the renames fails, mostly after others.
   const QString longName(124, QChar(0x10D));
   EXPECT_FALSE(SetDatabaseFileNames(catalogue, longName));
   EXPECT_EQ(dataFiles(), before);
@@ -216,6 +214,43 @@ TEST_F(DatabaseSetTest, DeleteLeavesADatabaseWithALongerName) {
   EXPECT_EQ(catalogue.CurrentTable(), QString());
   EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("rock.old.db"), QStringLiteral("rock.old.db-wal"),
                                       QStringLiteral("rockabilly.db")}));
+}
+
+TEST_F(DatabaseSetTest, RenameAndDeleteLeaveAUsersOwnFilesOfTheSameName) {
+  // Notes, backups, a listing, settings, a playlist: named like the database, not of it.
+  const QStringList endings{QStringLiteral(".txt"),    QStringLiteral(".bak"), QStringLiteral(".html"),
+                            QStringLiteral(".ini"),    QStringLiteral(".m3u"), QStringLiteral(".db-bak"),
+                            QStringLiteral(".db.txt"), QStringLiteral(".dbx")};
+  makeDatabase(QStringLiteral("T"), 2);
+  folder.writeFile(QStringLiteral("data/T.db-journal"), "");  // left by SQLite
+  QStringList own;
+  for (const QString& name : {QStringLiteral("T"), QStringLiteral("U")}) {
+    for (const QString& ending : endings) {
+      own << name + ending;
+      folder.writeFile(QStringLiteral("data/") + own.last(), "mine");
+    }
+  }
+  auto ownFilesStay = [&] {
+    for (const QString& file : own) {
+      QFile kept(folder.dataFolder() + QLatin1Char('/') + file);
+      EXPECT_TRUE(kept.open(QIODevice::ReadOnly)) << file.toStdString();
+      EXPECT_EQ(kept.readAll(), QByteArray("mine")) << file.toStdString();
+    }
+  };
+  catalogue.setCurrentTable(QStringLiteral("T.db"));
+
+  ASSERT_TRUE(SetDatabaseFileNames(catalogue, QStringLiteral("U")));
+  ownFilesStay();
+  EXPECT_EQ(DatabaseFiles(folder.dataFolder(), QStringLiteral("T")), QStringList());
+  EXPECT_TRUE(
+      DatabaseFiles(folder.dataFolder(), QStringLiteral("U")).contains(QStringLiteral("U.db-journal")));
+  ASSERT_NE(catalogue.table(), nullptr);
+  EXPECT_EQ(catalogue.table()->CountSongs(), 2);
+
+  DeleteDatabaseFiles(catalogue);
+  ownFilesStay();
+  EXPECT_EQ(DatabaseFiles(folder.dataFolder(), QStringLiteral("U")), QStringList());
+  EXPECT_EQ(dataFiles(), sorted(own));
 }
 
 TEST_F(DatabaseSetTest, EmptyingKeepsTheFiles) {

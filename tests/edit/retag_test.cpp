@@ -90,8 +90,37 @@ TEST_F(RetagTest, AbortStopsBetweenSongsAndKeepsWhatWasSaved) {
   running = &command;
   const RetagOutcome outcome = RetagSongs(*db.table, listed(), request(), command);
   EXPECT_TRUE(outcome.aborted);
-  EXPECT_TRUE(outcome.committed);
+  EXPECT_FALSE(outcome.written.ended);
   EXPECT_EQ(outcome.updated, 1);
   EXPECT_EQ(db.stored(one).artist, QStringLiteral("Queen"));
   EXPECT_EQ(db.stored(two).artist, QStringLiteral("x"));
+}
+
+TEST_F(RetagTest, AnEditThatAnotherProgramMakesMeanwhileIsKept) {
+  // The retag takes artist and title from the paths and re-cases the album; after its
+  // first batch another connection edits the album of a song done already and of one
+  // still to come.
+  SongTable other(db.path);
+  ASSERT_TRUE(other.open());
+  bool edited = false;
+  LongCommand::Hooks hooks;
+  hooks.progress = [&](int done) {
+    if (edited || done < 1) return;
+    edited = true;
+    QSqlQuery edit(other.database());
+    EXPECT_TRUE(edit.exec(QStringLiteral("update songs set album = 'Edited' where skladba_id in (%1, %2)")
+                              .arg(one)
+                              .arg(three)));
+  };
+  LongCommand command(hooks);
+  RetagRequest r = request();
+  r.pattern.modes.album = 4;  // FORMÁT TEXTU
+  r.batchSize = {1, 1000 * 1000};
+  const RetagOutcome outcome = RetagSongs(*db.table, listed(), r, command);
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(outcome.updated, 3);
+  EXPECT_EQ(db.stored(one).album, QStringLiteral("Edited"));  // done before the edit: not written again
+  EXPECT_EQ(db.stored(two).album, QStringLiteral("OLD"));
+  EXPECT_EQ(db.stored(three).album, QStringLiteral("EDITED"));  // read again in its own batch
+  EXPECT_EQ(db.stored(three).artist, QStringLiteral("Toto"));
 }

@@ -390,6 +390,8 @@ void TreeEditController::copyToDatabase(DragSource from, QTreeWidgetItem* target
   qCInfo(lcGui) << "copied" << result.copied << "songs into" << targetTable << "refused" << result.refused;
   if (!result.error.isEmpty())
     ShowError(m_catalogue, m_catalogue.texts().OwnText("eCopyFailed", {result.error}));
+  if (result.written.ended)
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eChangeFailed", {result.written.endReason}));
   if (result.refused > 0)
     ShowError(m_catalogue,
               m_catalogue.texts().OwnText("eCopyRefused", {result.refused, result.firstRefusal}));

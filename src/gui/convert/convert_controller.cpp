@@ -60,6 +60,7 @@ QString endMessage(const MessageTexts& texts, const ConvertResult& result) {
     }
   }
   if (!result.error.isEmpty()) lines << texts.OwnText("eConvertStopped", {result.error});
+  if (result.written.ended) lines << texts.OwnText("eConvertStopped", {result.written.endReason});
   return lines.join(QLatin1Char('\n'));
 }
 

@@ -240,13 +240,12 @@ void EditController::applyToSongs(const std::function<bool(std::vector<RetagSong
     ShowError(m_catalogue, m_catalogue.texts().OwnText("eEditSongsNotRead", {readError}));
     return;
   }
-  if (!outcome.committed) {
-    ShowError(m_catalogue, m_catalogue.texts().OwnText("eNotCommitted", {outcome.commitError}));
-    return;
-  }
   const int saved = alreadySaved + outcome.updated;
   QList<SaveResult> refused = alreadyRefused;
   for (const RetagRefusal& refusal : std::as_const(outcome.refused)) refused << refusal.result;
+  // Saved songs that the database did not keep with their batch.
+  for (int lost = 0; lost < outcome.lost; ++lost)
+    refused << SaveResult{SaveRefusal::DatabaseError, outcome.written.reason};
   const MessageTexts& texts = m_catalogue.texts();
   QString report = refused.isEmpty()
                        ? texts.OwnText("eApplied", {saved})
@@ -255,6 +254,9 @@ void EditController::applyToSongs(const std::function<bool(std::vector<RetagSong
   if (outcome.aborted) report += QLatin1Char(' ') + texts.OwnText("eApplyStopped");
   qCInfo(lcGui) << "applied to" << saved << "songs," << refused.size() << "refused";
   showPanel(report);
-  if (!refused.isEmpty())
+  if (!refused.isEmpty() && !outcome.written.ended)
     dialogs().showMessage(report, m_catalogue.texts().InterfaceWords().msgWarning, Dialogs::Icon::Warning);
+  if (outcome.written.ended)
+    ShowError(m_catalogue, report + QLatin1Char('\n') +
+                               m_catalogue.texts().OwnText("eNotCommitted", {outcome.written.endReason}));
 }

@@ -63,6 +63,7 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
   int refused = 0;
   QString refusal;
   bool fileGone = false;
+  QString ended;  // why the table took no more songs
   m_runner.run(
       QStringLiteral("import"),
       [this](int done) { showPanel(m_catalogue.texts().MessageText(kImportedCount, done)); },
@@ -97,6 +98,8 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
         count = session.ImportCount();
         refused = session.RefusedCount();
         refusal = session.RefusalReason();
+        if (session.report().fileGone) fileGone = true;
+        if (session.report().ended) ended = session.report().endReason;
       });
   // SQLite keeps writing a moved file's journal under the old name, where nobody reads it
   // again: an import whose file was renamed or deleted stops rather than go on in vain.
@@ -108,6 +111,8 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
   if (refused > 0) {
     qCWarning(lcGui) << "the table" << table->filePath() << "refused" << refused << "songs:" << refusal;
     ShowError(m_catalogue, notices.refusalMessage(refused, refusal));
+  } else if (!ended.isEmpty() && !fileGone) {
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("eChangeFailed", {ended}));
   }
   return notices.summary(m_catalogue.texts().MessageText(kImportedCount, count), refused);
 }
