@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <map>
 
@@ -129,6 +130,9 @@ int main(int argc, char* argv[]) {
     return 0;
   }
 
+  // A FIFO or a device would never end (or never start) being read.
+  if (QFileInfo(settingsFile).exists() && !QFileInfo(settingsFile).isFile())
+    return wrongUse(err, QStringLiteral("the settings file %1 is not a regular file").arg(settingsFile));
   const Settings settings(settingsFile);
   CliContext context{dataFolder, settingsFile, out, err, settings, name, found->second.synopsis};
   const int status = found->second.handler(context, arguments);
