@@ -4,6 +4,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_command.h"
 #include "cli/stop_signals.h"
+#include "convert/code_page_table.h"
 #include "convert/conversion.h"
 #include "convert/disk_name_file.h"
 #include "convert/paradox_table.h"
@@ -16,9 +17,11 @@ int convertTable(CliContext& context, const QStringList& arguments);
 
 const CliCommand registered(
     "convert",
-    "convert --database NEW (--v1 | --v2) TABLE.db | convert --show TABLE.db   takes a song table of the "
-    "program's first (--v1) or previous (--v2) version over into the new database NEW, or shows the old "
-    "table's columns, code page and rows",
+    "convert --database NEW (--v1 | --v2) [--codepage NAME] TABLE.db | convert --show [--codepage NAME] "
+    "TABLE.db   takes a song table of the program's first (--v1) or previous (--v2) version over into the "
+    "new database NEW, or shows the old table's columns, code page and rows; --codepage reads its texts "
+    "in that code page (1250, 852, CP1252, ...; auto: the header's, judged by the texts when it names a "
+    "Western one)",
     convertTable);
 
 QString typeName(int type) {
@@ -64,11 +67,24 @@ QString formName(const ParadoxTable& table) {
          (older.isEmpty() ? QString() : QStringLiteral(", older form: ") + older.join(QStringLiteral(", ")));
 }
 
+QString codePageSourceText(ParadoxTable::CodePageSource source) {
+  switch (source) {
+    case ParadoxTable::CodePageSource::Header:
+      return {};
+    case ParadoxTable::CodePageSource::Judged:
+      return QStringLiteral(", judged by the texts");
+    case ParadoxTable::CodePageSource::Chosen:
+      return QStringLiteral(", as chosen");
+  }
+  return {};
+}
+
 int showTable(CliContext& context, ParadoxTable& table) {
   QTextStream& out = context.out;
   out << "table: " << QFileInfo(table.path()).absoluteFilePath() << "\n"
       << "form: " << formName(table) << "\n"
-      << "code page: " << table.headerCodePage() << " (read as " << table.codePage() << ")\n"
+      << "code page: " << table.headerCodePage() << " (read as " << table.codePage()
+      << codePageSourceText(table.codePageSource()) << ")\n"
       << "rows: " << table.rowCount() << "\n"
       << "memo file: " << (table.memoFile().isEmpty() ? QStringLiteral("none") : table.memoFile()) << "\n";
   const DiskNameFile names(table.path());
@@ -113,7 +129,7 @@ int convertTable(CliContext& context, const QStringList& given) {
       arguments << argument;
     }
   }
-  const CliArguments parsed = parseArguments(context, arguments, {"--database"});
+  const CliArguments parsed = parseArguments(context, arguments, {"--database", "--codepage"});
   if (parsed.status != 0) return parsed.status;
   if (parsed.operands.size() != 1) return usageError(context, QStringLiteral("give one old table file"));
   const QString database = parsed.value("--database");
@@ -129,12 +145,18 @@ int convertTable(CliContext& context, const QStringList& given) {
   }
   const QString path = parsed.operands.first();
   if (!QFileInfo(path).isFile()) return usageError(context, QStringLiteral("no such file: %1").arg(path));
+  const QString codePage = parsed.value("--codepage");
+  const bool chosenCodePage =
+      parsed.has("--codepage") && codePage.compare(QLatin1String("auto"), Qt::CaseInsensitive) != 0;
+  if (chosenCodePage && !CodePageTable(codePageIconvName(codePage)).valid())
+    return usageError(context, QStringLiteral("unknown code page %1").arg(codePage));
 
   ParadoxTable old(path);
   if (!old.open()) {
     context.err << "sonarch-cli convert: " << old.error() << "\n";
     return 1;
   }
+  if (chosenCodePage) old.chooseCodePage(codePageIconvName(codePage));
   if (show) return showTable(context, old);
 
   const OldForm form = v1 ? OldForm::Version1 : OldForm::Version2;

@@ -85,13 +85,13 @@ int copySongsToFolder(CliContext& context, const QStringList& arguments) {
   SignalStoppedCommand command(stopSignals);
   const CopySummary summary = copySongs(*songs, options, hooks, command);
   for (const QString& reason : summary.reasons) context.err << "sonarch-cli copy: " << reason << "\n";
-  context.out << "copied " << summary.copied << ", existing " << summary.existing << ", missing "
-              << summary.missing << ", failed " << summary.failed << "\n";
+  context.out << "copied " << summary.copied << ", existing " << summary.existing << ", name clashes "
+              << summary.clashes << ", missing " << summary.missing << ", failed " << summary.failed << "\n";
   if (stopSignals.raised()) {
     context.err << "sonarch-cli copy: interrupted; every file copied is complete\n";
     return stopSignals.exitStatus();
   }
-  return summary.missing > 0 || summary.failed > 0 ? 1 : 0;
+  return summary.missing > 0 || summary.failed > 0 || summary.clashes > 0 ? 1 : 0;
 }
 
 const CliCommand command("copy",

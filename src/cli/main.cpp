@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <map>
 
@@ -130,6 +131,9 @@ int main(int argc, char* argv[]) {
     return 0;
   }
 
+  // A FIFO or a device would never end (or never start) being read.
+  if (QFileInfo(settingsFile).exists() && !QFileInfo(settingsFile).isFile())
+    return wrongUse(err, QStringLiteral("the settings file %1 is not a regular file").arg(settingsFile));
   const Settings settings(settingsFile);
   // How long a statement waits for another program's lock; tests make it short.
   if (const int busyMs = qEnvironmentVariableIntValue("SONARCH_BUSY_TIMEOUT_MS"); busyMs > 0)

@@ -31,3 +31,10 @@ QString CodePageTable::decode(const char* bytes, qsizetype size) const {
   for (qsizetype i = 0; i < size; ++i) out[i] = QChar(m_chars[static_cast<unsigned char>(bytes[i])]);
   return text;
 }
+
+QByteArray codePageIconvName(const QString& given) {
+  const QString name = given.trimmed();
+  bool number = false;
+  name.toUInt(&number);
+  return number ? "CP" + name.toLatin1() : name.toUpper().toLatin1();
+}

@@ -22,3 +22,7 @@ class CodePageTable {
   std::array<char16_t, 256> m_chars{};
   bool m_valid = false;
 };
+
+// The iconv name of a code page as a user gives it: a number alone is a Windows or DOS
+// code page ("1250" -> "CP1250"), any other name is taken as iconv knows it.
+QByteArray codePageIconvName(const QString& given);

@@ -29,7 +29,7 @@ bool RecogniseForm(const ParadoxTable& table, OldForm* form);
 // Why a row of the old table was not taken over. Each front end puts it into its words.
 enum class ConvertNotice {
   DiskNotHexadecimal,  // subject: the row's `disk` value
-  RowUnreadable,       // subject: what pxlib or the memo file said
+  RowUnreadable,       // subject: what the table or its memo file said
   SongRefused,         // subject: SQLite's reason
   BatchRefused,        // subject: SQLite's reason; a commit failed with its rows
 };

@@ -12,8 +12,14 @@ const QString kSection = QStringLiteral("MP3 Disky");
 
 DiskNameFile::DiskNameFile(const QString& tablePath)
     : m_path(companionFile(tablePath, QStringLiteral("dat"))) {
-  if (m_path.isEmpty()) return;
-  const IniFile file(m_path);
+  if (!m_path.isEmpty()) take(IniFile(m_path));
+}
+
+DiskNameFile::DiskNameFile(const QString& name, const QByteArray& bytes) : m_path(name) {
+  take(IniFile(QString(), bytes));
+}
+
+void DiskNameFile::take(const IniFile& file) {
   for (const QString& key : file.keys(kSection)) {
     const QString upper = key.trimmed().toUpper();
     if (!m_names.contains(upper)) m_names.insert(upper, file.readString(kSection, key));

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
+
+class IniFile;
 
 // The disk names of a first-version catalogue: the file beside its table, named like the
 // table with ".dat", in the settings file's layout. Its section "MP3 Disky" has a key per
@@ -11,6 +14,8 @@ class DiskNameFile {
  public:
   // Reads the file that belongs to the table at `tablePath`; no file gives no names.
   explicit DiskNameFile(const QString& tablePath);
+  // A file's contents given in memory; `name` stands for its path.
+  DiskNameFile(const QString& name, const QByteArray& bytes);
 
   // The file read; empty when there is none.
   const QString& path() const { return m_path; }
@@ -20,6 +25,8 @@ class DiskNameFile {
   QString nameOf(const QString& disk) const;
 
  private:
+  void take(const IniFile& file);
+
   QString m_path;
   QHash<QString, QString> m_names;  // upper-case key -> name
 };

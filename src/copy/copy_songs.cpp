@@ -1,13 +1,15 @@
 #include "copy/copy_songs.h"
 
-#include <QDir>
+#include <unistd.h>
+
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 
 #include "browse/sqlite_rows.h"
 #include "browse/statement.h"
 #include "copy/copy_log.h"
 #include "copy/file_copy.h"
+#include "copy/target_folder.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
 
@@ -20,9 +22,18 @@ class SongCopier {
   SongCopier(const QList<CopySong>& songs, const CopyOptions& options, const CopyHooks& hooks,
              LongCommand& command)
       : m_songs(songs), m_options(options), m_hooks(hooks), m_command(command) {}
+  ~SongCopier() { closeFolder(); }
+  SongCopier(const SongCopier&) = delete;
+  SongCopier& operator=(const SongCopier&) = delete;
 
   CopySummary run() {
     if (m_songs.isEmpty()) return m_summary;
+    if (!m_target.isOpen()) {
+      m_summary.failed = int(m_songs.size());
+      m_summary.reasons << m_target.error();
+      qCWarning(lcCopy) << m_target.error();
+      return m_summary;
+    }
     qint32 previousSerial = m_songs.first().serial;
     qsizetype at = 0;
     while (at < m_songs.size() && !m_summary.stopped) {
@@ -84,14 +95,21 @@ class SongCopier {
       fail(song, QStringLiteral("the file is not on its disk"));
       return;
     }
-    QString folder;
-    if (!targetFolder(song, folder)) return;
+    const QStringList parts = m_options.keepFolders ? storedFolders(song.subor) : QStringList();
+    const int folder = targetFolder(song, parts);
+    if (folder < 0) return;
     const QString name =
         m_options.keepNames ? storedFileName(song.subor) : formatSongName(m_options.pattern, song.fields);
     if (!isUsableFileName(name)) {
       fail(song, QStringLiteral("no usable file name (\"%1\")").arg(name));
       return;
     }
+    const QString place = (parts + QStringList{name}).join(QLatin1Char('/'));
+    if (const auto claimed = m_claimed.constFind(place); claimed != m_claimed.constEnd()) {
+      clash(song, place, *claimed);
+      return;
+    }
+    m_claimed.insert(place, song.subor);
     const FileCopyOutcome outcome = copyFileInto(location.file, folder, name, [this] {
       m_command.keepAlive();
       return m_command.aborted();
@@ -113,21 +131,33 @@ class SongCopier {
     ++m_handled;
   }
 
-  // The folder that the song goes to, its stored folders made under the target when they
-  // are kept.
-  bool targetFolder(const CopySong& song, QString& folder) {
-    folder = m_options.target;
-    if (!m_options.keepFolders) return true;
-    for (const QString& part : storedFolders(song.subor)) {
-      folder += QLatin1Char('/') + part;
-      if (m_madeFolders.contains(folder)) continue;
-      if (!QDir().mkdir(folder) && !QFileInfo(folder).isDir()) {
-        fail(song, QStringLiteral("cannot make the folder %1").arg(folder));
-        return false;
-      }
-      m_madeFolders.insert(folder);
+  // The open folder that the song goes to, its stored folders made under the target when
+  // they are kept; -1 when it cannot be had (counted as failed). The last one is kept open,
+  // as the songs of one folder mostly come one after another.
+  int targetFolder(const CopySong& song, const QStringList& parts) {
+    if (m_folderFd >= 0 && parts == m_folderParts) return m_folderFd;
+    closeFolder();
+    QString error;
+    m_folderFd = m_target.openBelow(parts, &error);
+    if (m_folderFd < 0) {
+      fail(song, error);
+      return -1;
     }
-    return true;
+    m_folderParts = parts;
+    return m_folderFd;
+  }
+
+  void closeFolder() {
+    if (m_folderFd >= 0) ::close(m_folderFd);
+    m_folderFd = -1;
+  }
+
+  void clash(const CopySong& song, const QString& place, const QString& first) {
+    qCWarning(lcCopy) << "not copied:" << song.subor << "would have the name" << place << "of" << first;
+    ++m_summary.clashes;
+    ++m_handled;
+    if (m_summary.reasons.size() < kReasonsKept)
+      m_summary.reasons << QStringLiteral("%1: the name %2 is also that of %3").arg(song.subor, place, first);
   }
 
   void fail(const CopySong& song, const QString& reason) {
@@ -144,7 +174,10 @@ class SongCopier {
   LongCommand& m_command;
   CopySummary m_summary;
   int m_handled = 0;
-  QSet<QString> m_madeFolders;  // made or found during this copy
+  TargetFolder m_target{m_options.target};
+  int m_folderFd = -1;
+  QStringList m_folderParts;
+  QHash<QString, QString> m_claimed;  // target name below the target -> the song that has it
 };
 
 }  // namespace

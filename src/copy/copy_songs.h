@@ -58,6 +58,7 @@ struct CopyHooks {
 struct CopySummary {
   int copied = 0;
   int existing = 0;  // the target bore the name already: left as it was
+  int clashes = 0;   // the name of another song of this copy: not copied
   int missing = 0;   // on disks that the user skipped
   int failed = 0;
   QStringList reasons;  // the first failures, "stored path: reason"
@@ -65,7 +66,9 @@ struct CopySummary {
 };
 
 // Copies the songs into options.target disk by disk; the command's progress counts the
-// songs handled. Stops before the next song (or between blocks of a large file, leaving
-// no part of it) once the command is aborted, and at the answer Abort.
+// songs handled. Nothing is written outside the target (see TargetFolder). Songs whose
+// target names are the same (a pattern of the artist alone) are clashes: the first is
+// copied, the others are counted and reported. Stops before the next song (or between blocks of a large file,
+// leaving no part of it) once the command is aborted, and at the answer Abort.
 CopySummary copySongs(const QList<CopySong>& songs, const CopyOptions& options, const CopyHooks& hooks,
                       LongCommand& command);

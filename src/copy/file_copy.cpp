@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,12 +51,27 @@ struct Descriptor {
 
 // A temporary file beside the target, removed when it goes unless kept.
 struct TemporaryFile {
-  QByteArray path;
+  int folder = -1;
+  QByteArray name;
   bool keep = false;
   ~TemporaryFile() {
-    if (!keep && !path.isEmpty()) ::unlink(path.constData());
+    if (!keep && !name.isEmpty()) ::unlinkat(folder, name.constData(), 0);
   }
 };
+
+// Makes a new file of a name no one uses in `folder`; -1 with errno on failure.
+int makeTemporary(int folder, QByteArray& name) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = QByteArrayLiteral(".sonarch-copy-");
+    for (int i = 0; i < 8; ++i)
+      name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+    const int fd =
+        ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
 
 // Copies all of `in` to `out`: copy_file_range where the file systems allow it, else
 // through a large buffer. 0 or the errno of the failure; ECANCELED when stopped.
@@ -93,36 +109,37 @@ int copyContents(int in, int out, const std::function<bool()>& stopRequested) {
   }
 }
 
-// Gives the temporary file the target's name unless a file bears it: 0, EEXIST or the
-// errno of the failure.
-int placeExclusively(const QByteArray& temporary, const QByteArray& target) {
-  if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-    return 0;
+// Gives the temporary file the target's name unless something bears it: 0, EEXIST or
+// the errno of the failure.
+int placeExclusively(int folder, const QByteArray& temporary, const QByteArray& target) {
+  if (::renameat2(folder, temporary.constData(), folder, target.constData(), RENAME_NOREPLACE) == 0) return 0;
   if (errno == EEXIST) return EEXIST;
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
   // File systems without an exclusive rename: a hard link is just as exclusive.
-  if (::link(temporary.constData(), target.constData()) == 0) {
-    ::unlink(temporary.constData());
+  if (::linkat(folder, temporary.constData(), folder, target.constData(), 0) == 0) {
+    ::unlinkat(folder, temporary.constData(), 0);
     return 0;
   }
   if (errno == EEXIST) return EEXIST;
   if (errno != EPERM && errno != EOPNOTSUPP) return errno;
   // Neither (FAT): only a look just before the rename guards the existing file.
   struct stat existing {};
-  if (::lstat(target.constData(), &existing) == 0) return EEXIST;
-  return ::rename(temporary.constData(), target.constData()) == 0 ? 0 : errno;
+  if (::fstatat(folder, target.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::renameat(folder, temporary.constData(), folder, target.constData()) == 0 ? 0 : errno;
 }
 
 }  // namespace
 
-FileCopyOutcome copyFileInto(const QString& source, const QString& folder, const QString& name,
+FileCopyOutcome copyFileInto(const QString& source, int folder, const QString& name,
                              const std::function<bool()>& stopRequested) {
   const auto failed = [](int error) {
     return FileCopyOutcome{FileCopyOutcome::Kind::Failed, systemReason(error)};
   };
-  const QByteArray target = QFile::encodeName(folder + QLatin1Char('/') + name);
+  const QByteArray target = QFile::encodeName(name);
+  if (target.isEmpty() || target.contains('/')) return failed(EINVAL);
   struct stat existing {};
-  if (::lstat(target.constData(), &existing) == 0) return {FileCopyOutcome::Kind::Existing, {}};
+  if (::fstatat(folder, target.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+    return {FileCopyOutcome::Kind::Existing, {}};
 
   const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
   if (in.fd < 0) return failed(errno);
@@ -132,11 +149,11 @@ FileCopyOutcome copyFileInto(const QString& source, const QString& folder, const
     return {FileCopyOutcome::Kind::Failed, QStringLiteral("not a regular file")};
 
   TemporaryFile temporary;
-  temporary.path = QFile::encodeName(folder + QStringLiteral("/.sonarch-copy-XXXXXX"));
-  Descriptor out(::mkostemp(temporary.path.data(), O_CLOEXEC));
+  temporary.folder = folder;
+  Descriptor out(makeTemporary(folder, temporary.name));
   if (out.fd < 0) {
     const int error = errno;
-    temporary.path.clear();
+    temporary.name.clear();
     return failed(error);
   }
   if (const int error = copyContents(in.fd, out.fd, stopRequested); error != 0) {
@@ -147,10 +164,18 @@ FileCopyOutcome copyFileInto(const QString& source, const QString& folder, const
   if (::futimens(out.fd, times) != 0) return failed(errno);
   if (::fchmod(out.fd, sourceStat.st_mode & 0666 & ~processUmask()) != 0)
     qCWarning(lcCopy) << "cannot set the permissions of" << name << ":" << systemReason(errno);
+  if (::fsync(out.fd) != 0) return failed(errno);
   if (const int error = out.close(); error != 0) return failed(error);
-  const int placed = placeExclusively(temporary.path, target);
+  const int placed = placeExclusively(folder, temporary.name, target);
   if (placed == EEXIST) return {FileCopyOutcome::Kind::Existing, {}};
   if (placed != 0) return failed(placed);
   temporary.keep = true;
   return {FileCopyOutcome::Kind::Copied, {}};
+}
+
+FileCopyOutcome copyFileInto(const QString& source, const QString& folder, const QString& name,
+                             const std::function<bool()>& stopRequested) {
+  const Descriptor opened(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (opened.fd < 0) return {FileCopyOutcome::Kind::Failed, systemReason(errno)};
+  return copyFileInto(source, opened.fd, name, stopRequested);
 }

@@ -34,4 +34,8 @@ class Dialogs {
   virtual Choice askAbortRetryIgnore(const QString& text, const QString& caption, Icon icon);
   virtual QString chooseSaveFileOfType(const QString& title, const QStringList& filters, const QString& file,
                                        const QString& defaultSuffix, int& filterIndex);
+  // A choice of one of `items`: `chosen` holds the item offered on entry and the one
+  // chosen on exit; false when cancelled. Without a window the offered item stands.
+  virtual bool chooseItem(const QString& caption, const QString& prompt, const QStringList& items,
+                          int& chosen);
 };

@@ -2,7 +2,6 @@
 
 #include <QIODevice>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -16,6 +15,7 @@
 #include "core/seconds_to_text.h"
 #include "core/song_table.h"
 #include "listing/listing_log.h"
+#include "settings/atomic_file.h"
 
 namespace {
 
@@ -457,17 +457,17 @@ ListingResult writeListing(SongTable& table, const ListingRequest& request, QIOD
 
 ListingResult WriteListingFile(SongTable& table, const ListingRequest& request, const QString& fileName,
                                LongCommand& command) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
+  AtomicFile file(fileName);
+  if (!file.open()) {
     ListingResult result;
     result.failure = ListingResult::Failure::Write;
     result.reason = file.errorString();
     qCWarning(lcListing) << "cannot write" << fileName << ":" << result.reason;
     return result;
   }
-  ListingResult result = writeListing(table, request, file, command);
+  ListingResult result = writeListing(table, request, file.device(), command);
   if (!result.ok()) {
-    file.cancelWriting();
+    file.cancel();
     return result;
   }
   if (!file.commit()) {

@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "import/playlist_entry.h"
 #include "import/playlist_paths.h"
 #include "import/volumes.h"
 #include "playback/playback_log.h"
+#include "settings/atomic_file.h"
 
 const char* const kPlaylistLineEnd = "\r\n";
 
@@ -113,11 +113,10 @@ bool SavePlaylist(const QList<TPlaylistEntry>& entries, const QString& nativeFil
                   QString* error) {
   const QFileInfo info(nativeFile);
   const QByteArray bytes = PlaylistFileBytes(entries, info.absolutePath(), volumes);
-  QSaveFile file(nativeFile);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    if (error) *error = file.errorString();
-    qCWarning(lcPlayback) << "playlist" << nativeFile << "not written:" << file.errorString();
-    file.cancelWriting();
+  QString reason;
+  if (!writeFileAtomically(nativeFile, bytes, &reason)) {
+    if (error) *error = reason;
+    qCWarning(lcPlayback) << "playlist" << nativeFile << "not written:" << reason;
     return false;
   }
   return true;

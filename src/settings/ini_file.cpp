@@ -1,8 +1,9 @@
 #include "settings/ini_file.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
+#include "settings/atomic_file.h"
 #include "settings/legacy_text.h"
 
 namespace {
@@ -27,8 +28,6 @@ QString keyName(const QString& trimmed) {
   return eq < 0 ? QString() : trimmed.left(eq).trimmed();
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
 
 bool hasOuterQuotes(const QString& value) {
@@ -49,10 +48,19 @@ QString encodeValue(QString value) {
 
 IniFile::IniFile(const QString& path) : m_path(path) {
   if (path.isEmpty()) return;  // settings kept in memory only
+  if (!QFileInfo(path).isFile()) return;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return;
-  const QByteArray bytes = file.readAll();
   m_exists = true;
+  parse(file.readAll());
+}
+
+IniFile::IniFile(const QString& path, const QByteArray& bytes) : m_path(path) {
+  m_exists = true;
+  parse(bytes);
+}
+
+void IniFile::parse(const QByteArray& bytes) {
   m_bom = bytes.startsWith(kUtf8Bom);
   const QString text = decodeUtf8OrWindows1250(bytes, &m_legacy);
   if (m_legacy) m_bom = false;
@@ -63,42 +71,61 @@ IniFile::IniFile(const QString& path) : m_path(path) {
   for (QString& line : m_lines) {
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
   }
+  m_indexed = false;
 }
 
-IniFile::Located IniFile::locate(const QString& section, const QString& key) const {
-  Located found;
-  bool inside = false;
+const QHash<QString, IniFile::SectionIndex>& IniFile::index() const {
+  if (m_indexed) return m_index;
+  m_index.clear();
+  SectionIndex* current = nullptr;
   for (int i = 0; i < m_lines.size(); ++i) {
     const QString trimmed = m_lines.at(i).trimmed();
     const QString name = sectionName(trimmed);
     if (!name.isNull()) {
-      if (inside) break;  // the first section of that name is the one that counts
-      inside = sameName(name, section);
-      if (inside) found.sectionLine = found.lastLine = i;
+      const QString folded = name.toCaseFolded();
+      current = m_index.contains(folded) ? nullptr : &m_index[folded];
+      if (current) current->sectionLine = current->lastLine = i;
       continue;
     }
-    if (!inside) continue;
-    if (!trimmed.isEmpty()) found.lastLine = i;
-    if (found.keyLine < 0 && !key.isEmpty() && sameName(keyName(trimmed), key)) found.keyLine = i;
+    if (!current || trimmed.isEmpty()) continue;
+    current->lastLine = i;
+    const QString key = keyName(trimmed);
+    if (key.isEmpty()) continue;
+    const QString folded = key.toCaseFolded();
+    if (current->keyLines.contains(folded)) continue;
+    current->keyLines.insert(folded, i);
+    current->keys << key;
   }
+  m_indexed = true;
+  return m_index;
+}
+
+IniFile::Located IniFile::locate(const QString& section, const QString& key) const {
+  Located found;
+  const auto& sections = index();
+  const auto at = sections.constFind(section.toCaseFolded());
+  if (at == sections.constEnd()) return found;
+  found.sectionLine = at->sectionLine;
+  found.lastLine = at->lastLine;
+  if (!key.isEmpty()) found.keyLine = at->keyLines.value(key.toCaseFolded(), -1);
   return found;
+}
+
+// Keeps the index right without a new pass over the file: lines from `at` on move down.
+void IniFile::insertLine(int at, const QString& line) {
+  m_lines.insert(at, line);
+  if (!m_indexed) return;
+  for (SectionIndex& section : m_index) {
+    if (section.sectionLine >= at) ++section.sectionLine;
+    if (section.lastLine >= at) ++section.lastLine;
+    for (int& keyLine : section.keyLines)
+      if (keyLine >= at) ++keyLine;
+  }
 }
 
 bool IniFile::hasSection(const QString& section) const { return locate(section, {}).sectionLine >= 0; }
 
-QStringList IniFile::keys(const QString& section) const {
-  const Located found = locate(section, {});
-  QStringList result;
-  if (found.sectionLine < 0) return result;
-  for (int i = found.sectionLine + 1; i <= found.lastLine; ++i) {
-    const QString key = keyName(m_lines.at(i).trimmed());
-    if (key.isEmpty()) continue;
-    bool seen = false;
-    for (const QString& k : result) seen = seen || sameName(k, key);
-    if (!seen) result << key;
-  }
-  return result;
-}
+QStringList IniFile::keys(const QString& section) const { return index().value(section.toCaseFolded()).keys; }
 
 bool IniFile::rawValue(const QString& section, const QString& key, QString& value) const {
   const Located found = locate(section, key);
@@ -144,10 +171,18 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     }
     line = line.left(valueStart) + encoded;
   } else if (found.sectionLine >= 0) {
-    m_lines.insert(found.lastLine + 1, key + QLatin1Char('=') + encoded);
+    const int at = found.lastLine + 1;
+    insertLine(at, key + QLatin1Char('=') + encoded);
+    if (m_indexed) {
+      SectionIndex& index = m_index[section.toCaseFolded()];
+      index.lastLine = at;
+      index.keyLines.insert(key.toCaseFolded(), at);
+      index.keys << key;
+    }
   } else {
     if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty()) m_lines << QString();
     m_lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + encoded;
+    m_indexed = false;
   }
   return finishWrite();
 }
@@ -163,15 +198,15 @@ bool IniFile::writeBool(const QString& section, const QString& key, bool value) 
 bool IniFile::finishWrite() { return m_batchDepth > 0 || save(); }
 
 bool IniFile::save() {
-  QSaveFile file(m_path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
   QByteArray bytes;
   if (m_bom) bytes += kUtf8Bom;
+  const QByteArray lineBreak = m_lineBreak.toLatin1();
   for (const QString& line : std::as_const(m_lines)) {
     bytes += line.toUtf8();
-    bytes += m_lineBreak.toLatin1();
+    bytes += lineBreak;
   }
-  if (file.write(bytes) != bytes.size() || !file.commit()) return false;
+  m_saveError.clear();
+  if (!writeFileAtomically(m_path, bytes, &m_saveError)) return false;
   m_exists = true;
   m_legacy = false;
   return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -9,12 +11,16 @@
 // value is removed, and lines starting with ";" are comments.
 //
 // The file is read once, when the object is made (UTF-8, or Windows-1250 when it is
-// not valid UTF-8). Every write changes only the line of its key (or adds the key, and
-// the section when missing), and replaces the file atomically, always in UTF-8; inside
-// a Batch the file is replaced once, when the batch ends.
+// not valid UTF-8), and only when it is a regular file (a FIFO or a device would block or
+// never end). Lookups go through an index of sections and keys made in one pass, so a file
+// of many keys is read in time linear in its size. Every write changes only the line of its key (or adds the
+// key, and the section when missing), and replaces the file atomically, always in UTF-8; inside a Batch the
+// file is replaced once, when the batch ends.
 class IniFile {
  public:
   explicit IniFile(const QString& path);
+  // A file's contents given in memory; `path` is where save() writes them.
+  IniFile(const QString& path, const QByteArray& bytes);
 
   const QString& path() const { return m_path; }
   // The file existed and could be read.
@@ -41,8 +47,10 @@ class IniFile {
   bool writeInteger(const QString& section, const QString& key, int value);
   bool writeBool(const QString& section, const QString& key, bool value);
 
-  // Writes every line to the file now (temporary file, then rename).
+  // Writes every line to the file now, whole or not at all (see AtomicFile); false
+  // keeps the old file, and saveError() says why.
   bool save();
+  const QString& saveError() const { return m_saveError; }
 
   // Several writes, one replacement of the file at the end of the scope (or at commit).
   class Batch {
@@ -64,6 +72,17 @@ class IniFile {
     int keyLine = -1;      // the key's line, -1 when the key is missing
     int lastLine = -1;     // the section's last line that is not blank
   };
+  // Where a section's lines and keys are: the first section of a name and the first
+  // key of a name in it count.
+  struct SectionIndex {
+    int sectionLine = -1;
+    int lastLine = -1;
+    QHash<QString, int> keyLines;  // case-folded key -> line
+    QStringList keys;              // as the file spells them, in file order
+  };
+  void parse(const QByteArray& bytes);
+  const QHash<QString, SectionIndex>& index() const;
+  void insertLine(int at, const QString& line);
   Located locate(const QString& section, const QString& key) const;
   bool rawValue(const QString& section, const QString& key, QString& value) const;
   bool finishWrite();
@@ -75,4 +94,7 @@ class IniFile {
   bool m_legacy = false;
   bool m_bom = false;
   int m_batchDepth = 0;
+  QString m_saveError;
+  mutable QHash<QString, SectionIndex> m_index;  // case-folded section -> its lines
+  mutable bool m_indexed = false;
 };

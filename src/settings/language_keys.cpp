@@ -1,5 +1,7 @@
 #include "settings/language_keys.h"
 
+#include <QHash>
+
 #include "listing/listing_texts.h"
 #include "settings/message_texts.h"
 #include "settings/program_texts.h"
@@ -224,9 +226,14 @@ const QList<LanguageKey>& LanguageKeys() {
 }
 
 const LanguageKey* FindLanguageKey(const QString& section, const QString& key) {
-  for (const LanguageKey& known : LanguageKeys())
-    if (known.section.compare(section, Qt::CaseInsensitive) == 0 &&
-        known.key.compare(key, Qt::CaseInsensitive) == 0)
-      return &known;
-  return nullptr;
+  // Looked up once per key of a language file, which may hold any number of keys.
+  static const QHash<QString, const LanguageKey*> byName = [] {
+    QHash<QString, const LanguageKey*> names;
+    for (const LanguageKey& known : LanguageKeys()) {
+      const QString name = known.section.toCaseFolded() + QLatin1Char('\n') + known.key.toCaseFolded();
+      if (!names.contains(name)) names.insert(name, &known);
+    }
+    return names;
+  }();
+  return byName.value(section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded(), nullptr);
 }

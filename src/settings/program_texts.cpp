@@ -56,6 +56,8 @@ const QList<ProgramTextKey>& ProgramTextKeys() {
       {"eBatchRefused", "databáza odmietla dávku skladieb", "conversion, a reason"},
       {"eNotOpened",
        "Sonarch otvára iba skladby MP3 a playlisty M3U. Tieto súbory nechal tak:", "files given at start"},
+      {"eConvertCodePage",
+       "Kódová stránka textov starej databázy (hlavička uvádza %s, texty vyzerajú ako %s):", "conversion"},
   };
   return keys;
 }

@@ -84,11 +84,55 @@ TEST_F(ConvertCommand, ShowPrintsColumnsCodePageAndRowsWithoutConverting) {
   const QStringList lines = run.out.split(QLatin1Char('\n'));
   EXPECT_TRUE(lines.contains(QStringLiteral("form: previous version (--v2), older form: texts 50 wide")))
       << run.out.toStdString();
-  EXPECT_TRUE(lines.contains(QStringLiteral("code page: 1252 (read as CP1252)")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("code page: 1252 (read as CP1252, judged by the texts)")));
   EXPECT_TRUE(lines.contains(QStringLiteral("rows: 4")));
   EXPECT_TRUE(lines.contains(QStringLiteral("  interpret\ttext\t50")));
   EXPECT_TRUE(lines.contains(QStringLiteral("  subor\tmemo\t15")));
   EXPECT_TRUE(QDir(folder.dataFolder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ConvertCommand, AWesternHeaderOverCentralEuropeanTextsIsReadAsTheTextsSayOrAsChosen) {
+  QList<OldSong> songs = numberedSongs(2);
+  songs[0].interpret = QStringLiteral("Mária Čapáková");
+  songs[0].skladba = QStringLiteral("Čierna skrinka");
+  writeVersion1Table(old(), songs);  // written in Windows-1250 ...
+  QFile file(old());
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.seek(0x6A));
+  file.write(QByteArray("\xE4\x04", 2));  // ... under a header that names Windows-1252
+  file.close();
+
+  ConvertRun run = runConvert(folder, {"--show", old()});
+  EXPECT_TRUE(run.out.split(QLatin1Char('\n'))
+                  .contains(QStringLiteral("code page: 1252 (read as CP1250, judged by the texts)")))
+      << run.out.toStdString();
+  run = runConvert(folder, {"--database", "Judged", "--v1", old()});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  run = runConvert(folder, {"--database", "Chosen", "--v1", "--codepage", "1252", old()});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  const QList<std::pair<QString, QString>> expected{{"Judged", "Mária Čapáková"},
+                                                    {"Chosen", "Mária Èapáková"}};
+  for (const auto& [database, artist] : expected) {
+    SongTable table(folder.dataFolder() + QLatin1Char('/') + database + QStringLiteral(".db"));
+    ASSERT_TRUE(table.open());
+    QSqlQuery query(table.database());
+    ASSERT_TRUE(query.exec(QStringLiteral("select interpret from songs order by track")) && query.next());
+    EXPECT_EQ(query.value(0).toString(), artist);
+  }
+  EXPECT_EQ(runConvert(folder, {"--show", "--codepage", "no-such-page", old()}).status, 2);
+}
+
+TEST_F(ConvertCommand, ADamagedTableIsRefusedWithStatusOne) {
+  writeVersion1Table(old(), numberedSongs(5));
+  QFile file(old());
+  ASSERT_TRUE(file.resize(500));
+  for (const QStringList& call :
+       {QStringList{"--show", old()}, QStringList{"--database", "Cut", "--v1", old()}}) {
+    const ConvertRun run = runConvert(folder, call);
+    EXPECT_EQ(run.status, 1) << call.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("header"))) << run.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(folder.dataFolder() + QStringLiteral("/Cut.db")));
 }
 
 TEST_F(ConvertCommand, WrongUseExitsTwo) {

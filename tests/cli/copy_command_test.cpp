@@ -83,17 +83,24 @@ TEST_F(CopyCommand, CopiesThePresentDiskAndReportsTheMissingOne) {
   ASSERT_TRUE(QDir().mkpath(target()));
   Run run = copy({"--pattern", "%4 - %1 - %2.mp3", "--keep-folders", target()});
   EXPECT_EQ(run.status, 1) << run.err.toStdString();
-  EXPECT_EQ(run.out, QStringLiteral("copied 2, existing 0, missing 1, failed 0\n"));
+  EXPECT_EQ(run.out, QStringLiteral("copied 2, existing 0, name clashes 0, missing 1, failed 0\n"));
   EXPECT_TRUE(run.err.contains(QStringLiteral("CD09"))) << run.err.toStdString();
   EXPECT_EQ(copied(), QStringList({"music/2 - Queen - Two.mp3", "music/rock/1 - Queen - One.mp3"}));
 
   // Again, only the present disk's songs and with their own names: nothing is replaced.
   run = copy({"--keep-names", "--keep-folders", "--node", "L=CD07", target()});
   EXPECT_EQ(run.status, 0) << run.err.toStdString();
-  EXPECT_EQ(run.out, QStringLiteral("copied 2, existing 0, missing 0, failed 0\n"));
+  EXPECT_EQ(run.out, QStringLiteral("copied 2, existing 0, name clashes 0, missing 0, failed 0\n"));
   run = copy({"--keep-names", "--keep-folders", "--node", "L=CD07", target()});
-  EXPECT_EQ(run.out, QStringLiteral("copied 0, existing 2, missing 0, failed 0\n"));
+  EXPECT_EQ(run.out, QStringLiteral("copied 0, existing 2, name clashes 0, missing 0, failed 0\n"));
   EXPECT_EQ(copied().size(), 4);
+
+  // Two songs that the pattern gives one name: one is copied, the other is a clash.
+  ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral("by-artist"))));
+  run = copy({"--pattern", "%1.mp3", "--node", "L=CD07", folder.path(QStringLiteral("by-artist"))});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, QStringLiteral("copied 1, existing 0, name clashes 1, missing 0, failed 0\n"));
+  EXPECT_TRUE(run.err.contains(QStringLiteral("Queen.mp3"))) << run.err.toStdString();
 }
 
 TEST_F(CopyCommand, WrongUseIsRefused) {

@@ -54,6 +54,8 @@ TEST(CliUsage, WrongUseSaysWhyInOneLineThenTheUsage) {
        QStringLiteral("sonarch-cli: unknown option --bogus")},
       {{QStringLiteral("--data")}, QStringLiteral("sonarch-cli: --data needs a value")},
       {{QStringLiteral("dance")}, QStringLiteral("sonarch-cli: unknown command dance")},
+      {{QStringLiteral("--settings"), QStringLiteral("/dev/null"), QStringLiteral("list")},
+       QStringLiteral("sonarch-cli: the settings file /dev/null is not a regular file")},
       {{QStringLiteral("play")}, QStringLiteral("sonarch-cli play: no file or playlist given")},
       {{QStringLiteral("tags"), QStringLiteral("--bogus"), QStringLiteral("a.mp3")},
        QStringLiteral("sonarch-cli tags: unknown option --bogus")},

@@ -209,6 +209,56 @@ TEST_F(CopySongs, HostileCatalogueValuesStayInsideTheTarget) {
             QStringList({"disks", "target"}));
 }
 
+TEST_F(CopySongs, SongsThatThePatternGivesOneNameAreClashesNotExisting) {
+  QList<CopySong> songs;
+  for (int track = 1; track <= 3; ++track)
+    songs << song(1, QStringLiteral("A"), QStringLiteral("E:\\%1.mp3").arg(track), QStringLiteral("T"),
+                  track);
+  present << 1;
+  ASSERT_FALSE(writeFile(target() + QStringLiteral("/Jazz.mp3"), "mine").isEmpty());
+  CopyOptions byArtist = options(false, false);
+  byArtist.pattern = QStringLiteral("%1.mp3");
+  CopySummary summary = copy(songs, byArtist);
+  EXPECT_EQ(summary.copied, 1);
+  EXPECT_EQ(summary.clashes, 2);
+  EXPECT_EQ(summary.existing + summary.failed, 0);
+  ASSERT_EQ(summary.reasons.size(), 2);
+  EXPECT_TRUE(summary.reasons.first().contains(QStringLiteral("Queen.mp3")))
+      << summary.reasons.first().toStdString();
+  EXPECT_EQ(readFile(target() + QStringLiteral("/Queen.mp3")), "E:\\1.mp3");
+  EXPECT_EQ(progress.last(), 3);
+
+  // A name taken before the copy is existing, once per song; the others still clash.
+  byArtist.pattern = QStringLiteral("%3.mp3");
+  summary = copy(songs, byArtist);
+  EXPECT_EQ(summary.existing, 1);
+  EXPECT_EQ(summary.clashes, 2);
+  EXPECT_EQ(readFile(target() + QStringLiteral("/Jazz.mp3")), "mine");
+}
+
+TEST_F(CopySongs, FoldersThatLinkOutOfTheTargetAreNotFollowed) {
+  const QString outside = m_dir.path() + QStringLiteral("/outside");
+  ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/rock")));
+  ASSERT_TRUE(QDir().mkpath(target() + QStringLiteral("/inside")));
+  ASSERT_TRUE(QFile::link(outside, target() + QStringLiteral("/music")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("../outside"), target() + QStringLiteral("/up")));
+  ASSERT_TRUE(QFile::link(outside + QStringLiteral("/x.mp3"), target() + QStringLiteral("/inside/b.mp3")));
+  present << 1;
+  const QList<CopySong> songs{
+      song(1, QStringLiteral("A"), QStringLiteral("E:\\music\\rock\\a.mp3"), QStringLiteral("One"), 1),
+      song(1, QStringLiteral("A"), QStringLiteral("E:\\up\\a.mp3"), QStringLiteral("Two"), 2),
+      song(1, QStringLiteral("A"), QStringLiteral("E:\\inside\\b.mp3"), QStringLiteral("Three"), 3),
+  };
+  const CopySummary summary = copy(songs, options(true, true));
+  EXPECT_EQ(summary.copied, 0);
+  EXPECT_EQ(summary.failed, 2);
+  ASSERT_EQ(summary.reasons.size(), 2);
+  EXPECT_TRUE(summary.reasons.first().contains(QStringLiteral("leads out of the target")))
+      << summary.reasons.first().toStdString();
+  EXPECT_EQ(summary.existing, 1) << "a link in the file's place is not written through";
+  EXPECT_EQ(filesBelow(outside), QStringList());
+}
+
 TEST(FileCopy, AStopMidFileLeavesNoFileAndAnExistingTargetIsKept) {
   QTemporaryDir dir;
   const QByteArray big(20 << 20, 'x');

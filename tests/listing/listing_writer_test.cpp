@@ -8,6 +8,7 @@
 #include "core/sort_keys.h"
 #include "listing/listing_statements.h"
 #include "listing_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/qstring_printer.h"
 
 namespace {
@@ -200,8 +201,21 @@ TEST(ListingWriter, AFileThatCannotBeWrittenIsReportedAndAnOldOneStaysWhole) {
   EXPECT_EQ(result.failure, ListingResult::Failure::Write);
   EXPECT_FALSE(result.reason.isEmpty());
 
-  // A statement the database refuses leaves the earlier listing as it was.
+  // A disk that takes nothing more (here: a file size limit) leaves the earlier listing whole.
   const QString earlier = table.folder.writeFile(QStringLiteral("list.txt"), "earlier listing");
+  {
+    const FileSizeLimit limit(20);
+    result = WriteListingFile(*table.table, ListingTable::request(1), earlier, command);
+  }
+  EXPECT_EQ(result.failure, ListingResult::Failure::Write);
+  EXPECT_FALSE(result.reason.isEmpty());
+  {
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("earlier listing"));
+  }
+
+  // A statement the database refuses leaves the earlier listing as it was.
   ASSERT_TRUE(table.table->database().exec(QStringLiteral("drop table songs")).lastError().type() ==
               QSqlError::NoError);
   result = WriteListingFile(*table.table, ListingTable::request(1), earlier, command);

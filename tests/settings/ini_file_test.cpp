@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -211,6 +212,47 @@ TEST_F(IniFileTest, WriteReplacesTheFileAtomically) {
   IniFile onFolder(blocked);
   EXPECT_FALSE(onFolder.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new")));
   EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
+TEST_F(IniFileTest, OnlyARegularFileIsRead) {
+  const QString fifo = m_dir.filePath(QStringLiteral("fifo.ini"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const IniFile ini(fifo);  // would wait for a writer for ever if it were opened
+  EXPECT_FALSE(ini.exists());
+  EXPECT_EQ(ini.readString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("none")),
+            QStringLiteral("none"));
+}
+
+TEST_F(IniFileTest, ManyKeysAreFoundAndLinesAddedBeforeThemKeepThemFound) {
+  QByteArray bytes = "[Drives]\n";
+  for (int i = 0; i < 100000; ++i)
+    bytes += "K" + QByteArray::number(i) + "=/media/" + QByteArray::number(i) + "\n";
+  bytes += "[Settings]\nCDDrive=E\n[drives]\nK5=a later section of the same name does not count\n";
+  write(bytes);
+  IniFile ini(path());
+  const QStringList keys = ini.keys(QStringLiteral("DRIVES"));
+  ASSERT_EQ(keys.size(), 100000);
+  EXPECT_EQ(keys.at(99999), QStringLiteral("K99999"));
+  EXPECT_EQ(ini.readString(QStringLiteral("drives"), QStringLiteral("k5")), QStringLiteral("/media/5"));
+
+  // New keys go into the sections where they belong; every line after them moves down.
+  IniFile::Batch batch(ini);
+  ASSERT_TRUE(ini.writeString(QStringLiteral("Drives"), QStringLiteral("New"), QStringLiteral("n")));
+  ASSERT_TRUE(ini.writeString(QStringLiteral("Settings"), QStringLiteral("UseWinamp"), QStringLiteral("1")));
+  ASSERT_TRUE(ini.writeString(QStringLiteral("Drives"), QStringLiteral("K7"), QStringLiteral("changed")));
+  ASSERT_TRUE(ini.writeString(QStringLiteral("Other"), QStringLiteral("x"), QStringLiteral("y")));
+  EXPECT_EQ(ini.readString(QStringLiteral("Settings"), QStringLiteral("CDDrive")), QStringLiteral("E"));
+  EXPECT_EQ(ini.readString(QStringLiteral("Settings"), QStringLiteral("UseWinamp")), QStringLiteral("1"));
+  EXPECT_EQ(ini.readString(QStringLiteral("Drives"), QStringLiteral("New")), QStringLiteral("n"));
+  EXPECT_EQ(ini.keys(QStringLiteral("Drives")).last(), QStringLiteral("New"));
+  ASSERT_TRUE(batch.commit());
+
+  const IniFile again(path());
+  EXPECT_EQ(again.readString(QStringLiteral("Drives"), QStringLiteral("K7")), QStringLiteral("changed"));
+  EXPECT_EQ(again.readString(QStringLiteral("Drives"), QStringLiteral("New")), QStringLiteral("n"));
+  EXPECT_EQ(again.readString(QStringLiteral("Settings"), QStringLiteral("UseWinamp")), QStringLiteral("1"));
+  EXPECT_EQ(again.readString(QStringLiteral("Other"), QStringLiteral("x")), QStringLiteral("y"));
+  EXPECT_EQ(again.keys(QStringLiteral("Settings")), QStringList({"CDDrive", "UseWinamp"}));
 }
 
 TEST(LegacyText, DecodesUtf8OrWindows1250) {

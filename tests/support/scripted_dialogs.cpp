@@ -80,3 +80,14 @@ QString ScriptedDialogs::chooseSaveFileOfType(const QString& title, const QStrin
   if (type >= 0) filterIndex = type;
   return chosen;
 }
+
+bool ScriptedDialogs::chooseItem(const QString& caption, const QString& prompt, const QStringList& items,
+                                 int& chosen) {
+  m_shown.push_back({QStringLiteral("item"), prompt, caption, Icon::None, items.value(chosen), 0});
+  if (m_items.empty()) return true;
+  const int answer = m_items.front();
+  m_items.pop_front();
+  if (answer < 0) return false;
+  chosen = answer;
+  return true;
+}

@@ -29,6 +29,9 @@ class ScriptedDialogs : public Dialogs {
   void answerSaveFile(const QString& file, int filterIndex = -1) {
     m_saveFiles.push_back({file, filterIndex});
   }
+  // A list choice ("item") answered with this item; -1 cancels. Unscripted, the offered
+  // item stands (the choice has a sound default).
+  void answerItem(int index) { m_items.push_back(index); }
 
   const std::vector<Shown>& shown() const { return m_shown; }
   QStringList messages() const;  // texts of the message boxes shown, in order
@@ -43,6 +46,8 @@ class ScriptedDialogs : public Dialogs {
   QString chooseSaveFile(const QString& title, const QString& filter, const QString& folder) override;
   QString chooseSaveFileOfType(const QString& title, const QStringList& filters, const QString& file,
                                const QString& defaultSuffix, int& filterIndex) override;
+  bool chooseItem(const QString& caption, const QString& prompt, const QStringList& items,
+                  int& chosen) override;
 
  private:
   std::vector<Shown> m_shown;
@@ -51,4 +56,5 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::pair<bool, QString>> m_names;
   std::deque<QStringList> m_openFiles;
   std::deque<std::pair<QString, int>> m_saveFiles;
+  std::deque<int> m_items;
 };

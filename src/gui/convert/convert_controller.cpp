@@ -108,6 +108,7 @@ void ConvertController::convert(OldForm form) {
   m_lastFolder = QFileInfo(path).absolutePath();
 
   // A file that cannot be taken over is refused before a database is made for it.
+  QByteArray codePage;
   {
     ParadoxTable old(path);
     QString refusal;
@@ -123,6 +124,11 @@ void ConvertController::convert(OldForm form) {
       ShowError(m_catalogue, refusal);
       return;
     }
+    codePage = chooseCodePage(old, words.openTitle);
+    if (codePage.isEmpty()) {
+      showPanel(QString());
+      return;
+    }
   }
 
   if (!m_databases->NewDatabase(DatabaseNameOf(path))) {
@@ -130,7 +136,7 @@ void ConvertController::convert(OldForm form) {
                                       Dialogs::Icon::Warning);
     return;
   }
-  const ConvertResult result = runConversion(path, form);
+  const ConvertResult result = runConversion(path, form, codePage);
   if (const QString message = endMessage(texts, result); !message.isEmpty()) {
     qCWarning(lcGui) << "conversion of" << path << "left out" << result.skippedCount() << "rows"
                      << result.error;
@@ -138,7 +144,25 @@ void ConvertController::convert(OldForm form) {
   }
 }
 
-ConvertResult ConvertController::runConversion(const QString& path, OldForm form) {
+QByteArray ConvertController::chooseCodePage(const ParadoxTable& old, const QString& caption) {
+  // The page the table will be read in comes first chosen; the others are those that
+  // old catalogues of this region were written in.
+  QList<QByteArray> pages{"CP1250", "CP1252", "CP852", "CP850", "CP437"};
+  if (!pages.contains(old.codePage())) pages.prepend(old.codePage());
+  QStringList items;
+  for (const QByteArray& page : std::as_const(pages)) items << QString::fromLatin1(page);
+  int chosen = int(pages.indexOf(old.codePage()));
+  const QString prompt = m_catalogue.texts().OwnText(
+      "eConvertCodePage", {QString::number(old.headerCodePage()), QString::fromLatin1(old.codePage())});
+  if (!m_catalogue.dialogs().chooseItem(caption, prompt, items, chosen) || chosen < 0 ||
+      chosen >= pages.size())
+    return {};
+  qCInfo(lcGui) << "old table" << old.path() << "read in" << pages.at(chosen);
+  return pages.at(chosen);
+}
+
+ConvertResult ConvertController::runConversion(const QString& path, OldForm form,
+                                               const QByteArray& codePage) {
   ConvertResult result;
   // Whatever happens in the conversion, the window ends with the new database's songs.
   struct CleanUp {
@@ -165,6 +189,7 @@ ConvertResult ConvertController::runConversion(const QString& path, OldForm form
           result.error = old.error();
           return;
         }
+        if (codePage != old.codePage()) old.chooseCodePage(codePage);
         ConvertHooks hooks;
         hooks.progress = [&command](int converted) { command.reportProgress(converted); };
         hooks.keepAlive = [&command] { command.keepAlive(); };

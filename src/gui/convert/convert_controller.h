@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "convert/conversion.h"
 #include "gui/core/job_controller.h"
 
 class DatabaseController;
+class ParadoxTable;
 struct ConvertResult;
 
 // The two commands that take an old catalogue over into a new database: "Prekonvertuj DB
@@ -36,7 +38,10 @@ class ConvertController : public JobController {
  private:
   void convert(OldForm form);
   // Runs the conversion of the old table at `path` into the current database.
-  ConvertResult runConversion(const QString& path, OldForm form);
+  ConvertResult runConversion(const QString& path, OldForm form, const QByteArray& codePage);
+  // The code page to read the old table's texts in, offered as the table's own (or the
+  // one its texts show); empty when the user cancels.
+  QByteArray chooseCodePage(const ParadoxTable& old, const QString& caption);
   void showPanel(const QString& text);
 
   DatabaseController* m_databases = nullptr;

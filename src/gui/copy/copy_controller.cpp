@@ -121,10 +121,11 @@ void CopyController::copy() {
     if (!ran) return;
   }
   qCInfo(lcGui) << "copy into" << options.target << ": copied" << summary.copied << "existing"
-                << summary.existing << "missing" << summary.missing << "failed" << summary.failed
-                << (summary.stopped ? "(stopped)" : "");
-  m_catalogue.dialogs().showMessage(summaryText(summary), QStringLiteral("Kopírovanie súborov"),
-                                    summary.failed > 0 ? Dialogs::Icon::Warning : Dialogs::Icon::Information);
+                << summary.existing << "name clashes" << summary.clashes << "missing" << summary.missing
+                << "failed" << summary.failed << (summary.stopped ? "(stopped)" : "");
+  m_catalogue.dialogs().showMessage(
+      summaryText(summary), QStringLiteral("Kopírovanie súborov"),
+      summary.failed > 0 || summary.clashes > 0 ? Dialogs::Icon::Warning : Dialogs::Icon::Information);
 }
 
 QString CopyController::summaryText(const CopySummary& summary) {
@@ -132,6 +133,7 @@ QString CopyController::summaryText(const CopySummary& summary) {
   if (summary.stopped) text += QStringLiteral("Kopírovanie bolo prerušené.\n\n");
   text += QStringLiteral("Skopírované skladby: %1\n").arg(summary.copied);
   text += QStringLiteral("Vynechané, cieľový súbor už existoval: %1\n").arg(summary.existing);
+  text += QStringLiteral("Vynechané, rovnaké meno ako iná skladba: %1\n").arg(summary.clashes);
   text += QStringLiteral("Vynechané na preskočených diskoch: %1\n").arg(summary.missing);
   text += QStringLiteral("Nepodarilo sa skopírovať: %1").arg(summary.failed);
   if (!summary.reasons.isEmpty()) text += QStringLiteral("\n\n") + summary.reasons.join(QLatin1Char('\n'));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "gui/core/new_db_form.h"
@@ -81,4 +82,14 @@ QString QtDialogs::chooseSaveFileOfType(const QString& title, const QStringList&
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   filterIndex = qMax(0, filters.indexOf(dialog.selectedNameFilter()));
   return dialog.selectedFiles().first();
+}
+
+bool QtDialogs::chooseItem(const QString& caption, const QString& prompt, const QStringList& items,
+                           int& chosen) {
+  bool confirmed = false;
+  const QString item = QInputDialog::getItem(owner(), caption, prompt, items,
+                                             qBound(0, chosen, int(items.size()) - 1), false, &confirmed);
+  if (!confirmed) return false;
+  chosen = int(items.indexOf(item));
+  return true;
 }

@@ -22,6 +22,8 @@ class QtDialogs : public Dialogs {
   QString chooseSaveFile(const QString& title, const QString& filter, const QString& folder) override;
   QString chooseSaveFileOfType(const QString& title, const QStringList& filters, const QString& file,
                                const QString& defaultSuffix, int& filterIndex) override;
+  bool chooseItem(const QString& caption, const QString& prompt, const QStringList& items,
+                  int& chosen) override;
 
  private:
   QWidget* owner() const;

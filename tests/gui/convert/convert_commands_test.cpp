@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTimer>
@@ -83,12 +84,15 @@ TEST_F(ConvertWindowTest, SixtyRowsGoOverWithTheCountAtTwentyFiveAndFiftyAndEndI
       << shown.join('|').toStdString();
   EXPECT_EQ(panel6(), QString());
 
-  ASSERT_GE(dialogs.shown().size(), 2u);
   const ScriptedDialogs::Shown& open = dialogs.shown().at(0);
   EXPECT_EQ(open.kind, QStringLiteral("open"));
   EXPECT_EQ(open.text, QStringLiteral("Označ databázu z v1.x"));
   EXPECT_EQ(open.caption, QStringLiteral("MP3 databáza (*.db)"));
-  const ScriptedDialogs::Shown& name = dialogs.shown().at(1);
+  ASSERT_GE(dialogs.shown().size(), 3u);
+  const ScriptedDialogs::Shown& codePage = dialogs.shown().at(1);
+  EXPECT_EQ(codePage.kind, QStringLiteral("item"));
+  EXPECT_EQ(codePage.field, QStringLiteral("CP1250")) << "the table's own code page is offered";
+  const ScriptedDialogs::Shown& name = dialogs.shown().at(2);
   EXPECT_EQ(name.kind, QStringLiteral("name"));
   EXPECT_EQ(name.field, QStringLiteral("Zbierka")) << "the old table's name is proposed";
   EXPECT_EQ(dialogs.count(QStringLiteral("message")), 0) << dialogs.messages().join('|').toStdString();
@@ -141,6 +145,35 @@ TEST_F(ConvertWindowTest, SkippedRowsAreReportedAfterTheSongsThatWentOver) {
                            "– disk nie je hexadecimálne číslo: 1 (prvý: CD-07)"));
   EXPECT_EQ(form->browse().GridColumns->rowCount(), 3);
   EXPECT_EQ(panel6(), QString());
+}
+
+TEST_F(ConvertWindowTest, TheCodePageThatTheTextsShowIsOfferedAndTheUsersChoiceIsRead) {
+  QList<OldSong> songs = numberedSongs(2);
+  songs[0].interpret = QStringLiteral("Mária Čapáková");
+  writeVersion1Table(old(QStringLiteral("rock.db")), songs);  // Windows-1250 texts ...
+  QFile table(old(QStringLiteral("rock.db")));
+  ASSERT_TRUE(table.open(QIODevice::ReadWrite) && table.seek(0x6A));
+  table.write(QByteArray("\xE4\x04", 2));  // ... under a header that names Windows-1252
+  table.close();
+
+  // Cancelling the choice makes no database.
+  dialogs.answerOpenFiles({old(QStringLiteral("rock.db"))});
+  dialogs.answerItem(-1);
+  trigger("miPrekonvertujDB");
+  EXPECT_TRUE(databases().isEmpty());
+  EXPECT_EQ(dialogs.count(QStringLiteral("name")), 0);
+  ASSERT_EQ(dialogs.count(QStringLiteral("item")), 1);
+  const ScriptedDialogs::Shown offered = dialogs.shown().at(1);
+  EXPECT_EQ(offered.field, QStringLiteral("CP1250"));
+  EXPECT_TRUE(offered.text.contains(QStringLiteral("1252"))) << offered.text.toStdString();
+
+  dialogs.answerOpenFiles({old(QStringLiteral("rock.db"))});
+  dialogs.answerItem(1);  // CP1252, as the header says
+  dialogs.answerName(QStringLiteral("rock"));
+  trigger("miPrekonvertujDB");
+  QSqlQuery query(form->catalogue().table()->database());
+  ASSERT_TRUE(query.exec(QStringLiteral("select interpret from songs order by track")) && query.next());
+  EXPECT_EQ(query.value(0).toString(), QStringLiteral("Mária Èapáková"));
 }
 
 TEST_F(ConvertWindowTest, SecondVersionTableBesideTheFirstVersionsCommand) {

@@ -222,4 +222,22 @@ TEST_F(CopyWindowTest, IgnoreSkipsTheMissingDiskAndStopEndsTheCopy) {
   EXPECT_TRUE(form->isEnabled());
 }
 
+TEST_F(CopyWindowTest, SongsThatThePatternGivesOneNameAreShownAsClashes) {
+  start(false);
+  dialogs.answerChoice(Dialogs::Choice::Ignore);
+  copyCommand([this](TWaitProgrForm& window) {
+    window.cbAdr->setChecked(false);
+    window.ebFormat->setText(QStringLiteral("%1.mp3"));
+    chooseNewTarget(window);
+    window.BtnAkcia->click();
+  });
+  EXPECT_EQ(copied(), QStringList({"Queen.mp3"}));
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  const QString result = dialogs.messages().first();
+  EXPECT_TRUE(result.contains(QStringLiteral("rovnaké meno ako iná skladba: 1"))) << result.toStdString();
+  EXPECT_TRUE(result.contains(QStringLiteral("E:\\music\\b.mp3: the name Queen.mp3")))
+      << result.toStdString();
+  EXPECT_EQ(dialogs.shown().back().icon, Dialogs::Icon::Warning);
+}
+
 }  // namespace
