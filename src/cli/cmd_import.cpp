@@ -60,6 +60,8 @@ QString noticeText(ImportNotice notice, const QString& subject) {
       return QStringLiteral("skipped, its name is not UTF-8 and cannot be stored: %1").arg(subject);
     case ImportNotice::PlaylistUnreadable:
       return QStringLiteral("skipped, cannot read the playlist: %1").arg(subject);
+    case ImportNotice::EntryNamesNothing:
+      return QStringLiteral("skipped, a playlist entry names no file: %1").arg(subject);
     case ImportNotice::SongRefused:
       return QStringLiteral("refused by the database: %1").arg(subject);
     case ImportNotice::BatchRefused:

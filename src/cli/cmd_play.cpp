@@ -7,6 +7,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_command.h"
 #include "cli/stop_signals.h"
+#include "import/playlist_entry.h"
 #include "import/volumes.h"
 #include "playback/m3u_file.h"
 #include "playback/playback_controller.h"
@@ -16,44 +17,50 @@
 
 namespace {
 
-bool isPlaylistFile(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  return suffix == QLatin1String("m3u") || suffix == QLatin1String("m3u8");
+// A path or line as it can be shown on one line of stderr.
+QString shown(const QString& text) {
+  QString line = escapeField(text);
+  line.replace(QChar(0), QLatin1String("\\0"));
+  return line;
 }
 
-// The songs of the files and playlists given, in order; false (said on err) when one
-// cannot be taken.
-bool collectSongs(CliContext& context, const QStringList& operands, const Volumes& volumes,
-                  Playlist& playlist) {
+// The songs of the files and playlists given, in order. What cannot be taken (a playlist
+// that cannot be read, a line that names no file, a file that is not there) is said on
+// err and counted in *notTaken.
+void collectSongs(CliContext& context, const QStringList& operands, const Volumes& volumes,
+                  Playlist& playlist, int* notTaken) {
   for (const QString& given : operands) {
     const QString native = QDir::current().absoluteFilePath(given);
-    if (isPlaylistFile(native)) {
+    if (IsPlaylistFileName(native)) {
       const PlaylistFileRead read = LoadPlaylist(native, volumes);
       if (read.outcome == PlaylistFileRead::Outcome::Unreadable) {
         context.err << "sonarch-cli play: " << given << ": " << read.error << "\n";
-        return false;
+        ++*notTaken;
+        continue;
       }
-      if (read.outcome == PlaylistFileRead::Outcome::NoHeader) {
-        context.err << "sonarch-cli play: " << given << ": not an M3U playlist (no #EXTM3U line)\n";
-        return false;
+      for (const QString& line : read.unresolved) {
+        context.err << "sonarch-cli play: " << given << ": not played, no drive holds " << shown(line)
+                    << "\n";
+        ++*notTaken;
       }
-      for (const QString& line : read.unresolved)
-        context.err << "sonarch-cli play: " << given << ": no drive holds " << line << "\n";
       playlist.append(read.entries);
       continue;
     }
-    if (!QFileInfo(native).isFile()) {
-      context.err << "sonarch-cli play: " << given << ": no such file\n";
-      return false;
+    const QFileInfo file(native);
+    if (!file.isFile()) {
+      context.err << "sonarch-cli play: " << given
+                  << (file.exists() ? ": not a regular file\n" : ": no such file\n");
+      ++*notTaken;
+      continue;
     }
     const QString path = cataloguePathArgument(given, volumes);
     if (path.isEmpty()) {
       context.err << "sonarch-cli play: " << given << ": no drive holds this file\n";
-      return false;
+      ++*notTaken;
+      continue;
     }
     playlist.append({TPlaylistEntry{QFileInfo(native).completeBaseName(), path, QStringLiteral("0")}});
   }
-  return true;
 }
 
 int play(CliContext& context, const QStringList& arguments) {
@@ -76,7 +83,8 @@ int play(CliContext& context, const QStringList& arguments) {
 
   const Volumes volumes = Volumes::load(context.settings);
   Playlist playlist;
-  if (!collectSongs(context, args.operands, volumes, playlist)) return 1;
+  int notPlayed = 0;
+  collectSongs(context, args.operands, volumes, playlist, &notPlayed);
   if (playlist.isEmpty()) {
     context.err << "sonarch-cli play: nothing to play\n";
     return 1;
@@ -111,9 +119,24 @@ int play(CliContext& context, const QStringList& arguments) {
     status = result;
     loop.exit();
   };
-  QObject::connect(&player, &PlaybackController::songStarted, &loop, [&](PlayOrigin origin) {
+  // Printed once the engine plays the song: an outside player only when it shows it.
+  QObject::connect(&player, &PlaybackController::songPlaying, &loop, [&](PlayOrigin origin) {
     context.out << "started\t" << escapeField(player.bar(origin).title) << "\n";
     context.out.flush();
+  });
+  QObject::connect(&player, &PlaybackController::entryNotPlayed, &loop,
+                   [&](int, const QString& path, const QString& reason) {
+                     const QString file = volumes.toNativePath(path);
+                     context.err << "sonarch-cli play: not played, " << reason << ": "
+                                 << shown(file.isEmpty() ? path : file) << "\n";
+                     context.err.flush();
+                     ++notPlayed;
+                   });
+  QObject::connect(&player, &PlaybackController::outsideSongNotStarted, &loop, [&](const QString& file) {
+    context.err << "sonarch-cli play: the outside player (" << player.MP3Player1().WinAmpPath()
+                << ") did not start playing " << shown(file) << " within " << TMP3Player::kPlayWaitMs / 1000
+                << " s\n";
+    finish(1);
   });
   QObject::connect(&player, &PlaybackController::songFinished, &loop, [&](PlayOrigin, const QString& title) {
     context.out << "ended\t" << escapeField(title) << "\n";
@@ -144,13 +167,17 @@ int play(CliContext& context, const QStringList& arguments) {
 
   playlist.setCurrentIndex(0);
   player.PlayPlaylist();
-  if (!player.PlaylistPlaying() && !done) {
+  if (!player.PlaylistPlaying()) {
     context.err << "sonarch-cli play: none of the songs could be played\n";
     return 1;
   }
   watch.start();
   if (!done) loop.exec();
   if (player.UseWinamp()) player.MP3Player1().CloseWinamp();  // quits only a player started here
+  if (status == 0 && notPlayed > 0) {
+    context.err << "sonarch-cli play: " << notPlayed << " not played\n";
+    return 1;
+  }
   return status;
 }
 

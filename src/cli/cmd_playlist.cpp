@@ -42,9 +42,6 @@ int readPlaylists(CliContext& context, const QStringList& files, const std::uniq
     if (read.outcome == PlaylistFileRead::Outcome::Unreadable) {
       context.err << "sonarch-cli playlist: cannot read " << file << ": " << read.error << "\n";
       status = 1;
-    } else if (read.outcome == PlaylistFileRead::Outcome::NoHeader) {
-      context.err << "sonarch-cli playlist: " << file << " does not start with #EXTM3U: nothing taken\n";
-      status = 1;
     }
     for (const QString& line : read.unresolved) {
       context.err << "sonarch-cli playlist: " << file << ": no drive holds " << line << "\n";
@@ -86,7 +83,10 @@ int writeNodePlaylist(CliContext& context, const QString& database, const QStrin
   if (songs.skipped > 0)
     context.err << "sonarch-cli playlist: " << songs.skipped
                 << " songs left out: their files are in no drive\n";
-  return 0;
+  const QStringList left = PathsPlaylistCannotHold(songs.entries, volumes);
+  for (const QString& path : left)
+    context.err << "sonarch-cli playlist: left out, a line break in its path: " << escapeField(path) << "\n";
+  return left.isEmpty() ? 0 : 1;
 }
 
 int playlistCommand(CliContext& context, const QStringList& arguments) {

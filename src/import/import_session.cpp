@@ -162,7 +162,7 @@ void ImportSession::ScanFolder(const QString& nativeFolder, const QString& catal
         continue;
       }
       ScanFolder(entry.filePath(), folder + name, extension, disk);
-    } else if (hasExtension(name, extension)) {
+    } else if (hasExtension(name, extension) || (extension == kM3u && IsPlaylistFileName(name))) {
       if (name.contains(QLatin1Char('\\'))) {
         skip(ImportNotice::BackslashInName, entry.filePath());
         continue;
@@ -174,7 +174,7 @@ void ImportSession::ScanFolder(const QString& nativeFolder, const QString& catal
 
 void ImportSession::ImportFile(const QString& nativePath, const QString& cataloguePath,
                                const TVolumeInfo& disk) {
-  if (!hasExtension(nativePath, kMp3) && !hasExtension(nativePath, kM3u)) return;
+  if (!hasExtension(nativePath, kMp3) && !IsPlaylistFileName(nativePath)) return;
   // Only regular files are opened: a FIFO would wait for a writer for ever.
   const QFileInfo file(nativePath);
   if (!file.isFile()) {
@@ -183,15 +183,16 @@ void ImportSession::ImportFile(const QString& nativePath, const QString& catalog
   }
   if (hasExtension(nativePath, kMp3)) {
     readSong(nativePath, cataloguePath, disk);
-  } else if (hasExtension(nativePath, kM3u)) {
+  } else {
     importPlaylist(nativePath, cataloguePath);
   }
 }
 
 void ImportSession::importPlaylist(const QString& nativePath, const QString& cataloguePath) {
   QStringList lines;
-  if (!ReadPlaylistLines(nativePath, lines)) {
-    skip(ImportNotice::PlaylistUnreadable, nativePath);
+  QString error;
+  if (!ReadPlaylistLines(nativePath, lines, &error)) {
+    skip(ImportNotice::PlaylistUnreadable, nativePath + QStringLiteral(": ") + error);
     return;
   }
   const PlaylistPlace place{QFileInfo(nativePath).path(),
@@ -201,17 +202,23 @@ void ImportSession::importPlaylist(const QString& nativePath, const QString& cat
   for (const QString& line : lines) {
     if (checkStop()) return;
     tick();
-    if (!hasExtension(line, kMp3)) continue;
+    if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
     const PlaylistEntryPath entry = ResolveEntryPaths(m_volumes, place, line);
-    if (entry.kind == PlaylistEntryPath::Kind::NotInNotation) {
-      if (QFileInfo::exists(entry.nativePath)) skip(ImportNotice::BackslashInName, entry.nativePath);
+    const QFileInfo file(entry.nativePath);
+    if (entry.nativePath.isEmpty() || !(file.exists() || file.isSymLink())) {
+      skip(ImportNotice::EntryNamesNothing, nativePath + QStringLiteral(": ") + line);
       continue;
     }
-    // The playlist names the files that exist; one that is missing is not looked for.
-    if (entry.kind != PlaylistEntryPath::Kind::Found) continue;
-    const QFileInfo file(entry.nativePath);
+    if (entry.kind == PlaylistEntryPath::Kind::NotInNotation) {
+      skip(ImportNotice::BackslashInName, entry.nativePath);
+      continue;
+    }
     if (!file.isFile()) {
-      if (file.exists()) skip(ImportNotice::NotRegularFile, entry.nativePath);
+      skip(ImportNotice::NotRegularFile, entry.nativePath);
+      continue;
+    }
+    if (!hasExtension(entry.nativePath, kMp3)) {
+      skip(ImportNotice::NotMp3, entry.nativePath);
       continue;
     }
     const QChar drive = entry.cataloguePath.at(0).toUpper();

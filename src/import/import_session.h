@@ -29,6 +29,7 @@ enum class ImportNotice {
   NameNotUtf8,         // subject: the path (shown as far as it can be) of a file whose name
                        //   is not UTF-8, which the catalogue cannot hold
   PlaylistUnreadable,  // subject: the path of a playlist that cannot be read
+  EntryNamesNothing,   // subject: the playlist's path and an entry of it that names no file
   SongRefused,         // subject: the song's catalogue path; RefusalReason() says why
   BatchRefused,        // subject: SQLite's error; the songs of a batch that could not be
                        //   committed were refused with it

@@ -23,14 +23,23 @@ struct PlaylistEntryPath {
   QString cataloguePath;  // parent references folded
 };
 
-// Resolves one line of a playlist, in this order: a file:// URI and an absolute POSIX
-// path are native paths; a relative entry written with "/" alone counts from the
-// playlist's native folder; every other entry is in the catalogue's notation and
-// resolves with ResolvePlaylistEntry ("/" taken as "\"). Native paths come into the
-// catalogue's notation through the drive table. Whether the file exists is not checked.
+// Resolves one line of a playlist, in this order: a file: URI ("file:///a/b%20c.mp3",
+// "file://localhost/…") and an absolute POSIX path are native paths; a relative entry
+// written with "/" alone counts from the playlist's native folder; every other entry is
+// in the catalogue's notation and resolves with ResolvePlaylistEntry ("/" taken as "\").
+// Native paths come into the catalogue's notation through the drive table. An entry with
+// %XX escapes that names nothing as written is taken decoded when that names a file.
 PlaylistEntryPath ResolveEntryPaths(const Volumes& volumes, const PlaylistPlace& playlist,
                                     const QString& entry);
 
-// The lines of a playlist file, however long (UTF-8, else Windows-1250; CR LF or LF);
-// false when the file cannot be read or is no regular file (a FIFO, a device).
-bool ReadPlaylistLines(const QString& nativePath, QStringList& lines);
+// The file name is a playlist's: ".m3u" or ".m3u8", letter case ignored.
+bool IsPlaylistFileName(const QString& path);
+
+// A playlist line longer than this is no path: the file is not read as a playlist.
+constexpr int kMaxPlaylistLineBytes = 64 * 1024;
+
+// The lines of a playlist file, read line by line (UTF-8, else Windows-1250; an .m3u8
+// file always UTF-8; CR LF or LF; a byte-order mark dropped); false with the reason in
+// *error when the file cannot be read, is no regular file (a FIFO, a device) or holds a
+// line longer than kMaxPlaylistLineBytes.
+bool ReadPlaylistLines(const QString& nativePath, QStringList& lines, QString* error = nullptr);

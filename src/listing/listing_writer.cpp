@@ -247,7 +247,7 @@ class Writer {
         line("<table COLS=\"1\">");
       } else {
         append("\r\n\r\n");
-        append(header);
+        appendText(header);
         append("\r\n");
         endLine();
       }
@@ -359,7 +359,7 @@ class Writer {
       for (int i = 0; i < fieldCount; ++i) {
         if (i > 0) append(" - ");
         const QByteArrayView text = m_rows.field(row, i);
-        append(text);
+        appendText(text);
         pad(kFieldWidth, characterCount(text));
       }
       if (columns.holdsTitle() && m_options.size) {
@@ -393,10 +393,12 @@ class Writer {
     if (have < width) m_buffer.append(width - have, ' ');
   }
   void append(QByteArrayView bytes) { m_buffer.append(bytes); }
-  // A text from the catalogue: escaped in HTML, so it shows as text and never as markup.
+  // A text from the catalogue: escaped in HTML, so it shows as text and never as markup;
+  // in plain text a line break or other control character of a tag shows as a blank, so
+  // that every song stays on its own line.
   void appendText(QByteArrayView text) {
     if (!m_html) {
-      m_buffer.append(text);
+      for (const char c : text) m_buffer.append(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
       return;
     }
     for (const char c : text) {

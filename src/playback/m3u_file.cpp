@@ -16,21 +16,11 @@ namespace {
 const QString kHeader = QStringLiteral("#EXTM3U");
 const QString kInfo = QStringLiteral("#EXTINF:");
 
-// A title on one line: every control character (a tab, a line break) becomes a blank.
-QString oneLine(const QString& text) {
-  QString line = text;
-  for (QChar& c : line) {
-    if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-      c = QLatin1Char(' ');
-  }
-  return line;
-}
-
 // The path line of a song: relative to the playlist's folder with "/" when below it,
 // else the absolute native path; the catalogue path when no drive holds it now.
 QString pathLine(const QString& cataloguePath, const QString& nativeFolder, const Volumes& volumes) {
   const QString native = volumes.toNativePath(cataloguePath);
-  if (native.isEmpty()) return oneLine(cataloguePath);
+  if (native.isEmpty()) return cataloguePath;
   const QString below =
       nativeFolder.endsWith(QLatin1Char('/')) ? nativeFolder : nativeFolder + QLatin1Char('/');
   if (native.startsWith(below)) {
@@ -88,6 +78,19 @@ QString entryPath(const QString& line, const PlaylistPlace& place, const Volumes
 
 }  // namespace
 
+bool LineCanHold(const QString& path) {
+  return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
+}
+
+QStringList PathsPlaylistCannotHold(const QList<TPlaylistEntry>& entries, const Volumes& volumes) {
+  QStringList left;
+  for (const TPlaylistEntry& entry : entries) {
+    const QString native = volumes.toNativePath(entry.Path);
+    if (!LineCanHold(entry.Path) || !LineCanHold(native)) left << (native.isEmpty() ? entry.Path : native);
+  }
+  return left;
+}
+
 QByteArray PlaylistFileBytes(const QList<TPlaylistEntry>& entries, const QString& nativeFolder,
                              const Volumes& volumes) {
   if (entries.isEmpty()) return {};
@@ -98,12 +101,14 @@ QByteArray PlaylistFileBytes(const QList<TPlaylistEntry>& entries, const QString
       nativeFolder.endsWith(QLatin1Char('/')) ? nativeFolder : nativeFolder + QLatin1Char('/');
   text += kHeader + end;
   for (const TPlaylistEntry& entry : entries) {
+    const QString path = pathLine(entry.Path, below, volumes);
+    if (!LineCanHold(path)) continue;  // PathsPlaylistCannotHold names them
     text += kInfo;
-    text += oneLine(entry.Seconds);
+    text += TitleOnOneLine(entry.Seconds);
     text += QLatin1Char(',');
-    text += oneLine(entry.Title);
+    text += TitleOnOneLine(entry.Title);
     text += end;
-    text += pathLine(entry.Path, below, volumes);
+    text += path;
     text += end;
   }
   return text.toUtf8();
@@ -125,19 +130,11 @@ bool SavePlaylist(const QList<TPlaylistEntry>& entries, const QString& nativeFil
 PlaylistFileRead LoadPlaylist(const QString& nativeFile, const Volumes& volumes,
                               const SongLengthLookup& lengths) {
   QStringList lines;
-  if (!ReadPlaylistLines(nativeFile, lines)) {
+  QString error;
+  if (!ReadPlaylistLines(nativeFile, lines, &error)) {
     PlaylistFileRead result;
     result.outcome = PlaylistFileRead::Outcome::Unreadable;
-    QFile file(nativeFile);
-    const QFileInfo info(nativeFile);
-    if (!info.exists())
-      result.error = QStringLiteral("No such file");
-    else if (!info.isFile())
-      result.error = QStringLiteral("Not a regular file");
-    else if (!file.open(QIODevice::ReadOnly))
-      result.error = file.errorString();
-    else
-      result.error = QStringLiteral("Read error");
+    result.error = error;
     qCWarning(lcPlayback) << "playlist" << nativeFile << "not read:" << result.error;
     return result;
   }
@@ -147,10 +144,6 @@ PlaylistFileRead LoadPlaylist(const QString& nativeFile, const Volumes& volumes,
 PlaylistFileRead ParsePlaylistLines(const QStringList& lines, const QString& nativeFolder,
                                     const Volumes& volumes, const SongLengthLookup& lengths) {
   PlaylistFileRead result;
-  if (lines.isEmpty() || lines.first().trimmed() != kHeader) {
-    result.outcome = PlaylistFileRead::Outcome::NoHeader;
-    return result;
-  }
   PlaylistPlace place;
   place.nativeFolder = QDir::cleanPath(nativeFolder);
   place.catalogueFolder = volumes.toCataloguePath(place.nativeFolder);
@@ -161,7 +154,8 @@ PlaylistFileRead ParsePlaylistLines(const QStringList& lines, const QString& nat
   bool haveInfo = false;
   QString seconds;
   QString title;
-  for (qsizetype at = 1; at < lines.size(); ++at) {
+  // The header is optional: mpd, beets and cmus write bare lists of paths.
+  for (qsizetype at = 0; at < lines.size(); ++at) {
     const QString& line = lines.at(at);
     if (line.startsWith(kInfo)) {
       const QString info = line.mid(kInfo.size());

@@ -18,14 +18,21 @@ class Volumes;
 // below the playlist's folder, absolute otherwise. A path that no drive holds now (its
 // disk is out) is written in the catalogue's notation, which this program reads back.
 //
-// Read: the first line (after a byte-order mark) must be "#EXTM3U", else nothing is
-// taken. Then "#EXTINF:" lines give the length and title of the next path line; blank
-// lines and other "#" lines are passed over. Paths may be POSIX paths, file:// URIs,
-// relative entries written with "/" or "\", or in the catalogue's notation; UTF-8, else
+// Read: "#EXTM3U" first or not (other players write lists of paths without it); every
+// line that is not blank and does not start with "#" is an entry. "#EXTINF:" lines give
+// the length and title of the next path line; other "#" lines are passed over. Paths may be POSIX paths,
+// file:// URIs, relative entries written with "/" or "\", or in the catalogue's notation; UTF-8, else
 // Windows-1250; CR LF or LF.
 
 // The line end of written playlists.
 extern const char* const kPlaylistLineEnd;
+
+// A path holds no line break, so one line of a playlist file can hold it.
+bool LineCanHold(const QString& path);
+// The songs whose path one line of a playlist file cannot hold (a name with a line feed
+// or carriage return), as native paths where a drive holds them: PlaylistFileBytes and
+// SavePlaylist leave them out, and whoever saves says so.
+QStringList PathsPlaylistCannotHold(const QList<TPlaylistEntry>& entries, const Volumes& volumes);
 
 // The bytes of a playlist file in the native folder `nativeFolder` (no trailing "/").
 QByteArray PlaylistFileBytes(const QList<TPlaylistEntry>& entries, const QString& nativeFolder,
@@ -43,8 +50,7 @@ using SongLengthLookup = std::function<QHash<QString, QString>(const QStringList
 struct PlaylistFileRead {
   enum class Outcome {
     Read,        // entries holds what the file names
-    NoHeader,    // the first line is not "#EXTM3U": nothing taken
-    Unreadable,  // the file cannot be read: error says why
+    Unreadable,  // the file cannot be read (or is no playlist): error says why
   };
   Outcome outcome = Outcome::Read;
   QList<TPlaylistEntry> entries;

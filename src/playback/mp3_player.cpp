@@ -237,19 +237,43 @@ void TMP3Player::OpenFile(const QString& path) {
     dropCommands([](const Command& c) { return c.kind == Command::Transport; });
   }
   const bool append = AddToPlayList;
-  issue(Command::Transport, [this, uri, append](const QString& service) {
+  issue(Command::Transport, [this, uri, append, path](const QString& service) {
     beginSong();
-    if (append && m_hasTrackList)
+    if (append && m_hasTrackList) {
       call(service, kTrackList, QStringLiteral("AddTrack"),
            {uri, QVariant::fromValue(QDBusObjectPath(kNoTrack)), false});
-    else
-      call(service, kPlayer, QStringLiteral("OpenUri"), {uri});
+      return;
+    }
+    const quint64 song = m_songsSent;
+    call(service, kPlayer, QStringLiteral("OpenUri"), {uri}, [this, path, song](const QString& error) {
+      // A player without OpenUri (Audacious) takes the file on its own command line,
+      // unless another song was given meanwhile.
+      if (!error.isEmpty() && song == m_songsSent) openThroughCommandLine(path);
+    });
   });
+}
+
+void TMP3Player::openThroughCommandLine(const QString& path) {
+  QStringList words = QProcess::splitCommand(m_path);
+  if (words.isEmpty()) return;
+  const QString program = words.takeFirst();
+  words << path;
+  if (!QProcess::startDetached(program, words)) {
+    qCWarning(lcPlayback) << "the outside player does not take" << path << "on its command line either";
+    return;
+  }
+  qCDebug(lcPlayback) << "handed" << path << "to the outside player's command line";
+  // The player takes its time over a file given this way.
+  m_sentClock.restart();
 }
 
 void TMP3Player::beginSong() {
   ++m_commandGeneration;
+  ++m_songsSent;
   m_seenPlaying = false;
+  m_songEnded = false;
+  m_stoppedClock.invalidate();
+  m_sentClock.restart();
   m_gaveSong = true;
   m_trackId.clear();
   m_positionMs = 0;
@@ -431,6 +455,8 @@ void TMP3Player::takeProperties(const QVariantMap& properties, quint64 generatio
   // Whether the reading is about the song given last: right after a new song is given,
   // the player may still tell of the one before.
   bool aboutOurSong = true;
+  // The player names another song or none (mpv empties its metadata after the end).
+  bool anotherSong = false;
   const QVariant metadata = properties.value(QStringLiteral("Metadata"));
   if (metadata.isValid()) {
     QVariantMap fields;
@@ -446,9 +472,11 @@ void TMP3Player::takeProperties(const QVariantMap& properties, quint64 generatio
       const QUrl played(url);
       const QString file = played.isLocalFile() ? played.toLocalFile() : url;
       aboutOurSong = url.isEmpty() ? fields.isEmpty() || m_trackId.isEmpty() : file == m_fileName;
+      anotherSong = fields.isEmpty() || m_trackId == kNoTrack || (!url.isEmpty() && file != m_fileName);
     }
   }
-  TMP3Status status = statusOf(properties.value(QStringLiteral("PlaybackStatus")).toString());
+  const TMP3Status said = statusOf(properties.value(QStringLiteral("PlaybackStatus")).toString());
+  TMP3Status status = said;
   const QVariant position = properties.value(QStringLiteral("Position"));
   if (position.isValid()) {
     const qint64 ms = position.toLongLong() / 1000;
@@ -467,10 +495,37 @@ void TMP3Player::takeProperties(const QVariantMap& properties, quint64 generatio
     m_positionMs = ms;
     m_positionClock.restart();
   }
-  // A position past the start also tells that the song played, for a song so short
-  // that it may end between two readings.
-  if (aboutOurSong &&
-      (status == TMP3Status::mp3Playing || status == TMP3Status::mp3Pause || m_positionMs > 0))
-    m_seenPlaying = true;
+  const bool playedBefore = m_seenPlaying;
+  // Where the player tells the position, only a position past the start counts: a player
+  // says "Playing" while it still loads the file, and may never get further.
+  const bool playing = position.isValid()
+                           ? m_positionMs > 0
+                           : status == TMP3Status::mp3Playing || status == TMP3Status::mp3Pause;
+  if (aboutOurSong && playing) m_seenPlaying = true;
+  noteSongEnd(playedBefore, anotherSong, said, position.isValid() ? m_positionMs : -1);
   setStatus(status);
+}
+
+void TMP3Player::noteSongEnd(bool playedBefore, bool anotherSong, TMP3Status said, qint64 positionMs) {
+  if (!playedBefore || m_songEnded || m_fileName.isEmpty()) return;
+  // The song seen playing is over when the player names another song or none, or when
+  // it says "Stopped" with the position standing still across readings. A "Stopped"
+  // alone is not enough: mpv's script says it right after it starts a file, and goes on
+  // saying it for a file started while it was idle.
+  if (anotherSong) {
+    m_songEnded = true;
+  } else if (said != TMP3Status::mp3Stop) {
+    m_stoppedClock.invalidate();
+  } else if (!m_stoppedClock.isValid() || positionMs != m_stoppedAtMs) {
+    m_stoppedAtMs = positionMs;
+    m_stoppedClock.start();
+  } else if (m_stoppedClock.elapsed() >= kStillStoppedMs) {
+    m_songEnded = true;
+  }
+  if (m_songEnded) qCDebug(lcPlayback) << "the outside player ended" << m_fileName;
+}
+
+bool TMP3Player::SongStartOverdue() const {
+  return !m_fileName.isEmpty() && !m_seenPlaying && m_sentClock.isValid() &&
+         m_sentClock.elapsed() >= kPlayWaitMs;
 }

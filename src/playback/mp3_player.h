@@ -12,7 +12,7 @@
 enum class TMP3Status { mp3Playing, mp3Pause, mp3Stop, mp3Unknown };
 
 // Remote control of an outside music player over MPRIS2 (D-Bus): the player that
-// WinAmpPath names, e.g. "mpv --idle --force-window" finds org.mpris.MediaPlayer2.mpv
+// WinAmpPath names, e.g. "mpv --idle" finds org.mpris.MediaPlayer2.mpv
 // or one of its org.mpris.MediaPlayer2.mpv.instance… names. No other player on the
 // bus is ever driven, and only a player that this remote started is ever told to quit.
 //
@@ -28,6 +28,10 @@ class TMP3Player : public QObject {
  public:
   static constexpr int kStartWaitMs = 10000;
   static constexpr int kCallTimeoutMs = 2000;
+  // How long a song given to the player may take to be seen playing.
+  static constexpr int kPlayWaitMs = 6000;
+  // How long "Stopped" must stand with an unmoving position to end a song.
+  static constexpr int kStillStoppedMs = 400;
 
   explicit TMP3Player(QObject* parent = nullptr);
   explicit TMP3Player(const QDBusConnection& bus, QObject* parent = nullptr);
@@ -60,7 +64,9 @@ class TMP3Player : public QObject {
 
   QString FileName() const { return m_fileName; }
   // Plays path (a native file path) in place of what the player plays, or appends it
-  // (AddToPlayList). A path equal to the last one is not sent again.
+  // (AddToPlayList). A path equal to the last one is not sent again. A player that
+  // refuses OpenUri (or has none) is given the file on its command line: the program of
+  // WinAmpPath with its arguments and the file, which hands it to the running player.
   void setFileName(const QString& path);
   // The same, also when path is the last one: plays a song again from its start.
   void OpenFile(const QString& path);
@@ -89,6 +95,11 @@ class TMP3Player : public QObject {
   // Since the last FileName, the player has been seen playing or paused (a reading,
   // not an assumption): a later "Stopped" is the end of that song, not a stale state.
   bool SongSeenPlaying() const { return m_seenPlaying; }
+  // The file given last was seen playing and has ended since: the player names another
+  // song or none, or says "Stopped" while the position stands still.
+  bool SongHasEnded() const { return m_songEnded; }
+  // The file given last has not been seen playing within kPlayWaitMs of being sent.
+  bool SongStartOverdue() const;
   // A player that StartWinamp ran has not yet shown up on the bus.
   bool StartPending() const { return m_startClock.isValid(); }
   // Commands waiting for a starting player.
@@ -126,6 +137,8 @@ class TMP3Player : public QObject {
   void refresh();
   void takeProperties(const QVariantMap& properties, quint64 generation);
   void setStatus(TMP3Status status);
+  void noteSongEnd(bool playedBefore, bool anotherSong, TMP3Status said, qint64 positionMs);
+  void openThroughCommandLine(const QString& path);
   void forgetPlayer();
 
   QDBusConnection m_bus;
@@ -144,7 +157,13 @@ class TMP3Player : public QObject {
   bool m_gaveSong = false;
   TMP3Status m_status = TMP3Status::mp3Unknown;
   bool m_seenPlaying = false;
-  quint64 m_commandGeneration = 0;  // transport commands sent; older readings are void
+  bool m_songEnded = false;
+  QElapsedTimer m_sentClock;     // since the song given last was sent
+  QElapsedTimer m_stoppedClock;  // since "Stopped" was first read at m_stoppedAtMs
+  qint64 m_stoppedAtMs = -1;
+  quint64 m_commandGeneration = 0;
+  quint64 m_songsSent =
+      0;  // songs and lists given to the player  // transport commands sent; older readings are void
   bool m_refreshing = false;
   qint64 m_positionMs = -1;
   QElapsedTimer m_positionClock;  // since m_positionMs was read

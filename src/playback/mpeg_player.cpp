@@ -19,6 +19,7 @@
 
 #include "import/mp3_audio.h"
 #include "playback/playback_log.h"
+#include "playback/wav_file_output.h"
 
 namespace {
 
@@ -59,6 +60,22 @@ QThread::Priority threadPriority(TPlayPriority priority) {
   return QThread::NormalPriority;
 }
 
+// The decoder gives 16-bit samples at any rate and channel count, or (rate > 0) only at
+// that rate and count.
+void allowFormats(mpg123_handle* decoder, long rate, int channels) {
+  mpg123_format_none(decoder);
+  if (rate > 0) {
+    mpg123_param(decoder, MPG123_FORCE_RATE, rate, 0);
+    mpg123_format(decoder, rate, channels == 1 ? MPG123_MONO : MPG123_STEREO, kEncoding);
+    return;
+  }
+  mpg123_param(decoder, MPG123_FORCE_RATE, 0, 0);
+  const long* rates = nullptr;
+  size_t count = 0;
+  mpg123_rates(&rates, &count);
+  for (size_t i = 0; i < count; ++i) mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, kEncoding);
+}
+
 }  // namespace
 
 TMPEGError::TMPEGError(const QString& message, int code)
@@ -80,6 +97,10 @@ struct TMPEGPlayer::Engine {
   qint64 startSample = 0;  // where the next Play starts
 
   out123_handle* output = nullptr;
+  // A WAV file given as the output is written here, not by out123, which would begin the
+  // file anew with every song: it stays open from song to song and keeps them all.
+  std::unique_ptr<WavFileOutput> wavFile;
+  bool toWav = false;  // this song goes to wavFile
   QThread* thread = nullptr;
   quint64 generation = 0;
 
@@ -128,7 +149,37 @@ struct TMPEGPlayer::Engine {
   // How the playing thread ended.
   enum class Outcome { Stopped, Ended, OutputFailed, InputFailed };
   // The output's own words for its failure.
-  QString outputFailure() const { return QString::fromLocal8Bit(out123_strerror(output)); }
+  QString outputFailure() const {
+    return toWav ? wavFile->errorString() : QString::fromLocal8Bit(out123_strerror(output));
+  }
+  bool startOutput(long newRate, int newChannels) {
+    if (!toWav) return out123_start(output, newRate, newChannels, kEncoding) == 0;
+    return wavFile->start(newRate, newChannels) && wavFile->rate() == newRate &&
+           wavFile->channels() == newChannels;
+  }
+  // Takes all of `size` bytes; false when the output failed.
+  bool playOutput(const unsigned char* data, size_t size) {
+    if (toWav) return wavFile->write(reinterpret_cast<const char*>(data), qint64(size));
+    for (size_t at = 0; at < size;) {
+      // out123 may take less than it is given at a time; nothing taken is a failure (a
+      // device that went away).
+      const size_t played = out123_play(output, const_cast<unsigned char*>(data) + at, size - at);
+      if (played == 0 || out123_errcode(output) != OUT123_OK) return false;
+      at += played;
+    }
+    return true;
+  }
+  bool drainOutput() {
+    if (toWav) return wavFile->finishSong();
+    out123_drain(output);
+    return out123_errcode(output) == OUT123_OK;
+  }
+  void pauseOutput() {
+    if (!toWav) out123_pause(output);
+  }
+  void continueOutput() {
+    if (!toWav) out123_continue(output);
+  }
 
   // The playing thread: decode, wait for the clock, write; then play out. A failure of
   // the output or the decoder ends playing at once; `failure` then holds its cause.
@@ -154,13 +205,13 @@ TMPEGPlayer::Engine::Outcome TMPEGPlayer::Engine::run(QString& failure) {
           continue;
         }
         if (paused) {
-          if (!outputPaused) out123_pause(output);
+          if (!outputPaused) pauseOutput();
           outputPaused = true;
           wake.wait(lock);
           continue;
         }
         if (outputPaused) {
-          out123_continue(output);
+          continueOutput();
           outputPaused = false;
         }
         const qint64 now = clockSamples();
@@ -191,9 +242,11 @@ TMPEGPlayer::Engine::Outcome TMPEGPlayer::Engine::run(QString& failure) {
       int encoding = 0;
       mpg123_getformat(decoder, &newRate, &newChannels, &encoding);
       if (newRate != rate || newChannels != channels) {
-        out123_drain(output);
-        out123_stop(output);
-        if (out123_start(output, newRate, newChannels, kEncoding) != 0) {
+        if (!toWav) {
+          out123_drain(output);
+          out123_stop(output);
+        }
+        if (!startOutput(newRate, newChannels)) {
           failure = outputFailure();
           return Outcome::OutputFailed;
         }
@@ -216,22 +269,15 @@ TMPEGPlayer::Engine::Outcome TMPEGPlayer::Engine::run(QString& failure) {
       failure = QString::fromLocal8Bit(mpg123_strerror(decoder));
       return Outcome::InputFailed;
     }
-    // out123 may take less than it is given at a time; nothing taken is a failure (a
-    // full disk under `wav`, a device that went away).
-    for (size_t at = 0, size = size_t(samples * frameBytes); at < size;) {
-      const size_t played = out123_play(output, buffer.data() + at, size - at);
-      if (played == 0 || out123_errcode(output) != OUT123_OK) {
-        failure = outputFailure();
-        return Outcome::OutputFailed;
-      }
-      at += played;
+    if (!playOutput(buffer.data(), size_t(samples * frameBytes))) {
+      failure = outputFailure();
+      return Outcome::OutputFailed;
     }
     std::lock_guard<std::mutex> lock(mutex);
     decoded += samples;
     if (result != MPG123_OK && result != MPG123_NEW_FORMAT) decoderDone = true;
   }
-  out123_drain(output);
-  if (out123_errcode(output) != OUT123_OK) {
+  if (!drainOutput()) {
     failure = outputFailure();
     return Outcome::OutputFailed;
   }
@@ -253,16 +299,13 @@ void TMPEGPlayer::LoadDecoder() {
   mpg123_handle* decoder = mpg123_new(nullptr, &error);
   if (!decoder) throw TMPEGError(QStringLiteral("Can't load MPEG library"), 0);
   mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0);
-  mpg123_format_none(decoder);
-  const long* rates = nullptr;
-  size_t count = 0;
-  mpg123_rates(&rates, &count);
-  for (size_t i = 0; i < count; ++i) mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, kEncoding);
+  allowFormats(decoder, 0, 0);
   m_engine->decoder = decoder;
 }
 
 void TMPEGPlayer::UnloadDecoder() {
   Close();
+  m_engine->wavFile.reset();
   if (m_engine->decoder) mpg123_delete(m_engine->decoder);
   m_engine->decoder = nullptr;
 }
@@ -293,6 +336,10 @@ void TMPEGPlayer::Open() {
   e.bytes = std::make_unique<FileBytes>(fd, st.st_size);
   const Mp3Audio audio = locateMp3Audio(*e.bytes);
   e.input = AudioInput{e.bytes.get(), {audio.firstFrame, audio.audioEnd - audio.firstFrame, 0}};
+  // Every song of one WAV file comes out in the file's format, resampled where it differs.
+  const bool fixed =
+      writesWavFile() && e.wavFile && e.wavFile->path() == m_outputDevice && e.wavFile->hasFormat();
+  allowFormats(e.decoder, fixed ? e.wavFile->rate() : 0, fixed ? e.wavFile->channels() : 0);
   int encoding = 0;
   if (!audio.found() || !openAudioInput(e.decoder, e.input) || mpg123_scan(e.decoder) != MPG123_OK ||
       mpg123_getformat(e.decoder, &e.rate, &e.channels, &encoding) != MPG123_OK || e.rate <= 0) {
@@ -317,21 +364,28 @@ void TMPEGPlayer::Play() {
   if (m_mode == kModePlaying) return;  // AutoPlay started it
   Engine& e = *m_engine;
 
-  e.output = out123_new();
-  if (!e.output) throw outputError();
-  out123_param2(e.output, OUT123_FLAGS, OUT123_QUIET, 0, nullptr);
-  const QByteArray module = m_outputModule.toLocal8Bit();
-  const QByteArray device = QFile::encodeName(m_outputDevice);
-  if (out123_open(e.output, module.isEmpty() ? kDefaultOutputModules : module.constData(),
-                  device.isEmpty() ? nullptr : device.constData()) != 0) {
-    e.closeOutput();
-    throw outputError();
+  e.toWav = writesWavFile();
+  if (e.toWav) {
+    if (!e.wavFile || e.wavFile->path() != m_outputDevice)
+      e.wavFile = std::make_unique<WavFileOutput>(m_outputDevice);
+  } else {
+    e.output = out123_new();
+    if (!e.output) throw outputError();
+    out123_param2(e.output, OUT123_FLAGS, OUT123_QUIET, 0, nullptr);
+    const QByteArray module = m_outputModule.toLocal8Bit();
+    const QByteArray device = QFile::encodeName(m_outputDevice);
+    if (out123_open(e.output, module.isEmpty() ? kDefaultOutputModules : module.constData(),
+                    device.isEmpty() ? nullptr : device.constData()) != 0) {
+      e.closeOutput();
+      throw outputError();
+    }
   }
   if (mpg123_seek(e.decoder, off_t(e.startSample), SEEK_SET) < 0) {
     e.closeOutput();
     throw TMPEGError(QStringLiteral("Input stream is non-seekable"), 4);
   }
-  if (out123_start(e.output, e.rate, e.channels, kEncoding) != 0) {
+  if (!e.startOutput(e.rate, e.channels)) {
+    qCWarning(lcPlayback) << "the output does not start:" << e.outputFailure();
     e.closeOutput();
     throw outputError();
   }

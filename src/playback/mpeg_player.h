@@ -80,7 +80,8 @@ class TMPEGPlayer : public QObject {
   void setEndPos(qint64 position) { m_endPos = position; }
 
   // The out123 module ("pulse", "alsa", "wav", "test"; empty: out123's default) and its
-  // device (for "wav" the file to write; empty: the module's default).
+  // device (for "wav" the file to write; empty: the module's default). The songs played
+  // into one WAV file follow one another in it, until the decoder is unloaded.
   QString OutputModule() const { return m_outputModule; }
   void setOutputModule(const QString& module) { m_outputModule = module; }
   QString OutputDevice() const { return m_outputDevice; }
@@ -106,6 +107,10 @@ class TMPEGPlayer : public QObject {
   void finishPlaying(quint64 generation, int outcome, const QString& failure);
   void emitPosition();
   void applyPriority();
+  bool writesWavFile() const {
+    return m_outputModule.compare(QLatin1String("wav"), Qt::CaseInsensitive) == 0 &&
+           !m_outputDevice.isEmpty();
+  }
 
   std::unique_ptr<Engine> m_engine;
   QString m_streamName;

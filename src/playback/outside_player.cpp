@@ -14,15 +14,17 @@ namespace {
 
 struct KnownPlayer {
   const char* program;
-  const char* arguments;  // what the player needs to stay up between songs
+  // What the player needs to stay up between songs, and to come up without a window
+  // over this program's (minimised where it allows that).
+  const char* arguments;
 };
 
 // Players that register org.mpris.MediaPlayer2.<program name> of themselves. mpv does so
 // through its mpris script (Debian's mpv-mpris).
 constexpr KnownPlayer kKnownPlayers[] = {
-    {"mpv", " --idle --force-window"},
+    {"mpv", " --idle --force-window=no --audio-display=no"},
     {"audacious", ""},
-    {"vlc", ""},
+    {"vlc", " --qt-start-minimized"},
     {"strawberry", ""},
     {"clementine", ""},
     {"rhythmbox", ""},

@@ -139,11 +139,24 @@ bool PlaybackController::PreparePlayer() {
   return mode == TMPEGPlayer::kModePlaying || mode == TMPEGPlayer::kModePaused;
 }
 
+QString PlaybackController::WhyNotPlayable(const QString& path) const {
+  if (path.isEmpty()) return QStringLiteral("no file named");
+  if (path.contains(QChar(0))) return QStringLiteral("a name with a NUL character names no file");
+  const QString file = nativePath(path);
+  if (file.isEmpty()) return QStringLiteral("no drive holds its disk");
+  const QFileInfo info(file);
+  if (info.isFile()) return {};
+  if (info.exists()) return QStringLiteral("not a regular file");
+  return QStringLiteral("no such file");
+}
+
 bool PlaybackController::PlaySong(PlayOrigin origin, const QString& path, int seconds, const QString& title) {
+  m_lastRefusal.clear();
   if (!SongFileExists(path)) return false;
   m_playlistPlaying = origin == PlayOrigin::Playlist;
   m_gridPlaying = !m_playlistPlaying;
   m_barDragging = false;
+  m_awaitingPlay = false;
   PreparePlayer();
   const QString file = nativePath(path);
   bool started = true;
@@ -152,10 +165,19 @@ bool PlaybackController::PlaySong(PlayOrigin origin, const QString& path, int se
     m_remote.WinampPlayButton();
   } else {
     started = guarded([&] {
-      m_mpeg.setStreamName(file);
-      m_mpeg.setVolume(double(m_volume) / kVolumeTop);
-      m_mpeg.Play();
-    });
+                m_mpeg.setStreamName(file);
+                m_mpeg.setVolume(double(m_volume) / kVolumeTop);
+                try {
+                  m_mpeg.Play();
+                } catch (const TMPEGError& error) {
+                  // An entry that holds no MPEG audio is that entry's fault, not the player's: the
+                  // playlist passes over it.
+                  if (error.code() != TMPEGPlayer::kInputFailure || origin != PlayOrigin::Playlist) throw;
+                  m_lastRefusal = QStringLiteral("no MPEG audio can be read from it");
+                  qCInfo(lcPlayback) << "not played:" << file << m_lastRefusal;
+                }
+              }) &&
+              m_lastRefusal.isEmpty();
   }
   PositionBar& shown = barOf(origin);
   shown.maximum = qint64(seconds) * 1000;
@@ -169,6 +191,14 @@ bool PlaybackController::PlaySong(PlayOrigin origin, const QString& path, int se
   qCDebug(lcPlayback) << "playing" << file;
   emit songStarted(origin);
   emit positionChanged(origin);
+  // The outside player is believed only once it shows the song playing.
+  if (m_useWinamp) {
+    m_awaitingPlay = true;
+    m_awaitedOrigin = origin;
+    m_awaitedFile = file;
+  } else {
+    emit songPlaying(origin);
+  }
   return true;
 }
 
@@ -239,11 +269,18 @@ void PlaybackController::PlayPlaylist() {
   const int tries = m_repeat == RepeatMode::Playlist ? count : count - m_playlist->CurrentIndex();
   bool playing = false;
   for (int i = 0; i < tries && !playing; ++i) {
-    const SongChoice song = m_playlist->entry(m_playlist->CurrentIndex());
-    if (SongFileExists(song.path))
+    const int index = m_playlist->CurrentIndex();
+    const SongChoice song = m_playlist->entry(index);
+    QString why = WhyNotPlayable(song.path);
+    if (why.isEmpty()) {
       playing = PlaySong(PlayOrigin::Playlist, song.path, song.seconds, song.title);
-    else
+      if (!playing && m_lastRefusal.isEmpty()) break;  // the player failed, and said so
+      why = m_lastRefusal;
+    }
+    if (!playing) {
+      emit entryNotPlayed(index, song.path, why);
       MoveCurrent(SongMove::Next);
+    }
   }
   // Nothing left that plays: the playlist is no longer what plays.
   if (!playing) m_playlistPlaying = false;
@@ -274,6 +311,7 @@ void PlaybackController::PausePlaylist() {
 
 void PlaybackController::StopPlaylist() {
   m_stoppedByUser = true;
+  m_awaitingPlay = false;
   m_playlistPlaying = false;
   Stop();
   emit playlistChanged();
@@ -321,11 +359,28 @@ void PlaybackController::positionUpdate(qint64 pos) {
 }
 
 void PlaybackController::waTimerTimer() {
+  if (m_awaitingPlay) {
+    m_remote.Status();  // asks the player again
+    if (m_remote.SongSeenPlaying()) {
+      m_awaitingPlay = false;
+      emit songPlaying(m_awaitedOrigin);
+    } else if (m_remote.SongStartOverdue()) {
+      qCWarning(lcPlayback) << "the outside player did not start playing" << m_awaitedFile;
+      m_awaitingPlay = false;
+      m_playlistPlaying = false;
+      m_gridPlaying = false;
+      emit outsideSongNotStarted(m_awaitedFile);
+      emit playlistChanged();
+      emit playerStateChanged();
+      return;
+    }
+  }
   if (m_barDragging) return;
   if (m_playlistPlaying) {
-    // A "Stopped" counts only after the song was seen playing: right after a start the
-    // player may still tell of the song before.
-    if (m_remote.Status() == TMP3Status::mp3Stop && m_remote.SongSeenPlaying() && !m_stoppedByUser) {
+    // Only the end of the song that was sent counts, not a "Stopped" that the player
+    // says while it starts a file or tells of the song before.
+    m_remote.Status();
+    if (m_remote.SongHasEnded() && !m_stoppedByUser) {
       SongEnded();
       if (!m_playlistPlaying) return;
     }

@@ -106,6 +106,9 @@ class PlaybackController : public QObject {
   bool PreparePlayer();
   // Whether the file of a song's stored path exists.
   bool SongFileExists(const QString& path) const;
+  // Why a song's stored path names no file to play (no drive, no such file, not a
+  // regular file); empty when it does.
+  QString WhyNotPlayable(const QString& path) const;
   // Starts one song; false when its file does not exist or the player failed.
   bool PlaySong(PlayOrigin origin, const QString& path, int seconds, const QString& title);
   // The main window's transport: play the grid's song, pause or resume, stop.
@@ -144,6 +147,14 @@ class PlaybackController : public QObject {
  signals:
   // A song started from `origin`: its bar's length and title changed.
   void songStarted(PlayOrigin origin);
+  // The engine plays the song that started: at once for the built-in player; for the
+  // outside player once it shows that song playing.
+  void songPlaying(PlayOrigin origin);
+  // The outside player did not show the song `file` (native path) playing in time:
+  // playing stopped.
+  void outsideSongNotStarted(const QString& file);
+  // Playing the playlist passed over entry `index` (stored path `path`): `reason` says why.
+  void entryNotPlayed(int index, const QString& path, const QString& reason);
   // A song played to its end (before the playlist goes on).
   void songFinished(PlayOrigin origin, const QString& title);
   // The bar of `origin` moved.
@@ -189,4 +200,9 @@ class PlaybackController : public QObject {
   int m_volume = kVolumeTop;  // of the sound, kVolumeTop being full
   PositionBar m_gridBar;
   PositionBar m_playlistBar;
+  // Set when PlaySong did not start a song whose file holds no MPEG audio.
+  QString m_lastRefusal;
+  bool m_awaitingPlay = false;  // the outside player has not yet shown the song playing
+  PlayOrigin m_awaitedOrigin = PlayOrigin::Grid;
+  QString m_awaitedFile;
 };

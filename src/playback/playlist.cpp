@@ -10,6 +10,15 @@ qint64 entrySeconds(const TPlaylistEntry& entry) {
   return number && seconds > 0 ? seconds : 0;
 }
 
+QString TitleOnOneLine(const QString& text) {
+  QString line = text;
+  for (QChar& c : line) {
+    if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+      c = QLatin1Char(' ');
+  }
+  return line;
+}
+
 Playlist::Playlist(QObject* parent) : QObject(parent) {}
 
 void Playlist::setCurrentIndex(int index) {

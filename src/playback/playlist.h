@@ -23,6 +23,10 @@ struct TPlaylistEntry {
 // Seconds as a number: 0 for a text that is no whole number of 0 or more.
 qint64 entrySeconds(const TPlaylistEntry& entry);
 
+// A title as one line of a list or a file: every control character (a tab, a line
+// break) and line or paragraph separator becomes a blank.
+QString TitleOnOneLine(const QString& text);
+
 // The playlist: its entries in playing order, the entry that plays or plays next
 // (CurrentIndex) and the marks of the list's lines. Entries, marks and CurrentIndex
 // always move together. Lives in memory only.

@@ -26,7 +26,7 @@ std::optional<TPlaylistEntry> songEntry(const QString& interpret, const QString&
                                         const QString& resolvedPath, const QString& sekundy,
                                         const PlaylistSongRules& rules) {
   TPlaylistEntry entry;
-  entry.Title = interpret + QStringLiteral(" - ") + skladba;
+  entry.Title = TitleOnOneLine(interpret + QStringLiteral(" - ") + skladba);
   entry.Path = resolvedPath;
   entry.Seconds = sekundy;
   if (resolvedPath.startsWith(QLatin1Char('?'))) {

@@ -80,16 +80,15 @@ TEST_F(PlaylistCommand, WritesANodesSongsAndReadsThemBack) {
   EXPECT_EQ(read.out, QStringLiteral("310\tQueen - One Vision\tE:\\\\Rock\\\\one.mp3\n"));
 }
 
-TEST_F(PlaylistCommand, ReadingTakesLengthsFromTheDatabaseAndRefusesFilesWithoutHeader) {
+TEST_F(PlaylistCommand, ReadingTakesLengthsFromTheDatabaseAlsoForFilesWithoutHeader) {
   const QString list = disk + QStringLiteral("/paths.m3u");
   ASSERT_TRUE(writeBytes(list, "#EXTM3U\nPop/sos.mp3\n"));
   const QString plain = disk + QStringLiteral("/plain.m3u");
   ASSERT_TRUE(writeBytes(plain, "Pop/sos.mp3\n"));
   const CliRun read =
       run({QStringLiteral("--read"), QStringLiteral("--database"), QStringLiteral("rock"), list, plain});
-  EXPECT_EQ(read.status, 1);
-  EXPECT_EQ(read.out, QStringLiteral("200\tsos\tE:\\\\Pop\\\\sos.mp3\n"));
-  EXPECT_TRUE(read.err.contains(QStringLiteral("#EXTM3U"))) << read.err.toStdString();
+  EXPECT_EQ(read.status, 0) << read.err.toStdString();
+  EXPECT_EQ(read.out, QStringLiteral("200\tsos\tE:\\\\Pop\\\\sos.mp3\n200\tsos\tE:\\\\Pop\\\\sos.mp3\n"));
 }
 
 TEST_F(PlaylistCommand, WrongUseExitsWithTwo) {

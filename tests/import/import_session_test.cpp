@@ -295,17 +295,24 @@ TEST_F(ImportSessionTest, PlaylistImportsWhatExistsAndNothingElse) {
       root.toUtf8() + "/mp3/we\\ird.mp3\n";
   const QString list = addText(QLatin1Char('E'), QStringLiteral("lists/all.m3u"), utf8);
   const QString legacy = addText(QLatin1Char('E'), QStringLiteral("lists/legacy.m3u"), "\xe8.mp3\n");
+  // An .m3u8 playlist is one too, and UTF-8 whatever its bytes.
+  const QString utf8List = addText(QLatin1Char('E'), QStringLiteral("lists/other.m3u8"), "\xc4\x8d.mp3\n");
 
   auto import = session();
-  import->importMarkedFiles({list, legacy});
+  import->importMarkedFiles({list, legacy, utf8List});
   import->finish();
 
   EXPECT_EQ(storedPaths(),
             (QStringList{QStringLiteral("E:\\lists\\č.mp3"), QStringLiteral("E:\\lists\\sub\\rel.mp3"),
                          QStringLiteral("E:\\mp3\\up.mp3"), QStringLiteral("E:\\mp3\\posix.mp3"),
-                         QStringLiteral("E:\\mp3\\a b.mp3"), QStringLiteral("E:\\lists\\č.mp3")}));
-  EXPECT_EQ(m_notices.size(), 1);
-  EXPECT_EQ(m_lookups, QStringLiteral("EE"));
+                         QStringLiteral("E:\\mp3\\a b.mp3"), QStringLiteral("E:\\lists\\č.mp3"),
+                         QStringLiteral("E:\\lists\\č.mp3")}));
+  // Every entry not taken is told: no MP3 name, names nothing (twice), a backslash.
+  EXPECT_EQ(m_noticeCodes,
+            (QList<ImportNotice>{ImportNotice::NotMp3, ImportNotice::EntryNamesNothing,
+                                 ImportNotice::EntryNamesNothing, ImportNotice::BackslashInName}));
+  EXPECT_TRUE(m_notices.at(1).endsWith(QStringLiteral(": missing.mp3")));
+  EXPECT_EQ(m_lookups, QStringLiteral("EEE"));
 }
 
 TEST_F(ImportSessionTest, FolderScanForPlaylists) {

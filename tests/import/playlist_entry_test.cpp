@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "import/volumes.h"
@@ -36,6 +38,10 @@ TEST(PlaylistEntryTest, EveryWayOfWritingAnEntry) {
       {"/m/d/x/a.mp3", Kind::Found, "D:\\x\\a.mp3", "/m/d/x/a.mp3"},
       {"/m/d/x/../y/a.mp3", Kind::Found, "D:\\y\\a.mp3", "/m/d/y/a.mp3"},
       {"file:///m/d/x/a%20b.mp3", Kind::Found, "D:\\x\\a b.mp3", "/m/d/x/a b.mp3"},
+      {"file://localhost/m/d/x/a.mp3", Kind::Found, "D:\\x\\a.mp3", "/m/d/x/a.mp3"},
+      {"file:/m/d/x/a.mp3", Kind::Found, "D:\\x\\a.mp3", "/m/d/x/a.mp3"},
+      {"file:///m/d/x/#1 hit?.mp3", Kind::Found, "D:\\x\\#1 hit?.mp3", "/m/d/x/#1 hit?.mp3"},
+      {"file://otherhost/m/d/x/a.mp3", Kind::Unresolvable, "", ""},
       {"Q:\\a.mp3", Kind::Unresolvable, "", ""},
       {"/elsewhere/a.mp3", Kind::Unresolvable, "", ""},
       {"http://host/a.mp3", Kind::Unresolvable, "", ""},
@@ -71,7 +77,7 @@ TEST(PlaylistEntryTest, LinesOfEitherEndingAndEncoding) {
   EXPECT_EQ(lines, (QStringList{QStringLiteral("#EXTM3U"), QStringLiteral("č.mp3"), QString(),
                                 QStringLiteral("b.mp3")}));
   ASSERT_TRUE(ReadPlaylistLines(legacy, lines));
-  EXPECT_EQ(lines, (QStringList{QStringLiteral("č.mp3"), QStringLiteral("b.mp3"), QString()}));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("č.mp3"), QStringLiteral("b.mp3")}));
   EXPECT_FALSE(ReadPlaylistLines(dir.filePath(QStringLiteral("missing.m3u")), lines));
   EXPECT_FALSE(ReadPlaylistLines(dir.path(), lines));
 }
@@ -84,15 +90,68 @@ TEST(PlaylistEntryTest, OnlyRegularFilesAreReadAndToTheirEnd) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
   EXPECT_FALSE(ReadPlaylistLines(fifo, lines));
 
-  // Past 64 MiB of comment, the last entry still counts.
-  const QString big = dir.filePath(QStringLiteral("big.m3u"));
-  QFile file(big);
+  // A line as long as the bound still counts; a longer one makes the file no playlist,
+  // found without reading on: a 3 GB sparse file is refused after its first line.
+  const QString longest = dir.filePath(QStringLiteral("longest.m3u"));
+  QFile file(longest);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("#" + QByteArray(65 << 20, 'x') + "\r\nlast.mp3\r\n");
+  file.write("#" + QByteArray(kMaxPlaylistLineBytes - 1, 'x') + "\r\nlast.mp3");
   file.close();
-  ASSERT_TRUE(ReadPlaylistLines(big, lines));
-  ASSERT_EQ(lines.size(), 3);
+  ASSERT_TRUE(ReadPlaylistLines(longest, lines));
+  ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines.at(1), QStringLiteral("last.mp3"));
+
+  const QString sparse = dir.filePath(QStringLiteral("sparse.m3u"));
+  file.setFileName(sparse);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  ASSERT_TRUE(QFile::resize(sparse, qint64(3) << 30));
+  QString error;
+  EXPECT_FALSE(ReadPlaylistLines(sparse, lines, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("longer than"))) << error.toStdString();
+  EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST(PlaylistEntryTest, AnEscapedRelativeEntryIsTakenDecodedOnlyWhenThatNamesAFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Disk 2")));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("100%25")));
+  for (const char* name : {"Disk 2/a.mp3", "100%25/b.mp3"}) {
+    QFile song(dir.filePath(QString::fromUtf8(name)));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+  }
+  Drive e{QLatin1Char('E'), dir.path(), QStringLiteral("CD07"), 2, DriveType::CdRom, true};
+  const Volumes volumes({e});
+  const PlaylistPlace place{dir.path(), QStringLiteral("E:\\")};
+  struct Case {
+    const char* entry;
+    const char* cataloguePath;
+  };
+  const Case cases[] = {
+      {"Disk%202/a.mp3", "E:\\Disk 2\\a.mp3"},          // only the decoded name exists
+      {"Disk%202\\a.mp3", "E:\\Disk 2\\a.mp3"},         // in the catalogue's notation too
+      {"100%25/b.mp3", "E:\\100%25\\b.mp3"},            // the name as written exists
+      {"Disk%202/none.mp3", "E:\\Disk%202\\none.mp3"},  // neither: as written
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(ResolveEntryPaths(volumes, place, QString::fromUtf8(c.entry)).cataloguePath,
+              QString::fromUtf8(c.cataloguePath));
+  }
+}
+
+TEST(PlaylistEntryTest, AnM3u8FileIsUtf8AndOnlyItsFirstLineLosesAByteOrderMark) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("list.m3u8"));
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("\xef\xbb\xbf\xc4\x8d.mp3\n\xff.mp3\n");  // valid UTF-8, then a stray byte
+  out.close();
+  QStringList lines;
+  ASSERT_TRUE(ReadPlaylistLines(file, lines));
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines.at(0), QStringLiteral("č.mp3"));
+  EXPECT_EQ(lines.at(1), QString(QChar::ReplacementCharacter) + QStringLiteral(".mp3"));
 }
 
 }  // namespace

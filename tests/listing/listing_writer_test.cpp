@@ -98,6 +98,21 @@ TEST(ListingWriter, OnlyTheSizeTotalSumsTheGroupSizes) {
       lines.contains(QStringLiteral("  A") + QString(30, QLatin1Char(' ')) + QStringLiteral("   03:20")));
 }
 
+TEST(ListingWriter, LineBreaksInTagsShowAsBlanksAndEverySongKeepsOneTextLine) {
+  ListingTable table({
+      {QStringLiteral("Two\nLines"), QStringLiteral("A\r\nB"), QStringLiteral("X\tY"), 1000, 60},
+      {QStringLiteral("Two\nLines"), QStringLiteral("C"), QStringLiteral("Z"), 1000, 60},
+  });
+  const QStringList flat = linesOf(table.write(ListingTable::request(0)));
+  ASSERT_EQ(flat.size(), 2);
+  EXPECT_TRUE(flat.at(0).startsWith(QStringLiteral(" 1. Two Lines"))) << flat.at(0).toStdString();
+  EXPECT_TRUE(flat.at(0).contains(QStringLiteral(" - A  B")));
+  EXPECT_TRUE(flat.at(0).contains(QStringLiteral(" - X Y")));
+  // The group header of an artist with a line break stays one line too.
+  const QStringList grouped = linesOf(table.write(ListingTable::request(3)));
+  EXPECT_TRUE(grouped.contains(QStringLiteral("Two Lines")));
+}
+
 TEST(ListingWriter, AGroupWithoutAHeaderValueStillListsItsSongs) {
   ListingTable table(
       {{QString(), "Nameless", "X"}, {QStringLiteral(""), "Blank", "X"}, {"Abba", "SOS", "X"}});

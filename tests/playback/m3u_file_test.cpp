@@ -80,6 +80,19 @@ TEST_F(M3uFileTest, ATitleWithATabAndALineBreakStaysOneEntryOnItsLine) {
   EXPECT_EQ(read.entries.at(1).Title, longTitle);  // kept whole
 }
 
+TEST_F(M3uFileTest, APathWithALineBreakIsLeftOutAndNamedNotWrittenBroken) {
+  const QList<TPlaylistEntry> entries{
+      {QStringLiteral("Feed"), QStringLiteral("E:\\a\nb.mp3"), QStringLiteral("1")},
+      {QStringLiteral("Fine"), QStringLiteral("E:\\ok.mp3"), QStringLiteral("2")},
+      {QStringLiteral("Return"), QStringLiteral("X:\\cd\\c\rd.mp3"), QStringLiteral("3")},
+  };
+  const QString file = m_e + QStringLiteral("/list.m3u");
+  ASSERT_TRUE(SavePlaylist(entries, file, m_volumes, nullptr));
+  EXPECT_EQ(readAll(file), QByteArray("#EXTM3U\r\n#EXTINF:2,Fine\r\nok.mp3\r\n"));
+  EXPECT_EQ(PathsPlaylistCannotHold(entries, m_volumes),
+            (QStringList{m_e + QStringLiteral("/a\nb.mp3"), QStringLiteral("X:\\cd\\c\rd.mp3")}));
+}
+
 TEST_F(M3uFileTest, AFailedWriteSaysWhyAndLeavesNothingHalfWritten) {
   const QString file = m_e + QStringLiteral("/taken.m3u");
   QDir().mkpath(file);  // a folder in the file's place
@@ -157,12 +170,15 @@ TEST_F(M3uFileTest, ReadsWhatOtherPlayersWrite) {
   }
 }
 
-TEST_F(M3uFileTest, AFileWithoutTheHeaderAddsNothing) {
+TEST_F(M3uFileTest, OtherPlayersListsWithoutTheHeaderAreReadWhole) {
+  // As mpd, beets and cmus write them: paths only, no "#EXTM3U"; a late "#EXTM3U" is a comment.
   const QString file = m_e + QStringLiteral("/plain.m3u");
-  ASSERT_TRUE(writeBytes(file, "a.mp3\n#EXTM3U\nb.mp3\n"));
+  ASSERT_TRUE(writeBytes(file, "a.mp3\n#EXTM3U\n\nsub/b.mp3\n"));
   const PlaylistFileRead read = LoadPlaylist(file, m_volumes);
-  EXPECT_EQ(read.outcome, PlaylistFileRead::Outcome::NoHeader);
-  EXPECT_TRUE(read.entries.isEmpty());
+  EXPECT_EQ(read.outcome, PlaylistFileRead::Outcome::Read);
+  ASSERT_EQ(read.entries.size(), 2);
+  EXPECT_EQ(read.entries.at(0).Path, QStringLiteral("E:\\a.mp3"));
+  EXPECT_EQ(read.entries.at(1).Path, QStringLiteral("E:\\sub\\b.mp3"));
 
   const PlaylistFileRead missing = LoadPlaylist(m_e + QStringLiteral("/none.m3u"), m_volumes);
   EXPECT_EQ(missing.outcome, PlaylistFileRead::Outcome::Unreadable);

@@ -119,7 +119,8 @@ TEST_F(MpegPlayerTest, SeeksWhilePlayingAndBeforePlaying) {
   m_player.Play();
   EXPECT_GE(m_player.CurrentPos(), 1500);
   ASSERT_TRUE(ends.wait(15000));
-  EXPECT_NEAR(readWav(wavPath()).seconds(), 1.5, 0.1);
+  // The second play follows the first in the same file.
+  EXPECT_NEAR(readWav(wavPath()).seconds(), afterSeek + 1.5, 0.1);
   EXPECT_EQ(ends.count(), 2);
 }
 

@@ -60,7 +60,8 @@ TEST_F(OutsidePlayerTest, OnlyAnExistingKnownPlayerCounts) {
 TEST_F(OutsidePlayerTest, TheLookupPrefersTheDesktopsPlayerForMp3FilesThenSearchesPath) {
   EXPECT_EQ(WinampPathFromRegistry(), QString());
 
-  const QString vlc = program(QStringLiteral("vlc"));
+  // VLC comes up minimised, not as a window over this program's.
+  const QString vlc = program(QStringLiteral("vlc")) + QStringLiteral(" --qt-start-minimized");
   EXPECT_EQ(WinampPathFromRegistry(), vlc);
   const QString audacious = program(QStringLiteral("audacious"));
   EXPECT_EQ(WinampPathFromRegistry(), audacious);  // Audacious comes before VLC
@@ -85,7 +86,7 @@ TEST_F(OutsidePlayerTest, TheLookupPrefersTheDesktopsPlayerForMp3FilesThenSearch
   EXPECT_EQ(WinampPathFromRegistry(), audacious);
 
   EXPECT_EQ(OutsidePlayerCommandFor(QStringLiteral("/opt/my players/vlc")),
-            QStringLiteral("\"/opt/my players/vlc\""));
+            QStringLiteral("\"/opt/my players/vlc\" --qt-start-minimized"));
 }
 
 TEST_F(OutsidePlayerTest, APlayerProgramThatCannotRunHandsOverToTheBuiltInPlayer) {

@@ -1,15 +1,32 @@
 #include "support/private_bus.h"
 
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QUuid>
 
-PrivateBus::PrivateBus() {
+PrivateBus::PrivateBus(bool anyUser) {
   const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
   if (daemon.isEmpty()) return;
-  m_daemon.start(
-      daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+  QString config = QStringLiteral("--session");
+  if (anyUser) {
+    m_configFile =
+        QDir::temp().filePath(QStringLiteral("sonarch-bus-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".conf"));
+    QFile file(m_configFile);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>\n"
+        "<auth>EXTERNAL</auth><auth>ANONYMOUS</auth><allow_anonymous/>\n"
+        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+        "<allow eavesdrop=\"true\"/><allow own=\"*\"/><allow user=\"*\"/></policy></busconfig>\n");
+    file.close();
+    config = QStringLiteral("--config-file=") + m_configFile;
+  }
+  m_daemon.start(daemon, {config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
   if (!m_daemon.waitForStarted(5000)) return;
   while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {
   }
@@ -36,6 +53,7 @@ PrivateBus::~PrivateBus() {
     if (!m_daemon.waitForFinished(3000)) m_daemon.kill();
     m_daemon.waitForFinished(3000);
   }
+  if (!m_configFile.isEmpty()) QFile::remove(m_configFile);
 }
 
 bool PrivateBus::hasName(const QString& name) const {

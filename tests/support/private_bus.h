@@ -11,7 +11,10 @@
 // points at it, so the players that a test or the code under test starts join it.
 class PrivateBus {
  public:
-  PrivateBus();
+  // A session bus; with `anyUser`, one that also lets in clients whose own idea of their
+  // user differs from the socket's (a program in a user namespace, such as VLC started
+  // through `unshare --user` by root, authenticates anonymously).
+  explicit PrivateBus(bool anyUser = false);
   ~PrivateBus();
   PrivateBus(const PrivateBus&) = delete;
   PrivateBus& operator=(const PrivateBus&) = delete;
@@ -23,6 +26,7 @@ class PrivateBus {
 
  private:
   QProcess m_daemon;
+  QString m_configFile;
   QString m_address;
   QByteArray m_previousAddress;
   bool m_hadAddress = false;

@@ -24,6 +24,8 @@ const char* reasonKey(ImportNotice notice) {
       return "eNameNotUtf8";
     case ImportNotice::PlaylistUnreadable:
       return "ePlaylistUnreadable";
+    case ImportNotice::EntryNamesNothing:
+      return "eEntryNamesNothing";
     case ImportNotice::SongRefused:
     case ImportNotice::BatchRefused:
       break;

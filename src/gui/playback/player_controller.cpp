@@ -19,12 +19,20 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/status_bar.h"
 #include "gui/core/track_bar.h"
 #include "gui/playback/playlist_controller.h"
 #include "import/volumes.h"
 #include "playback/outside_player.h"
 #include "playback/playlist.h"
 #include "playback/playlist_playback.h"
+#include "settings/message_texts.h"
+
+namespace {
+
+constexpr int kMessagePanel = 6;  // the status bar's panel for messages
+
+}  // namespace
 
 // The song grid as the player moves through it: the view's current row and the browse
 // controller's current song.
@@ -181,6 +189,9 @@ void PlayerController::setup(PlaylistController& playlists) {
   connect(&p, &PlaybackController::playerStateChanged, this, &PlayerController::UpdatePlayerButtons);
   connect(&p, &PlaybackController::repeatChanged, this, &PlayerController::showRepeat);
   connect(&p, &PlaybackController::failed, this, &PlayerController::showFailure);
+  connect(&p, &PlaybackController::outsideSongNotStarted, this, [this](const QString& file) {
+    showFailure(m_catalogue.texts().OwnText("ePlayerDidNotStart", {file}));
+  });
   connect(&p, &PlaybackController::outsidePlayerMissing, this, &PlayerController::showWinampMissing);
   connect(&p, &PlaybackController::engineChanged, this,
           [this](bool remote) { m_frame.miHrajWamp->setChecked(remote); });
@@ -337,6 +348,7 @@ void PlayerController::showRepeat(RepeatMode mode) {
 
 void PlayerController::showFailure(const QString& message) {
   UpdatePlayerButtons();
+  m_frame.SBar->setPanelText(kMessagePanel, message);
   ShowError(m_catalogue, message);
 }
 

@@ -256,9 +256,19 @@ void PlaylistController::SaveBtnClick() {
   if (file.isEmpty()) return;
   m_folder = QFileInfo(file).absolutePath();
   QString error;
-  if (!SavePlaylist(m_playlist->Entries(), file, m_drives.table(), &error))
+  if (!SavePlaylist(m_playlist->Entries(), file, m_drives.table(), &error)) {
     ShowError(m_catalogue,
               m_catalogue.texts().OwnText("ePlaylistNotWritten", {file}) + QLatin1Char('\n') + error);
+    return;
+  }
+  const QStringList left = PathsPlaylistCannotHold(m_playlist->Entries(), m_drives.table());
+  if (!left.isEmpty()) {
+    qCWarning(lcGui) << "playlist" << file << ":" << left.size() << "paths with a line break left out";
+    QStringList shown;
+    for (const QString& path : left.mid(0, 5)) shown << TitleOnOneLine(path);
+    ShowError(m_catalogue, m_catalogue.texts().OwnText("ePlaylistPathsLeftOut", {file, int(left.size())}) +
+                               QLatin1Char('\n') + shown.join(QLatin1Char('\n')));
+  }
 }
 
 void PlaylistController::LoadBtnClick() {
@@ -280,8 +290,6 @@ void PlaylistController::LoadPlaylistFiles(const QStringList& files) {
     if (read.outcome == PlaylistFileRead::Outcome::Unreadable) {
       ShowError(m_catalogue,
                 m_catalogue.texts().OwnText("ePlaylistNotRead", {file}) + QLatin1Char('\n') + read.error);
-    } else if (read.outcome == PlaylistFileRead::Outcome::NoHeader) {
-      qCInfo(lcGui) << "playlist" << file << "has no #EXTM3U line: nothing taken";
     } else if (!read.unresolved.isEmpty()) {
       qCWarning(lcGui) << "playlist" << file << ":" << read.unresolved.size() << "lines name no file";
       ShowError(m_catalogue,
