@@ -34,7 +34,8 @@ void writeHelp(QTextStream& stream) {
          << "Options:\n"
          << "  --data DIR        the data folder with the databases (default: data beside the program)\n"
          << "  --settings FILE   the settings file (default: sonarch.ini beside the program)\n"
-         << "  --help            this text\n\n"
+         << "  --help            this text\n"
+         << "  --version         the program's version\n\n"
          << "Commands:\n";
   for (const auto& [name, command] : commands()) {
     stream << "  " << command.synopsis << "\n";
@@ -112,6 +113,10 @@ int main(int argc, char* argv[]) {
     const QString option = arguments.takeFirst();
     if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
       writeHelp(out);
+      return 0;
+    }
+    if (option == QLatin1String("--version")) {
+      out << "sonarch-cli " << SONARCH_VERSION << "\n";
       return 0;
     }
     if (option != QLatin1String("--data") && option != QLatin1String("--settings"))
