@@ -32,8 +32,10 @@ void writeHelp(QTextStream& stream) {
          << "       sonarch-cli COMMAND --help\n\n"
          << "The batch front end of the Sonarch song catalogue.\n\n"
          << "Options:\n"
-         << "  --data DIR        the data folder with the databases (default: data beside the program)\n"
-         << "  --settings FILE   the settings file (default: sonarch.ini beside the program)\n"
+         << "  --data DIR        the data folder with the databases (default: data beside the program,\n"
+         << "                    or ~/.local/share/Sonarch/data when installed system-wide)\n"
+         << "  --settings FILE   the settings file (default: sonarch.ini beside the program,\n"
+         << "                    or ~/.config/Sonarch/sonarch.ini when installed system-wide)\n"
          << "  --help            this text\n"
          << "  --version         the program's version\n\n"
          << "Commands:\n";
