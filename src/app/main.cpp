@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <cstdio>
+#include <cstring>
 
 #include "core/program_paths.h"
 #include "gui/core/main_form.h"
@@ -36,12 +38,35 @@ QIcon programIcon() {
   return icon;
 }
 
+// `--version` and `--help` answer on the terminal before a display is needed.
+bool answeredOnTerminal(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("sonarch %s\n", SONARCH_VERSION);
+      return true;
+    }
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::printf(
+          "usage: sonarch [--settings FILE] [FILE...]\n\n"
+          "The Sonarch song catalogue. MP3 files given are imported into the current database,\n"
+          "M3U playlists are loaded into the playlist.\n\n"
+          "Options:\n"
+          "  --settings FILE   the settings file to use\n"
+          "  --version         the program's version\n"
+          "  --help            this text\n");
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (answeredOnTerminal(argc, argv)) return 0;
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Sonarch 2.2"));
-  QApplication::setApplicationVersion(QStringLiteral("2.2"));
+  QApplication::setApplicationName(QStringLiteral("Sonarch " SONARCH_VERSION));
+  QApplication::setApplicationVersion(QStringLiteral(SONARCH_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("sonarch"));
   QApplication::setWindowIcon(programIcon());
   installQtTranslations(app,

@@ -34,9 +34,12 @@ void writeHelp(QTextStream& stream) {
          << "       sonarch-cli COMMAND --help\n\n"
          << "The batch front end of the Sonarch song catalogue.\n\n"
          << "Options:\n"
-         << "  --data DIR        the data folder with the databases (default: data beside the program)\n"
-         << "  --settings FILE   the settings file (default: sonarch.ini beside the program)\n"
-         << "  --help            this text\n\n"
+         << "  --data DIR        the data folder with the databases (default: data beside the program,\n"
+         << "                    or ~/.local/share/Sonarch/data when installed system-wide)\n"
+         << "  --settings FILE   the settings file (default: sonarch.ini beside the program,\n"
+         << "                    or ~/.config/Sonarch/sonarch.ini when installed system-wide)\n"
+         << "  --help            this text\n"
+         << "  --version         the program's version\n\n"
          << "Commands:\n";
   for (const auto& [name, command] : commands()) {
     stream << "  " << command.synopsis << "\n";
@@ -114,6 +117,10 @@ int main(int argc, char* argv[]) {
     const QString option = arguments.takeFirst();
     if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
       writeHelp(out);
+      return 0;
+    }
+    if (option == QLatin1String("--version")) {
+      out << "sonarch-cli " << SONARCH_VERSION << "\n";
       return 0;
     }
     if (option != QLatin1String("--data") && option != QLatin1String("--settings"))

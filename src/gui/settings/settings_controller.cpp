@@ -114,7 +114,7 @@ void SettingsController::applyLanguage() {
   if (m_values.languageFileName.isEmpty()) return;  // the built-in Slovak texts stay
   QString relative = m_values.languageFileName;
   relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  catalogue.LanguageFile = QDir(m_window.paths().programFolder).filePath(relative);
+  catalogue.LanguageFile = QDir(m_window.paths().shareFolder).filePath(relative);
   if (QFileInfo(catalogue.LanguageFile).isFile()) {
     emit languageFileFound(catalogue.LanguageFile);
   } else {
