@@ -10,6 +10,9 @@
 
 namespace {
 
+// Four tenths of a second: a file of at least 1 kB, which a comparison by size takes.
+QByteArray song() { return smallMp3().repeated(4); }
+
 struct CliRun {
   int status = -1;
   QStringList lines;
@@ -23,7 +26,7 @@ class DiskCommands : public ::testing::Test {
     disk = drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
     drives.addEmpty(QLatin1Char('F'));
     for (const char* name : {"a.mp3", "b.mp3", "Rock/c.mp3"})
-      ASSERT_TRUE(writeBytes(disk + QLatin1Char('/') + QLatin1String(name), smallMp3()));
+      ASSERT_TRUE(writeBytes(disk + QLatin1Char('/') + QLatin1String(name), song()));
     const CliRun imported =
         run({QStringLiteral("import"), QStringLiteral("--database"), QStringLiteral("rock"), disk});
     ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
@@ -56,7 +59,7 @@ class DiskCommands : public ::testing::Test {
 
 TEST_F(DiskCommands, UpdateListsTheMissingFilesAndRemovesThemOnlyWithPrune) {
   ASSERT_TRUE(QFile::remove(disk + QStringLiteral("/b.mp3")));
-  ASSERT_TRUE(writeBytes(disk + QStringLiteral("/Rock/new.mp3"), smallMp3()));
+  ASSERT_TRUE(writeBytes(disk + QStringLiteral("/Rock/new.mp3"), song()));
 
   CliRun result = update({disk});
   EXPECT_EQ(result.status, 0) << result.err.toStdString();
@@ -89,10 +92,10 @@ TEST_F(DiskCommands, DuplicatesPrintsABlockPerGroupAndSucceedsWithoutAny) {
 
   const QString other = drives.addDisk(QLatin1Char('G'), QStringLiteral("CD08"), QStringLiteral("0BADF00D"));
   for (const char* name : {"a.mp3", "b.mp3"})
-    ASSERT_TRUE(writeBytes(other + QLatin1Char('/') + QLatin1String(name), smallMp3()));
+    ASSERT_TRUE(writeBytes(other + QLatin1Char('/') + QLatin1String(name), song()));
   ASSERT_EQ(
       run({QStringLiteral("import"), QStringLiteral("--database"), QStringLiteral("rock"), other}).status, 0);
-  const QString tail = QStringLiteral("\t00:00\t%1 kB").arg(smallMp3().size() / 1024);
+  const QString tail = QStringLiteral("\t00:00\t%1 kB").arg(song().size() / 1024);
   result = run({QStringLiteral("duplicates"), QStringLiteral("--database"), QStringLiteral("rock")});
   EXPECT_EQ(result.status, 0) << result.err.toStdString();
   EXPECT_EQ(result.lines, (QStringList{QStringLiteral("CD07\tE:\\\\a.mp3") + tail,
