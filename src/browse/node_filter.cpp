@@ -1,5 +1,6 @@
 #include "browse/node_filter.h"
 
+#include "browse/duplicate_songs.h"
 #include "browse/statement.h"
 
 QString folderPrefix(const NodePath& path) {
@@ -89,5 +90,10 @@ void AddNodeFilter(const NodePath& path, const FilterOptions& options, Statement
       }
       statement.addLine(QStringLiteral(")"));
     }
+  }
+
+  if (options.onlyDuplicates) {
+    statement.addWhereOrAnd();
+    statement.addLine(duplicateGroupsCondition());
   }
 }

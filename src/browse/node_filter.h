@@ -16,13 +16,16 @@ struct FilterOptions {
   bool onlyExistingDisks = false;
   // Catalogue::DriveList: lines serial "=" letter.
   QStringList driveList;
+  // Only the songs of the groups that StoreDuplicateGroups kept (songs kept more than
+  // once), on the connection that holds them.
+  bool onlyDuplicates = false;
 };
 
 // Appends the filter of the node at the end of path to statement (whose head, a select,
 // update or delete on songs, is already in it), in this order: the conditions of the
 // node path, the search conditions when the search is active, and the existing-disks
 // condition (" serial in (...)") when that option is on and the drive list is not
-// empty. An empty path adds nothing at all.
+// empty, and the kept duplicate groups when onlyDuplicates is set. An empty path adds nothing at all.
 //
 // Conditions per node: artist " interpret = :int", album " album = :alb", disk
 // " disklab = :lab", folder " substr(subor, 2, length(:subor)) = :subor" where :subor is

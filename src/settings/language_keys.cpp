@@ -122,6 +122,10 @@ const StaticKey kMainWindowKeys[] = {
     {"d25", "Invertuj označenie", "hint of InvertBtn"},
     {"d26", "Načítaj playlist", "hint of LoadBtn, title of OpenPlistDlg"},
     {"d27", "Ulož playlist", "hint of SaveBtn, title of SavePlistDlg"},
+    {"m2_4", "Aktualizuj disk", "miAktDisk"},
+    {"m2_5", "Skladby uložené viackrát", "miDuplSkl"},
+    {"m2_6", "Rovnaké súbory (veľkosť a dĺžka)", "miDuplSub"},
+    {"tm17", "Aktualizuj disk", "tmiAktDisk"},
 };
 
 const StaticKey kListSettingsKeys[] = {

@@ -52,6 +52,9 @@ class BrowseController : public QObject {
   // The number of playlist entries, for the commands that empty or hand over the
   // playlist; none while no playlist is connected.
   std::function<int()> PlaylistEntries;
+  // The song list shows only the songs kept more than once (the groups kept by
+  // StoreDuplicateGroups), group by group.
+  bool ShowDuplicates = false;
 
   // A new node of the filter tree below parent (a database node when parent is null).
   QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& text, NodeKind kind);

@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include "browse/duplicate_songs.h"
 #include "browse/grid_design.h"
 #include "browse/node_filter.h"
 #include "browse/song_grid.h"
@@ -167,7 +168,8 @@ void BrowseController::setupGridCommands() {
 void BrowseController::OpenSongList() {
   if (m_catalogue.CurrentTable().isEmpty()) return;
   // A table that cannot be read leaves the list closed; nothing is reported.
-  ::OpenSongList(*mainQ, m_catalogue, SelectedNodePath(), CurrentFilterOptions(), SortClause());
+  ::OpenSongList(*mainQ, m_catalogue, SelectedNodePath(), CurrentFilterOptions(),
+                 ShowDuplicates ? duplicateGroupsOrder(SortClause()) : SortClause());
 }
 
 void BrowseController::mainQOpened() {

@@ -108,6 +108,7 @@ FilterOptions BrowseController::CurrentFilterOptions() const {
   }
   options.onlyExistingDisks = m_frame.miIbaExiDisky->isChecked();
   options.driveList = m_catalogue.DriveList;
+  options.onlyDuplicates = ShowDuplicates;
   return options;
 }
 

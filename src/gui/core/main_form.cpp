@@ -42,6 +42,8 @@
 #include "gui/settings/caption_settings.h"
 #include "gui/settings/settings_controller.h"
 #include "gui/settings/settings_form.h"
+#include "gui/browse/duplicates_controller.h"
+#include "gui/import/disk_update_controller.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -77,6 +79,8 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_players = new PlayerController(jobs, this);
   m_treeEdits = new TreeEditController(jobs, this);
   m_copies = new CopyController(jobs, this);
+  m_diskUpdates = new DiskUpdateController(jobs, this);
+  m_duplicates = new DuplicatesController(jobs, this);
   resize(780, 520);
   FormCreate();
 }
@@ -88,6 +92,8 @@ TMainForm::~TMainForm() {
   QList<QWidget*> windows = otherWindows();
   std::reverse(windows.begin(), windows.end());
   qDeleteAll(windows);
+  delete m_duplicates;
+  delete m_diskUpdates;
   delete m_languages;
   delete m_playlistPlayer;
   delete m_players;  // plays from the playlist: goes before it
@@ -183,6 +189,8 @@ void TMainForm::setupCommands() {
     FollowOpeningPreference(tool, m_settings->values().options.noMiniWindows);
   m_treeEdits->setup();
   m_copies->setup(m_windows.WaitProgrForm, m_windows.cielAdrForm, m_windows.WaitForm);
+  m_diskUpdates->setup(m_windows.AdresarForm);
+  m_duplicates->setup();
   connect(m_settings, &SettingsController::languageFileFound, m_languages,
           [this] { m_languages->LoadLanguage(); });
   // The database list is read again when the program is switched to, but never under a

@@ -35,6 +35,8 @@ class TSettingsForm;
 class TWaitForm;
 class TWaitProgrForm;
 class TcielAdrForm;
+class DiskUpdateController;
+class DuplicatesController;
 
 // The main window: it builds its frame (TMainFrame), owns the shared state (Catalogue)
 // and composes the controllers that carry the commands, each on the controls of its job.
@@ -133,6 +135,8 @@ class TMainForm : public QMainWindow {
   TreeEditController* m_treeEdits = nullptr;
   CopyController* m_copies = nullptr;
   PlaylistWindowPlayer* m_playlistPlayer = nullptr;
+  DiskUpdateController* m_diskUpdates = nullptr;
+  DuplicatesController* m_duplicates = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
 };

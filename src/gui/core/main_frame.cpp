@@ -127,6 +127,12 @@ void TMainFrame::buildMenus() {
                       QKeySequence(Qt::Key_F3));
   MDatabaza->addSeparator();
   miVyprDb = addItem(MDatabaza, "miVyprDb", QStringLiteral("Vyprázdni databázu"));
+  MDatabaza->addSeparator();
+  miAktDisk = addItem(MDatabaza, "miAktDisk", QStringLiteral("Aktualizuj disk"));
+  miDuplSkl = addItem(MDatabaza, "miDuplSkl", QStringLiteral("Skladby uložené viackrát"));
+  miDuplSkl->setCheckable(true);
+  miDuplSub = addItem(MDatabaza, "miDuplSub", QStringLiteral("Rovnaké súbory (veľkosť a dĺžka)"));
+  miDuplSub->setCheckable(true);
 
   miTriedSto = addItem(MTriedenie, "miTriedSto", QStringLiteral("Stopa"));
   miTriedInt = addItem(MTriedenie, "miTriedInt", QStringLiteral("Interpret"));
@@ -394,6 +400,7 @@ void TMainFrame::buildPopupMenus() {
   tmiVymazPl = addItem(TreePM, "tmiVymazPl", miVymazPl->text(), QKeySequence(Qt::Key_F8));
   TreePM->addSeparator();
   tmnKopNaDisk = addItem(TreePM, "tmnKopNaDisk", QStringLiteral("Kopíruj na disk"));
+  tmiAktDisk = addItem(TreePM, "tmiAktDisk", QStringLiteral("Aktualizuj disk"));
 
   GridPM = new QMenu(m_window);
   GridPM->setObjectName(QStringLiteral("GridPM"));

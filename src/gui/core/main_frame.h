@@ -157,6 +157,13 @@ struct TMainFrame {
   QAction* gmiVsetko = nullptr;
   QAction* gmiEdit = nullptr;
 
+  // Keeping the catalogue true as disks change: "Aktualizuj disk" in the database menu
+  // and on the tree's pop-up menu; the songs kept more than once, by tags or by size.
+  QAction* miAktDisk = nullptr;
+  QAction* miDuplSkl = nullptr;
+  QAction* miDuplSub = nullptr;
+  QAction* tmiAktDisk = nullptr;
+
  private:
   void buildMenus();
   void buildToolbar();

@@ -124,6 +124,11 @@ void RegisterMainWindowTexts(TextRegistry& registry, TMainFrame& frame, const Me
     f->gmiEdit->setText(f->miEditSkl->text());
   });
 
+  bindCaption(registry, kStage, main, QStringLiteral("m2_4"), f->miAktDisk);
+  bindCaption(registry, kStage, main, QStringLiteral("m2_5"), f->miDuplSkl);
+  bindCaption(registry, kStage, main, QStringLiteral("m2_6"), f->miDuplSub);
+  bindCaption(registry, kStage, main, QStringLiteral("tm17"), f->tmiAktDisk);
+
   ImportController* open = &imports;
   registry.bind(
       kStage, main, QStringLiteral("d3"), [open](const QString& text) { open->OpenTitle = text; },

@@ -1,0 +1,112 @@
+#include "gui/browse/duplicates_controller.h"
+
+#include <QAction>
+
+#include "browse/duplicate_songs.h"
+#include "browse/song_list_model.h"
+#include "core/catalogue.h"
+#include "core/long_command.h"
+#include "core/song_table.h"
+#include "gui/browse/browse_controller.h"
+#include "gui/core/command_boundary.h"
+#include "gui/core/command_registry.h"
+#include "gui/core/gui_log.h"
+#include "gui/core/long_command_runner.h"
+#include "gui/core/main_frame.h"
+#include "gui/core/status_bar.h"
+#include "settings/message_texts.h"
+
+namespace {
+
+constexpr int kHintPanel = 6;
+
+}  // namespace
+
+DuplicatesController::DuplicatesController(const JobContext& context, QObject* parent)
+    : JobController(context, parent) {}
+
+void DuplicatesController::setup() {
+  m_commands.connect(m_frame.miDuplSkl, CommandRegistry::Scope::ChangesData, [this] { miDuplSklClick(); });
+  m_commands.connect(m_frame.miDuplSub, CommandRegistry::Scope::ChangesData, [this] { miDuplSubClick(); });
+  // The groups live on the connection: they go with it.
+  connect(&m_catalogue, &Catalogue::tableClosing, this, [this] { hide(false); });
+  connect(m_browse.mainQ, &SongListModel::opened, this, [this] { updateStates(); });
+  connect(m_browse.mainQ, &SongListModel::closed, this, [this] { updateStates(); });
+  updateStates();
+}
+
+void DuplicatesController::updateStates() {
+  const bool open = m_browse.mainQ && m_browse.mainQ->isOpen();
+  m_commands.setEnabled(m_frame.miDuplSkl, open);
+  m_commands.setEnabled(m_frame.miDuplSub, open);
+}
+
+void DuplicatesController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kHintPanel, text); }
+
+void DuplicatesController::miDuplSklClick() { toggle(m_frame.miDuplSkl, DuplicateMode::Tags); }
+void DuplicatesController::miDuplSubClick() { toggle(m_frame.miDuplSub, DuplicateMode::Size); }
+
+void DuplicatesController::toggle(QAction* item, DuplicateMode mode) {
+  // The item's check mark has changed already: it says what the user asked for.
+  if (item->isChecked())
+    show(mode);
+  else
+    hide(true);
+}
+
+void DuplicatesController::show(DuplicateMode mode) {
+  QAction* chosen = mode == DuplicateMode::Tags ? m_frame.miDuplSkl : m_frame.miDuplSub;
+  QAction* other = mode == DuplicateMode::Tags ? m_frame.miDuplSub : m_frame.miDuplSkl;
+  other->setChecked(false);
+  chosen->setChecked(false);  // checked again only once the groups are shown
+  const std::shared_ptr<SongTable> table = m_catalogue.sharedTable();
+  if (!table) return;
+  const MessageTexts& texts = m_catalogue.texts();
+  DuplicateSearch search;
+  m_runner.run(QStringLiteral("songs kept more than once"), {}, [&](LongCommand& command) {
+    // Every song of the database: the tree's node then narrows what the list shows.
+    const NodePath database{{NodeKind::Database, QStringLiteral("songs")}};
+    search = FindDuplicateSongs(*table, database, FilterOptions(), mode, [&command] {
+      command.keepAlive(true);
+      return command.aborted();
+    });
+  });
+  if (!search.error.isEmpty()) {
+    ShowError(m_catalogue, texts.OwnText("eDuplicatesFailed", {search.error}));
+    return;
+  }
+  if (search.stopped) return;
+  if (search.groups.isEmpty()) {
+    hide(true);
+    showPanel(texts.OwnText("eDuplicatesNone"));
+    return;
+  }
+  // The list lets go of its statement before the groups it reads change.
+  m_browse.mainQ->close();
+  QString error;
+  if (!StoreDuplicateGroups(*table, search.groups, &error)) {
+    ShowError(m_catalogue, texts.OwnText("eDuplicatesFailed", {error}));
+    hide(true);
+    return;
+  }
+  if (table.get() != m_catalogue.table()) return;  // the database changed meanwhile
+  chosen->setChecked(true);
+  m_browse.ShowDuplicates = true;
+  m_browse.OpenSongList();
+  showPanel(texts.OwnText("eDuplicatesFound", {int(search.groups.size())}));
+}
+
+void DuplicatesController::hide(bool reopen) {
+  m_frame.miDuplSkl->setChecked(false);
+  m_frame.miDuplSub->setChecked(false);
+  if (!m_browse.ShowDuplicates) {
+    if (reopen) m_browse.OpenSongList();
+    return;
+  }
+  m_browse.ShowDuplicates = false;
+  if (SongTable* table = m_catalogue.table(); table && reopen) {
+    m_browse.mainQ->close();
+    DropDuplicateGroups(*table);
+  }
+  if (reopen) m_browse.OpenSongList();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "gui/core/job_controller.h"
+
+class QAction;
+enum class DuplicateMode;
+
+// "Skladby uložené viackrát" and "Rovnaké súbory (veľkosť a dĺžka)": two check items of
+// the database menu. Checking one finds the groups of the whole current database (a long
+// command) and turns the song list into their filter: group by group, sorted by artist
+// and title; the tree's levels and totals follow it. Unchecking it, or leaving the
+// database, shows every song again.
+class DuplicatesController : public JobController {
+  Q_OBJECT
+
+ public:
+  DuplicatesController(const JobContext& context, QObject* parent = nullptr);
+
+  // Call after the browsing is set up: the commands follow its song list.
+  void setup();
+
+  void miDuplSklClick();
+  void miDuplSubClick();
+
+ private:
+  void toggle(QAction* item, DuplicateMode mode);
+  void show(DuplicateMode mode);
+  // Back to every song; the list opens again when `reopen`.
+  void hide(bool reopen);
+  void showPanel(const QString& text);
+  void updateStates();
+};
