@@ -56,6 +56,12 @@ const QList<ProgramTextKey>& ProgramTextKeys() {
       {"eBatchRefused", "databáza odmietla dávku skladieb", "conversion, a reason"},
       {"eNotOpened",
        "Sonarch otvára iba skladby MP3 a playlisty M3U. Tieto súbory nechal tak:", "files given at start"},
+      {"eNoViewer", "Na zobrazenie súboru %s sa nenašiel žiadny program.",
+       "listing, no program opens the file"},
+      {"eDatabaseNameTaken", "Databáza s menom \"%s\" už existuje.", "new or renamed database"},
+      {"eDatabaseNameNotAllowed", "Meno \"%s\" sa nedá použiť ako meno súboru databázy.",
+       "new or renamed database"},
+      {"eDatabaseNotCreated", "Databázu \"%s\" sa nepodarilo vytvoriť.", "new database"},
   };
   return keys;
 }

@@ -135,4 +135,5 @@ class TMainForm : public QMainWindow {
   PlaylistWindowPlayer* m_playlistPlayer = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
+  bool m_closed = false;  // closing() was sent for this showing
 };
