@@ -221,6 +221,9 @@ void TreeEditController::renameLevelNode(QTreeWidgetItem* node, const QString& n
     node->setText(0, newText);
   }
   node->sortChildren(0, Qt::AscendingOrder);
+  // The caption names the selected node as it is called now.
+  if (const QTreeWidgetItem* selected = m_browse.SelectedNode())
+    tree()->window()->setWindowTitle(treeCaption(NodePathOf(selected)));
   m_browse.OpenSongList();
 }
 

@@ -71,6 +71,7 @@ TEST_F(TreeEditWindowTest, RenamingInPlaceMergesArtistsAndShowsTheRenamedNode) {
 
   EXPECT_EQ(texts(rock), QStringList({"Abba", "Queen"}));
   EXPECT_EQ(SelectedText(), QStringLiteral("Queen"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch -> rock / Queen"));
   EXPECT_EQ(songs("rock"),
             QStringList({"Queen|Best|CD07", "Queen|Innuendo|CD07", "Abba|Gold|CD08", "Abba|Best|CD08"}));
   EXPECT_EQ(gridColumn("skladba"), QStringList({"One Vision", "Innuendo"}));

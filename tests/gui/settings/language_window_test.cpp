@@ -316,7 +316,7 @@ TEST_F(LanguageTest, RightClickOnAToolbarButtonShowsItsTopicWithoutRunningIt) {
   popup = shownPopup();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popupText(popup).startsWith(QLatin1String("Last"))) << popupText(popup).toStdString();
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : popup, Qt::Key_Escape);
+  QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
   EXPECT_EQ(shownPopup(), nullptr);
   QTest::mouseClick(control<QToolButton>(*form, "bbPlaylistBtn"), Qt::LeftButton);
   EXPECT_TRUE(form->windows().PlaylistForm->isVisible());
