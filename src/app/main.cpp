@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "gui/core/main_form.h"
 #include "gui/core/quit_signals.h"
 #include "gui/desktop/given_files.h"
+#include "gui/desktop/single_instance.h"
 #include "settings/qt_translations.h"
 
 namespace {
@@ -78,6 +80,12 @@ int main(int argc, char** argv) {
   if (!settingsFile.isEmpty())
     paths.settingsFile = QDir::cleanPath(QDir::current().absoluteFilePath(settingsFile));
 
+  // A copy started while another runs on the same settings hands its files over and ends.
+  for (QString& file : givenFiles)
+    if (!file.isEmpty()) file = QFileInfo(file).absoluteFilePath();
+  SingleInstance instance(paths.settingsFile);
+  if (instance.handOver(givenFiles)) return 0;
+
   TMainForm mainForm(paths);
   mainForm.CreateOtherWindows();
   // A logout, kill -TERM and Ctrl+C close the program as its close box does; a message
@@ -96,9 +104,18 @@ int main(int argc, char** argv) {
   QuitSignals quitSignals;
   QObject::connect(&quitSignals, &QuitSignals::quitRequested, &mainForm, closeProgram);
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm, closeProgram);
+  // The program ends with its main window, whatever other window is still about.
+  QObject::connect(&mainForm, &TMainForm::closing, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   mainForm.LoadSettings();
   mainForm.show();
   if (closeWhenShown) QMetaObject::invokeMethod(&mainForm, &QWidget::close, Qt::QueuedConnection);
   OpenGivenFilesAfterStart(mainForm, givenFiles);
+  instance.listen();
+  QObject::connect(&instance, &SingleInstance::filesGiven, &mainForm, [&mainForm](const QStringList& files) {
+    if (mainForm.isMinimized()) mainForm.showNormal();
+    mainForm.raise();
+    mainForm.activateWindow();
+    OpenGivenFilesAfterStart(mainForm, files);
+  });
   return app.exec();
 }

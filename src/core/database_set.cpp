@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/catalogue.h"
+#include "core/core_log.h"
 #include "core/dialogs.h"
 #include "core/song_table.h"
 
@@ -116,12 +117,22 @@ DatabaseMatch FindDatabase(const QString& dataFolder, const QString& name) {
   return match;
 }
 
-bool NewDatabase(Catalogue& catalogue, const QString& caption, const QString& prompt,
-                 const QString& proposed) {
+bool NewDatabase(Catalogue& catalogue, const QString& caption, const QString& prompt, const QString& proposed,
+                 const std::function<void(DatabaseNameRefusal, const QString& name)>& refused) {
   QString name = proposed;
-  do {
+  for (;;) {
     if (!catalogue.dialogs().promptName(caption, prompt, kMaxDatabaseNameLength, name)) return false;
-  } while (!CreateDatabase(catalogue.DataFolder, name));
+    QString error;
+    if (CreateDatabase(catalogue.DataFolder, name, &error)) break;
+    qCWarning(lcCore) << "no database" << name << ":" << error;
+    if (!refused) continue;
+    if (!IsSafeDatabaseName(name))
+      refused(DatabaseNameRefusal::NotAllowed, name);
+    else if (DatabaseExists(catalogue.DataFolder, name))
+      refused(DatabaseNameRefusal::Taken, name);
+    else
+      refused(DatabaseNameRefusal::NotCreated, name);
+  }
   catalogue.setCurrentTable(name + kTableExtension);
   return true;
 }

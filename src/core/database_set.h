@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Catalogue;
 
@@ -47,11 +48,16 @@ struct DatabaseMatch {
 };
 DatabaseMatch FindDatabase(const QString& dataFolder, const QString& name);
 
+// Why a typed name did not become a database.
+enum class DatabaseNameRefusal { NotAllowed, Taken, NotCreated };
+
 // The name prompt until a database is created or the prompt is cancelled; `proposed`
-// starts in the field and the typed text stays there between tries. After a creation
+// starts in the field and the typed text stays there between tries. Before the prompt
+// comes back, `refused` (when given) hears why the name was refused. After a creation
 // CurrentTable is the new table file; a cancel leaves it as it was.
 bool NewDatabase(Catalogue& catalogue, const QString& caption, const QString& prompt,
-                 const QString& proposed = {});
+                 const QString& proposed = {},
+                 const std::function<void(DatabaseNameRefusal, const QString& name)>& refused = {});
 
 // Gives every file of the current database the name `newName` with the file's own
 // extension, and points CurrentTable at the new table file. False, with every file

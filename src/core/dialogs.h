@@ -14,7 +14,8 @@ class Dialogs {
 
   // A message box with an OK button.
   virtual void showMessage(const QString& text, const QString& caption, Icon icon) = 0;
-  // A question with Yes and No; true for Yes.
+  // A question with Yes and No; true for Yes. The questions asked this way delete or
+  // overwrite, so the answer that Enter gives is No.
   virtual bool askYesNo(const QString& text, const QString& caption) = 0;
   // The one-line name prompt. `name` holds the proposed text on entry and the typed
   // text on exit; true when the prompt was confirmed. The prompt drops the characters
@@ -28,8 +29,8 @@ class Dialogs {
   // The save dialog with a choice of file types, one per entry of `filters` in Qt's form
   // ("TXT súbor (*.txt)"). `filterIndex` holds the type offered (0 the first) on entry
   // and the type chosen on exit; `file` is the name offered. A name typed without an
-  // extension gets `defaultSuffix`; an existing file is replaced only when the user
-  // agrees. Empty when cancelled.
+  // extension gets the chosen type's extension (`defaultSuffix` when the type names
+  // none); an existing file is replaced only when the user agrees. Empty when cancelled.
   // A message with the buttons Abort, Retry and Ignore; closing it answers Abort.
   virtual Choice askAbortRetryIgnore(const QString& text, const QString& caption, Icon icon);
   virtual QString chooseSaveFileOfType(const QString& title, const QStringList& filters, const QString& file,

@@ -43,15 +43,23 @@ ListSettings readListSettings(const Settings& settings) {
   return list;
 }
 
-bool writeListSettings(Settings& settings, const ListSettings& list) {
+bool writeListSettings(Settings& settings, const ListSettings& list, const ListSettings* read) {
   Settings::Batch batch(settings);
+  const auto changed = [read](const auto& value, const auto& before) { return !read || value != before; };
+  const ListSettings& was = read ? *read : list;
   for (const BoolKey& key : kOptionKeys)
-    settings.writeBool(kSection, QLatin1String(key.key), list.options.*key.box);
-  settings.writeBool(kSection, QStringLiteral("ShowGenList"), list.showList);
-  settings.writeInteger(kSection, QStringLiteral("SelectedFormat"), list.selectedFormat);
+    if (changed(list.options.*key.box, was.options.*key.box))
+      settings.writeBool(kSection, QLatin1String(key.key), list.options.*key.box);
+  if (changed(list.showList, was.showList))
+    settings.writeBool(kSection, QStringLiteral("ShowGenList"), list.showList);
+  if (changed(list.selectedFormat, was.selectedFormat))
+    settings.writeInteger(kSection, QStringLiteral("SelectedFormat"), list.selectedFormat);
   for (size_t i = 0; i < list.combos.size(); ++i)
-    settings.writeInteger(kSection, QLatin1String(kComboKeys[i]), list.combos[i]);
-  settings.writeInteger(kSection, QStringLiteral("FilterIndex"), list.filterIndex);
-  settings.writeString(kSection, QStringLiteral("FileName"), list.fileName);
+    if (changed(list.combos[i], was.combos[i]))
+      settings.writeInteger(kSection, QLatin1String(kComboKeys[i]), list.combos[i]);
+  if (changed(list.filterIndex, was.filterIndex))
+    settings.writeInteger(kSection, QStringLiteral("FilterIndex"), list.filterIndex);
+  if (changed(list.fileName, was.fileName))
+    settings.writeString(kSection, QStringLiteral("FileName"), list.fileName);
   return batch.commit();
 }

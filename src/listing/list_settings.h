@@ -22,5 +22,7 @@ struct ListSettings {
 // [ListSettings] as the settings file holds it; every missing key keeps its default. A
 // SelectedFormat above 7 counts as 7 and one below -1 as -1.
 ListSettings readListSettings(const Settings& settings);
-// Writes every key of [ListSettings]; false when the file could not be written.
-bool writeListSettings(Settings& settings, const ListSettings& list);
+// Writes the keys of [ListSettings]: every key, or with `read` (what the file held when
+// it was read) only the keys whose value differs from it, so that a run that changed
+// nothing leaves the section as it found it. False when the file could not be written.
+bool writeListSettings(Settings& settings, const ListSettings& list, const ListSettings* read = nullptr);

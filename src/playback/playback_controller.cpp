@@ -89,7 +89,9 @@ void PlaybackController::setUseWinamp(bool use) {
 
 void PlaybackController::ToggleEngine() {
   setUseWinamp(!m_useWinamp);
-  PreparePlayer();
+  // The engine left stops its song: when the new one plays nothing, nothing plays, and
+  // the windows must not go on showing the old song as playing.
+  if (!PreparePlayer()) m_playlistPlaying = m_gridPlaying = false;
   emit playerStateChanged();
   emit playlistChanged();
 }

@@ -86,6 +86,12 @@ const QList<ProgramTextKey>& ProgramTextKeys() {
       {"eDuplicatesFound", "Skupiny skladieb uložených viackrát: %d", "songs kept more than once"},
       {"eDuplicatesNone", "Žiadna skladba nie je uložená viackrát.", "songs kept more than once"},
       {"eDuplicatesFailed", "Skladby uložené viackrát sa nepodarilo nájsť: %s", "songs kept more than once"},
+      {"eNoViewer", "Na zobrazenie súboru %s sa nenašiel žiadny program.",
+       "listing, no program opens the file"},
+      {"eDatabaseNameTaken", "Databáza s menom \"%s\" už existuje.", "new or renamed database"},
+      {"eDatabaseNameNotAllowed", "Meno \"%s\" sa nedá použiť ako meno súboru databázy.",
+       "new or renamed database"},
+      {"eDatabaseNotCreated", "Databázu \"%s\" sa nepodarilo vytvoriť.", "new database"},
   };
   return keys;
 }

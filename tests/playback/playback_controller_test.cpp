@@ -269,8 +269,10 @@ TEST_F(PlaybackControllerTest, SwitchingTheEngineWhilePlayingStopsTheSong) {
   m_player.MP3Player1().setWinAmpPath(QString());  // no outside player to start
   m_player.PlayGridSong();
   EXPECT_TRUE(m_player.PreparePlayer());
+  ASSERT_TRUE(m_player.GridPlaying());
   m_player.ToggleEngine();
   EXPECT_TRUE(m_player.UseWinamp());
+  EXPECT_FALSE(m_player.GridPlaying());  // nothing plays any more
   EXPECT_FALSE(m_player.MpegPlay().DecoderLoaded());
   EXPECT_TRUE(m_player.waTimer().isActive());
   EXPECT_FALSE(m_player.PreparePlayer());

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
@@ -108,7 +107,6 @@ void TreeEditController::setup() {
   tree()->setDefaultDropAction(Qt::CopyAction);
   tree()->viewport()->setAcceptDrops(true);
   tree()->viewport()->installEventFilter(this);
-  tree()->installEventFilter(this);
 
   const auto changes = CommandRegistry::Scope::ChangesData;
   m_commands.connect(m_frame.tmiPremenuj, changes, [this] { tmiPremenujClick(); });
@@ -188,7 +186,12 @@ void TreeEditController::TreeEdited(QTreeWidgetItem* node, const QString& newTex
 bool TreeEditController::renameDatabase(QTreeWidgetItem* node, const QString& newText) {
   m_browse.mainQ->close();
   const bool renamed = SetDatabaseFileNames(m_catalogue, newText);
-  if (!renamed) warn(m_catalogue.texts().MessageText(kDatabaseNameTaken));
+  if (!renamed) {
+    const MessageTexts& texts = m_catalogue.texts();
+    warn(!IsSafeDatabaseName(newText) ? texts.OwnText("eDatabaseNameNotAllowed", {newText})
+         : DatabaseExists(m_catalogue.DataFolder, newText) ? texts.MessageText(kDatabaseNameTaken)
+                                                           : texts.OwnText("eChangeFailed", {newText}));
+  }
   node->setText(0, DatabaseNameOf(m_catalogue.CurrentTable()));
   // The caption, the current table and the song list follow the node's name.
   m_browse.TreeChange(node);
@@ -218,6 +221,9 @@ void TreeEditController::renameLevelNode(QTreeWidgetItem* node, const QString& n
     node->setText(0, newText);
   }
   node->sortChildren(0, Qt::AscendingOrder);
+  // The caption names the selected node as it is called now.
+  if (const QTreeWidgetItem* selected = m_browse.SelectedNode())
+    tree()->window()->setWindowTitle(treeCaption(NodePathOf(selected)));
   m_browse.OpenSongList();
 }
 
@@ -388,6 +394,7 @@ void TreeEditController::copyToDatabase(DragSource from, QTreeWidgetItem* target
         result = CopySongs(*source, destination, request, askDiskName, &command);
       });
   qCInfo(lcGui) << "copied" << result.copied << "songs into" << targetTable << "refused" << result.refused;
+  m_frame.SBar->showResult(texts.MessageText(kCopiedCount, result.copied));
   if (!result.error.isEmpty())
     ShowError(m_catalogue, m_catalogue.texts().OwnText("eCopyFailed", {result.error}));
   if (result.written.ended)
@@ -416,15 +423,6 @@ bool TreeEditController::eventFilter(QObject* watched, QEvent* event) {
       default:
         return false;
     }
-  }
-  if (watched == tree() && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
-    // F2 edits the selected node's label here, ahead of the main menu's F2. While a label
-    // is edited its editor has the keys.
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_F2 || key->modifiers() != Qt::NoModifier) return false;
-    event->accept();
-    if (event->type() == QEvent::KeyPress) m_frame.tmiPremenuj->trigger();
-    return true;
   }
   return false;
 }

@@ -1,20 +1,16 @@
 #include "gui/browse/tree_node_item.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
+#include "core/sort_keys.h"
 #include "gui/core/tree_images.h"
 
 namespace {
 
-// The collation of the default locale, made again only when that locale changes: the
-// tree compares texts on every insertion.
-const QCollator& treeCollator() {
-  static QCollator collator;
-  if (collator.locale() != QLocale()) collator = QCollator();
-  return collator;
+bool keyedLess(const QByteArray& keyA, const QString& a, const QByteArray& keyB, const QString& b) {
+  return keyA != keyB ? keyA < keyB : a < b;
 }
 
 }  // namespace
@@ -33,8 +29,20 @@ QVariant TreeNodeItem::data(int column, int role) const {
   return QTreeWidgetItem::data(column, role);
 }
 
+const QByteArray& TreeNodeItem::sortKeyOfText() const {
+  const QString current = text(0);
+  if (m_key.isNull() || current != m_keyText) {
+    m_keyText = current;
+    m_key = sortKey(current);
+  }
+  return m_key;
+}
+
 bool TreeNodeItem::operator<(const QTreeWidgetItem& other) const {
-  return TreeTextLess(text(0), other.text(0));
+  const QString otherText = other.text(0);
+  const QByteArray otherKey =
+      other.type() == Type ? static_cast<const TreeNodeItem&>(other).sortKeyOfText() : sortKey(otherText);
+  return keyedLess(sortKeyOfText(), text(0), otherKey, otherText);
 }
 
 NodeKind NodeKindOf(const QTreeWidgetItem* item) {
@@ -73,9 +81,13 @@ int TreeImageIndex(NodeKind kind, bool expanded) {
   return expanded ? index + 6 : index;
 }
 
-bool TreeTextLess(const QString& a, const QString& b) {
-  const int order = treeCollator().compare(a, b);
-  return order != 0 ? order < 0 : a < b;
-}
+bool TreeTextLess(const QString& a, const QString& b) { return keyedLess(sortKey(a), a, sortKey(b), b); }
 
-void SortByCollation(QStringList& texts) { std::sort(texts.begin(), texts.end(), TreeTextLess); }
+void SortByCollation(QStringList& texts) {
+  std::vector<std::pair<QByteArray, QString>> keyed;
+  keyed.reserve(size_t(texts.size()));
+  for (const QString& text : std::as_const(texts)) keyed.emplace_back(sortKey(text), text);
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return keyedLess(a.first, a.second, b.first, b.second); });
+  for (size_t i = 0; i < keyed.size(); ++i) texts[qsizetype(i)] = keyed[i].second;
+}

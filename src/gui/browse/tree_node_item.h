@@ -7,7 +7,8 @@
 class QTreeWidget;
 
 // A node of the filter tree: its text and its kind, which it keeps for its whole life.
-// Nodes sort by the system's collation of their texts. Its picture follows its state
+// Nodes sort in the catalogue's collation of their texts (the grid's, the interface
+// language's). Its picture follows its state
 // (expanded with nodes below it, or not), and its tooltip is its whole text, for names
 // wider than the tree.
 class TreeNodeItem : public QTreeWidgetItem {
@@ -21,7 +22,13 @@ class TreeNodeItem : public QTreeWidgetItem {
   bool operator<(const QTreeWidgetItem& other) const override;
 
  private:
+  // The sort key of the text, made again only when the text changed: the tree compares
+  // nodes on every insertion.
+  const QByteArray& sortKeyOfText() const;
+
   NodeKind m_kind;
+  mutable QString m_keyText;
+  mutable QByteArray m_key;
 };
 
 // The kind of a tree node; a top-level item of another type counts as a database.
@@ -31,7 +38,7 @@ NodePath NodePathOf(const QTreeWidgetItem* item);
 // Index in the strip "STROM" of a node of this kind, plus 6 while it is expanded; -1 for
 // a kind without a picture.
 int TreeImageIndex(NodeKind kind, bool expanded);
-// The tree's order of two texts: the system's collation, then the code points.
+// The tree's order of two texts: the catalogue's collation, then the code points.
 bool TreeTextLess(const QString& a, const QString& b);
 // Sorts texts in place as the tree orders its nodes.
 void SortByCollation(QStringList& texts);

@@ -19,6 +19,7 @@ void CommandRegistry::connect(QAction* command, Scope scope, std::function<void(
       qCInfo(lcGui) << "refused while a long command runs:" << command->objectName();
       return;
     }
+    emit commandStarting();
     RunCommand(m_catalogue, command->objectName(), handler);
   });
   apply(command);

@@ -45,6 +45,10 @@ class CommandRegistry : public QObject {
   bool busy() const { return m_busy; }
   void setBusy(bool busy);
 
+ signals:
+  // A command of a menu item or button is about to run.
+  void commandStarting();
+
  private:
   struct Entry {
     bool built = false;

@@ -106,8 +106,16 @@ void DatabaseController::SelectOnlyDatabase() {
 void DatabaseController::miNovaDBClick() { NewDatabase(); }
 
 bool DatabaseController::NewDatabase(const QString& proposed) {
-  if (!::NewDatabase(m_catalogue, m_catalogue.texts().MessageText(kNewDatabaseCaption),
-                     m_catalogue.texts().MessageText(kNewDatabasePrompt), proposed))
+  const MessageTexts& texts = m_catalogue.texts();
+  const auto sayWhy = [this, &texts](DatabaseNameRefusal refusal, const QString& name) {
+    const QString why = refusal == DatabaseNameRefusal::Taken ? texts.OwnText("eDatabaseNameTaken", {name})
+                        : refusal == DatabaseNameRefusal::NotAllowed
+                            ? texts.OwnText("eDatabaseNameNotAllowed", {name})
+                            : texts.OwnText("eDatabaseNotCreated", {name});
+    m_catalogue.dialogs().showMessage(why, texts.InterfaceWords().msgWarning, Dialogs::Icon::Warning);
+  };
+  if (!::NewDatabase(m_catalogue, texts.MessageText(kNewDatabaseCaption),
+                     texts.MessageText(kNewDatabasePrompt), proposed, sayWhy))
     return false;
   const QString name = DatabaseNameOf(m_catalogue.CurrentTable());
   // A node left from a database of that name that vanished meanwhile stands for the new one.

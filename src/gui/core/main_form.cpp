@@ -6,12 +6,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "core/catalogue.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/search_form.h"
-#include "gui/convert/convert_controller.h"
 #include "gui/browse/tree_edit_controller.h"
+#include "gui/convert/convert_controller.h"
 #include "gui/copy/ciel_adr_form.h"
 #include "gui/copy/copy_controller.h"
 #include "gui/copy/wait_progr_form.h"
@@ -22,6 +23,7 @@
 #include "gui/core/long_command_runner.h"
 #include "gui/core/new_db_form.h"
 #include "gui/core/qt_dialogs.h"
+#include "gui/core/slow_second_click.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/tool_window_placement.h"
 #include "gui/core/track_bar.h"
@@ -34,12 +36,12 @@
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
 #include "gui/playback/player_controller.h"
+#include "gui/playback/playlist_caption.h"
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
-#include "gui/settings/language_controller.h"
-#include "gui/playback/playlist_caption.h"
 #include "gui/playback/playlist_window_player.h"
 #include "gui/settings/caption_settings.h"
+#include "gui/settings/language_controller.h"
 #include "gui/settings/settings_controller.h"
 #include "gui/settings/settings_form.h"
 #include "gui/browse/duplicates_controller.h"
@@ -65,6 +67,8 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_drives = std::make_unique<CurrentDrives>(*m_catalogue);
   m_frame.build(*this);
   m_commands = new CommandRegistry(*m_catalogue, this);
+  // The last command's result stays in the status bar until the next command.
+  connect(m_commands, &CommandRegistry::commandStarting, m_frame.SBar, &TStatusBar::clearResult);
   m_runner = new LongCommandRunner(*m_commands, this);
   m_browse = new BrowseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, this);
   m_databases = new DatabaseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, *m_browse, this);
@@ -161,6 +165,10 @@ void TMainForm::CreateOtherWindows() {
   for (QWidget* tool : QList<QWidget*>{w.SearchForm, w.EditForm, w.SaveForm, w.PlaylistForm, w.SettingsForm,
                                        w.WaitProgrForm, w.cielAdrForm})
     PlaceOverMainWindow(tool, this);
+  // The tool windows stay on top; the program's dialogs open above them.
+  for (QWidget* dialog :
+       QList<QWidget*>{w.NewDbForm, w.AdresarForm, w.SaveForm, w.SettingsForm, w.cielAdrForm})
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
   if (m_ownDialogs) m_ownDialogs->setNamePrompt(w.NewDbForm);
   m_runner->setWaitForm(w.WaitForm);
   setupCommands();
@@ -185,9 +193,15 @@ void TMainForm::setupCommands() {
   m_playlistPlayer = new PlaylistWindowPlayer(*m_windows.PlaylistForm, m_playlists->playlist(),
                                               m_players->player(), *this, m_frame, this);
   FollowPlayingTitle(*m_windows.PlaylistForm, m_players->player(), m_playlists->playlist());
+  // The playlist window redraws on the item's check; the item is usable at any time.
+  m_commands->connect(m_frame.miCislaPlist, CommandRegistry::Scope::ReadsOnly, [] {});
+  m_commands->setEnabled(m_frame.miCislaPlist, true);
   for (QWidget* tool : QList<QWidget*>{m_windows.SearchForm, m_windows.EditForm, m_windows.PlaylistForm})
     FollowOpeningPreference(tool, m_settings->values().options.noMiniWindows);
   m_treeEdits->setup();
+  // F2 is the edit window everywhere; a node's label is renamed by its menu item or a
+  // slow second click.
+  new SlowSecondClick(*m_frame.Tree, [this] { m_frame.tmiPremenuj->trigger(); });
   m_copies->setup(m_windows.WaitProgrForm, m_windows.cielAdrForm, m_windows.WaitForm);
   m_diskUpdates->setup(m_windows.AdresarForm);
   m_duplicates->setup();
@@ -226,6 +240,7 @@ void TMainForm::FormResize() {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  m_closed = false;
   // The first show gives the tree its databases even where the window system never
   // reports the application as active.
   if (!m_shownOnce) {
@@ -252,9 +267,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  emit closing();
-  // Like the main window, the other windows end with the program.
+  if (!m_closed) {
+    m_closed = true;  // a second request (a signal after the close box) saves nothing again
+    emit closing();
+  }
+  // Every other window of the program ends with the main one: the tool windows, the help
+  // window, a pop-up and a message box, whose own loop ends as it hides.
   for (QWidget* window : otherWindows()) window->hide();
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible()) window->hide();
 }
 
 void TMainForm::FormDestroy() { m_catalogue->DriveList.clear(); }

@@ -139,4 +139,5 @@ class TMainForm : public QMainWindow {
   DuplicatesController* m_duplicates = nullptr;
   bool m_shownOnce = false;
   bool m_wasActive = false;
+  bool m_closed = false;  // closing() was sent for this showing
 };

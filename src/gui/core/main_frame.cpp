@@ -101,67 +101,67 @@ void TMainFrame::buildMenus() {
     m->setObjectName(QLatin1String(name));
     return m;
   };
-  MSubory = menu("MSubory", QStringLiteral("Súbory"));
-  MDatabaza = menu("MDatabaza", QStringLiteral("Datábaza"));
-  MTriedenie = menu("MTriedenie", QStringLiteral("Triedenie"));
-  MPrehravanie = menu("MPrehravanie", QStringLiteral("Prehrávanie"));
-  MNastavenia = menu("MNastavenia", QStringLiteral("Nastavenia"));
-  MInformacie = menu("MInformacie", QStringLiteral("Nápoveda"));
+  MSubory = menu("MSubory", QStringLiteral("&Súbory"));
+  MDatabaza = menu("MDatabaza", QStringLiteral("&Datábaza"));
+  MTriedenie = menu("MTriedenie", QStringLiteral("&Triedenie"));
+  MPrehravanie = menu("MPrehravanie", QStringLiteral("&Prehrávanie"));
+  MNastavenia = menu("MNastavenia", QStringLiteral("&Nastavenia"));
+  MInformacie = menu("MInformacie", QStringLiteral("Nápo&veda"));
 
   miNacSkl =
-      addItem(MSubory, "miNacSkl", QStringLiteral("Načítaj skladby"), QKeySequence(Qt::CTRL | Qt::Key_F2));
-  miPrehlAdr = addItem(MSubory, "miPrehlAdr", QStringLiteral("Prehľadaj adresár"),
+      addItem(MSubory, "miNacSkl", QStringLiteral("&Načítaj skladby"), QKeySequence(Qt::CTRL | Qt::Key_F2));
+  miPrehlAdr = addItem(MSubory, "miPrehlAdr", QStringLiteral("&Prehľadaj adresár"),
                        QKeySequence(Qt::CTRL | Qt::Key_F3));
   miVypisSkl =
-      addItem(MSubory, "miVypisSkl", QStringLiteral("Vegeneruj výpis skladieb"), QKeySequence(Qt::Key_F4));
-  miAktCD = addItem(MSubory, "miAktCD", QStringLiteral("Aktualizuj vložené CD"), QKeySequence(Qt::Key_F5));
+      addItem(MSubory, "miVypisSkl", QStringLiteral("&Vegeneruj výpis skladieb"), QKeySequence(Qt::Key_F4));
+  miAktCD = addItem(MSubory, "miAktCD", QStringLiteral("&Aktualizuj vložené CD"), QKeySequence(Qt::Key_F5));
   MSubory->addSeparator();
-  miNovaDB = addItem(MSubory, "miNovaDB", QStringLiteral("Nová databáza"));
-  miPrekonvertujDB = addItem(MSubory, "miPrekonvertujDB", QStringLiteral("Prekonvertuj DB z v1.x"));
-  miNacitajDBv2 = addItem(MSubory, "miNacitajDBv2", QStringLiteral("Načítaj databázu z v2.x"));
+  miNovaDB = addItem(MSubory, "miNovaDB", QStringLiteral("Nová &databáza"));
+  miPrekonvertujDB = addItem(MSubory, "miPrekonvertujDB", QStringLiteral("Prekonver&tuj DB z v1.x"));
+  miNacitajDBv2 = addItem(MSubory, "miNacitajDBv2", QStringLiteral("Načítaj data&bázu z v2.x"));
   MSubory->addSeparator();
-  miKoniec = addItem(MSubory, "miKoniec", QStringLiteral("Koniec"));
+  miKoniec = addItem(MSubory, "miKoniec", QStringLiteral("&Koniec"));
 
-  miEditSkl = addItem(MDatabaza, "miEditSkl", QStringLiteral("Editovanie..."), QKeySequence(Qt::Key_F2));
-  miVyhlSkl = addItem(MDatabaza, "miVyhlSkl", QStringLiteral("Vyhľadávanie ( filter ) ..."),
+  miEditSkl = addItem(MDatabaza, "miEditSkl", QStringLiteral("&Editovanie..."), QKeySequence(Qt::Key_F2));
+  miVyhlSkl = addItem(MDatabaza, "miVyhlSkl", QStringLiteral("&Vyhľadávanie ( filter ) ..."),
                       QKeySequence(Qt::Key_F3));
   MDatabaza->addSeparator();
-  miVyprDb = addItem(MDatabaza, "miVyprDb", QStringLiteral("Vyprázdni databázu"));
+  miVyprDb = addItem(MDatabaza, "miVyprDb", QStringLiteral("V&yprázdni databázu"));
   MDatabaza->addSeparator();
-  miAktDisk = addItem(MDatabaza, "miAktDisk", QStringLiteral("Aktualizuj disk"));
-  miDuplSkl = addItem(MDatabaza, "miDuplSkl", QStringLiteral("Skladby uložené viackrát"));
+  miAktDisk = addItem(MDatabaza, "miAktDisk", QStringLiteral("&Aktualizuj disk"));
+  miDuplSkl = addItem(MDatabaza, "miDuplSkl", QStringLiteral("Skladby uložené viac&krát"));
   miDuplSkl->setCheckable(true);
-  miDuplSub = addItem(MDatabaza, "miDuplSub", QStringLiteral("Rovnaké súbory (veľkosť a dĺžka)"));
+  miDuplSub = addItem(MDatabaza, "miDuplSub", QStringLiteral("&Rovnaké súbory (veľkosť a dĺžka)"));
   miDuplSub->setCheckable(true);
 
-  miTriedSto = addItem(MTriedenie, "miTriedSto", QStringLiteral("Stopa"));
-  miTriedInt = addItem(MTriedenie, "miTriedInt", QStringLiteral("Interpret"));
-  miTriedSkl = addItem(MTriedenie, "miTriedSkl", QStringLiteral("Skladba"));
-  miTriedAlb = addItem(MTriedenie, "miTriedAlb", QStringLiteral("Album"));
-  miTriedCas = addItem(MTriedenie, "miTriedCas", QStringLiteral("Čas"));
+  miTriedSto = addItem(MTriedenie, "miTriedSto", QStringLiteral("&Stopa"));
+  miTriedInt = addItem(MTriedenie, "miTriedInt", QStringLiteral("&Interpret"));
+  miTriedSkl = addItem(MTriedenie, "miTriedSkl", QStringLiteral("S&kladba"));
+  miTriedAlb = addItem(MTriedenie, "miTriedAlb", QStringLiteral("Al&bum"));
+  miTriedCas = addItem(MTriedenie, "miTriedCas", QStringLiteral("Č&as"));
   MTriedenie->addSeparator();
-  miTriedNet = addItem(MTriedenie, "miTriedNet", QStringLiteral("Netriediť"));
+  miTriedNet = addItem(MTriedenie, "miTriedNet", QStringLiteral("&Netriediť"));
 
-  miPlaylist = addItem(MPrehravanie, "miPlaylist", QStringLiteral("Zobraz prehrávač playlistu"),
+  miPlaylist = addItem(MPrehravanie, "miPlaylist", QStringLiteral("&Zobraz prehrávač playlistu"),
                        QKeySequence(Qt::Key_F11));
-  miOdoPlDoWamp = addItem(MPrehravanie, "miOdoPlDoWamp", QStringLiteral("Odovzdaj playlist do Winamp-u"),
+  miOdoPlDoWamp = addItem(MPrehravanie, "miOdoPlDoWamp", QStringLiteral("&Odovzdaj playlist do Winamp-u"),
                           QKeySequence(Qt::Key_F12));
-  miVymazPl = addItem(MPrehravanie, "miVymazPl", QStringLiteral("Vymaž playlist"), QKeySequence(Qt::Key_F8));
+  miVymazPl = addItem(MPrehravanie, "miVymazPl", QStringLiteral("&Vymaž playlist"), QKeySequence(Qt::Key_F8));
   MPrehravanie->addSeparator();
-  miPrva = addItem(MPrehravanie, "miPrva", QStringLiteral("Prvá"));
-  miPredch = addItem(MPrehravanie, "miPredch", QStringLiteral("Predchádzajúca"));
-  miHraj = addItem(MPrehravanie, "miHraj", QStringLiteral("Hraj"));
-  miPauza = addItem(MPrehravanie, "miPauza", QStringLiteral("Pauza"));
-  miZastav = addItem(MPrehravanie, "miZastav", QStringLiteral("Zastav"));
-  miNasl = addItem(MPrehravanie, "miNasl", QStringLiteral("Nasledujúca"));
-  miPosl = addItem(MPrehravanie, "miPosl", QStringLiteral("Posledná"));
+  miPrva = addItem(MPrehravanie, "miPrva", QStringLiteral("P&rvá"));
+  miPredch = addItem(MPrehravanie, "miPredch", QStringLiteral("Pre&dchádzajúca"));
+  miHraj = addItem(MPrehravanie, "miHraj", QStringLiteral("&Hraj"));
+  miPauza = addItem(MPrehravanie, "miPauza", QStringLiteral("P&auza"));
+  miZastav = addItem(MPrehravanie, "miZastav", QStringLiteral("Za&stav"));
+  miNasl = addItem(MPrehravanie, "miNasl", QStringLiteral("&Nasledujúca"));
+  miPosl = addItem(MPrehravanie, "miPosl", QStringLiteral("&Posledná"));
 
-  miPredvolby = addItem(MNastavenia, "miPredvolby", QStringLiteral("Predvoľby..."));
+  miPredvolby = addItem(MNastavenia, "miPredvolby", QStringLiteral("&Predvoľby..."));
   MNastavenia->addSeparator();
   CasGroup = new QActionGroup(m_window);
   CasGroup->setObjectName(QStringLiteral("CasGroup"));
-  miCasUbehnuty = addItem(MNastavenia, "miCasUbehnuty", QStringLiteral("Čas ubehnutý"));
-  miCasZostvajuci = addItem(MNastavenia, "miCasZostvajuci", QStringLiteral("Čas zostávajúci"));
+  miCasUbehnuty = addItem(MNastavenia, "miCasUbehnuty", QStringLiteral("Čas &ubehnutý"));
+  miCasZostvajuci = addItem(MNastavenia, "miCasZostvajuci", QStringLiteral("Čas &zostávajúci"));
   for (QAction* item : {miCasUbehnuty, miCasZostvajuci}) {
     item->setCheckable(true);
     CasGroup->addAction(item);
@@ -170,27 +170,27 @@ void TMainFrame::buildMenus() {
   MNastavenia->addSeparator();
   OpakGroup = new QActionGroup(m_window);
   OpakGroup->setObjectName(QStringLiteral("OpakGroup"));
-  miNeopPlist = addItem(MNastavenia, "miNeopPlist", QStringLiteral("Neopakuj playlist"));
-  miOpakSkl = addItem(MNastavenia, "miOpakSkl", QStringLiteral("Opakuj jednu skladbu"));
-  miOpakPlist = addItem(MNastavenia, "miOpakPlist", QStringLiteral("Opakuj playlist"));
+  miNeopPlist = addItem(MNastavenia, "miNeopPlist", QStringLiteral("&Neopakuj playlist"));
+  miOpakSkl = addItem(MNastavenia, "miOpakSkl", QStringLiteral("&Opakuj jednu skladbu"));
+  miOpakPlist = addItem(MNastavenia, "miOpakPlist", QStringLiteral("Opakuj p&laylist"));
   for (QAction* item : {miNeopPlist, miOpakSkl, miOpakPlist}) {
     item->setCheckable(true);
     OpakGroup->addAction(item);
   }
   miNeopPlist->setChecked(true);
   MNastavenia->addSeparator();
-  miCislaPlist = addItem(MNastavenia, "miCislaPlist", QStringLiteral("V playliste zobraz čísla"));
+  miCislaPlist = addItem(MNastavenia, "miCislaPlist", QStringLiteral("&V playliste zobraz čísla"));
   miCislaPlist->setCheckable(true);
   MNastavenia->addSeparator();
-  miIbaExiDisky =
-      addItem(MNastavenia, "miIbaExiDisky", QStringLiteral("Iba existujúce disky"), QKeySequence(Qt::Key_F9));
+  miIbaExiDisky = addItem(MNastavenia, "miIbaExiDisky", QStringLiteral("&Iba existujúce disky"),
+                          QKeySequence(Qt::Key_F9));
   miIbaExiDisky->setCheckable(true);
   miHrajWamp =
-      addItem(MNastavenia, "miHrajWamp", QStringLiteral("Prehrávaj Winamp-om"), QKeySequence(Qt::Key_F10));
+      addItem(MNastavenia, "miHrajWamp", QStringLiteral("Prehrávaj &Winamp-om"), QKeySequence(Qt::Key_F10));
   miHrajWamp->setCheckable(true);
 
-  miNapoveda = addItem(MInformacie, "miNapoveda", QStringLiteral("Obsah"), QKeySequence(Qt::Key_F1));
-  miAbout = addItem(MInformacie, "miAbout", QStringLiteral("O programe..."));
+  miNapoveda = addItem(MInformacie, "miNapoveda", QStringLiteral("&Obsah"), QKeySequence(Qt::Key_F1));
+  miAbout = addItem(MInformacie, "miAbout", QStringLiteral("O &programe..."));
 }
 
 QToolButton* TMainFrame::addButton(const char* name, const QString& hint, QAction* command) {

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "gui/core/new_db_form.h"
 
@@ -25,6 +26,16 @@ QMessageBox::Icon boxIcon(Dialogs::Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The extension of a filter's first pattern ("TXT súbor (*.txt)" gives "txt"); empty when
+// it names none.
+QString filterSuffix(const QString& filter) {
+  static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+  return pattern.match(filter).captured(1);
+}
+
+// The program's tool windows stay on top; a dialog must open above them.
+void keepAboveToolWindows(QWidget& dialog) { dialog.setWindowFlag(Qt::WindowStaysOnTopHint); }
+
 }  // namespace
 
 QtDialogs::QtDialogs(QWidget* window) : m_window(window) {}
@@ -36,18 +47,22 @@ QWidget* QtDialogs::owner() const {
 
 void QtDialogs::showMessage(const QString& text, const QString& caption, Icon icon) {
   QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, owner());
+  keepAboveToolWindows(box);
   box.exec();
 }
 
 bool QtDialogs::askYesNo(const QString& text, const QString& caption) {
   QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner());
-  box.setDefaultButton(QMessageBox::Yes);
+  keepAboveToolWindows(box);
+  // The program's questions delete or overwrite: a stray Enter keeps the data.
+  box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
 
 Dialogs::Choice QtDialogs::askAbortRetryIgnore(const QString& text, const QString& caption, Icon icon) {
   QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
                   owner());
+  keepAboveToolWindows(box);
   box.setEscapeButton(QMessageBox::Abort);
   switch (box.exec()) {
     case QMessageBox::Retry:
@@ -65,20 +80,36 @@ bool QtDialogs::promptName(const QString& caption, const QString& prompt, int ma
 }
 
 QStringList QtDialogs::chooseOpenFiles(const QString& title, const QString& filter, const QString& folder) {
-  return QFileDialog::getOpenFileNames(owner(), title, folder, filter);
+  QFileDialog dialog(owner(), title, folder, filter);
+  keepAboveToolWindows(dialog);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 QString QtDialogs::chooseSaveFile(const QString& title, const QString& filter, const QString& folder) {
-  return QFileDialog::getSaveFileName(owner(), title, folder, filter);
+  QFileDialog dialog(owner(), title, folder, filter);
+  keepAboveToolWindows(dialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
 }
 
 QString QtDialogs::chooseSaveFileOfType(const QString& title, const QStringList& filters, const QString& file,
                                         const QString& defaultSuffix, int& filterIndex) {
   QFileDialog dialog(owner(), title, file);
+  keepAboveToolWindows(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.value(filterIndex));
-  dialog.setDefaultSuffix(defaultSuffix);
+  // A name typed without an extension gets the one of the file type chosen.
+  const auto suffixFor = [&defaultSuffix](const QString& filter) {
+    const QString suffix = filterSuffix(filter);
+    return suffix.isEmpty() ? defaultSuffix : suffix;
+  };
+  dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+  QObject::connect(
+      &dialog, &QFileDialog::filterSelected, &dialog,
+      [&dialog, &suffixFor](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   filterIndex = qMax(0, filters.indexOf(dialog.selectedNameFilter()));
   return dialog.selectedFiles().first();

@@ -1,13 +1,18 @@
 #include "gui/core/status_bar.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QToolTip>
+#include <utility>
 
 namespace {
 
 constexpr int kWidths[TStatusBar::kPanelCount] = {60, 10, 60, 90, 90, 10, -1};
 
 bool isSpacer(int panel) { return panel == 1 || panel == 5; }
+
+constexpr int kMessagePanel = TStatusBar::kPanelCount - 1;
 
 }  // namespace
 
@@ -39,12 +44,34 @@ void TStatusBar::setPanelText(int panel, const QString& text) {
   if (panel < 0 || panel >= kPanelCount) return;
   m_texts[panel] = text;
   // A hint of two lines still shows on the one line of the bar.
-  QString shown = text;
+  QString shown = panel == kMessagePanel && text.isEmpty() ? m_result : text;
   shown.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
   m_panels[panel]->setText(shown);
 }
 
 QString TStatusBar::panelText(int panel) const { return m_texts.value(panel); }
+
+void TStatusBar::showResult(const QString& text) {
+  m_result = text;
+  setPanelText(kMessagePanel, text);
+}
+
+void TStatusBar::clearResult() {
+  if (m_result.isEmpty()) return;
+  const QString result = std::exchange(m_result, QString());
+  setPanelText(kMessagePanel, m_texts[kMessagePanel] == result ? QString() : m_texts[kMessagePanel]);
+}
+
+bool TStatusBar::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (!m_result.isEmpty() && m_panels[kMessagePanel]->geometry().contains(help->pos())) {
+      QToolTip::showText(help->globalPos(), m_result, this);
+      return true;
+    }
+  }
+  return QFrame::event(event);
+}
 
 QSize TStatusBar::sizeHint() const { return {400, fontMetrics().height() + 8}; }
 

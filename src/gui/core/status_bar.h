@@ -17,6 +17,12 @@ class TStatusBar : public QFrame {
   explicit TStatusBar(QWidget* parent = nullptr);
 
   void setPanelText(int panel, const QString& text);
+  // A command's result in the message panel (6). It stays readable until the next
+  // command: a hint shows over it while the pointer is on the hint's control, and when
+  // the hint ends the result comes back; the panel's tooltip holds its whole text.
+  void showResult(const QString& text);
+  void clearResult();
+  const QString& result() const { return m_result; }
   QString panelText(int panel) const;
   // The panel's design width; -1 for the last one, which takes the rest of the bar.
   static int designWidth(int panel);
@@ -32,10 +38,12 @@ class TStatusBar : public QFrame {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void placePanels();
 
   QList<QLabel*> m_panels;
   QStringList m_texts;
+  QString m_result;
 };

@@ -253,7 +253,7 @@ void EditController::applyToSongs(const std::function<bool(std::vector<RetagSong
                                        {saved, int(refused.size()), refusalText(texts, refused.first())});
   if (outcome.aborted) report += QLatin1Char(' ') + texts.OwnText("eApplyStopped");
   qCInfo(lcGui) << "applied to" << saved << "songs," << refused.size() << "refused";
-  showPanel(report);
+  m_frame.SBar->showResult(report);
   if (!refused.isEmpty() && !outcome.written.ended)
     dialogs().showMessage(report, m_catalogue.texts().InterfaceWords().msgWarning, Dialogs::Icon::Warning);
   if (outcome.written.ended)

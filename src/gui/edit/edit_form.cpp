@@ -275,11 +275,13 @@ void TEditForm::ebDlzkaChange() {
   DlzkaLab->setText(text.isEmpty() ? QStringLiteral("00:00") : SecondsToText(text.toInt(), false));
 }
 
-bool TEditForm::ebDlzkaKeyPress(QKeyEvent* key) { return typesCharacter(key) && !isDigitKey(key); }
-
-bool TEditForm::ebTrkKeyPress(QKeyEvent* key) {
-  return typesCharacter(key) && !isDigitKey(key) && !key->matches(QKeySequence::Copy);
+// Digits only; selecting all and copying still work, so that typing can replace the text.
+bool TEditForm::ebDlzkaKeyPress(QKeyEvent* key) {
+  return typesCharacter(key) && !isDigitKey(key) && !key->matches(QKeySequence::SelectAll) &&
+         !key->matches(QKeySequence::Copy);
 }
+
+bool TEditForm::ebTrkKeyPress(QKeyEvent* key) { return ebDlzkaKeyPress(key); }
 
 void TEditForm::combFormatExit() {
   QStringList list = templates();

@@ -132,7 +132,7 @@ void ImportController::ImportMarkedFiles(const QStringList& files) {
   const QString summary =
       runImport(volumes, [&files](ImportSession& session) { session.importMarkedFiles(files); });
   m_browse.OpenSongList();
-  showPanel(summary);
+  m_frame.SBar->showResult(summary);
   m_browse.UpdateCommands();
 }
 
@@ -145,7 +145,7 @@ void ImportController::miPrehlAdrClick() {
     // The grid shows nothing while the scan runs; the list opens again at the end.
     m_browse.mainQ->close();
     showPanel(m_catalogue.texts().MessageText(kScanningFolder));
-    showPanel(runImport(
+    m_frame.SBar->showResult(runImport(
         volumes, [&folder, &extension](ImportSession& session) { session.importFolder(folder, extension); }));
   }
   m_browse.OpenSongList();

@@ -43,7 +43,8 @@ ListingController::ListingController(const JobContext& context, QObject* parent)
 void ListingController::setup(TSaveForm* form, TWaitForm* waitForm) {
   m_form = form;
   m_waitForm = waitForm;
-  m_form->loadSettings(readListSettings(m_catalogue.settings()));
+  m_readSettings = readListSettings(m_catalogue.settings());
+  m_form->loadSettings(m_readSettings);
   m_form->onSave = [this] { RunCommand(m_catalogue, QStringLiteral("SaveBtn"), [this] { SaveBtnClick(); }); };
   // The listing only reads, but it holds the current table while it runs: like the
   // commands that change data, it waits while another long command runs.
@@ -123,11 +124,17 @@ void ListingController::SaveBtnClick() {
               m_catalogue.texts().OwnText("eFileNotWritten", {file}) + QLatin1Char('\n') + result.reason);
     return;
   }
-  if (m_form->cbPrezri->isChecked() && QFileInfo::exists(file) && OpenDocument)
-    OpenDocument(QUrl::fromLocalFile(file));
+  if (m_form->cbPrezri->isChecked() && QFileInfo::exists(file) && OpenDocument &&
+      !OpenDocument(QUrl::fromLocalFile(file))) {
+    qCWarning(lcGui) << "no program opens" << file;
+    m_catalogue.dialogs().showMessage(m_catalogue.texts().OwnText("eNoViewer", {file}),
+                                      m_catalogue.texts().InterfaceWords().msgWarning,
+                                      Dialogs::Icon::Warning);
+  }
 }
 
 void ListingController::SaveSettings() {
-  if (m_form && !m_catalogue.settings().path().isEmpty())
-    writeListSettings(m_catalogue.settings(), m_form->settingsToKeep());
+  if (!m_form || m_catalogue.settings().path().isEmpty()) return;
+  const ListSettings kept = m_form->settingsToKeep();
+  if (writeListSettings(m_catalogue.settings(), kept, &m_readSettings)) m_readSettings = kept;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "gui/core/job_controller.h"
+#include "listing/list_settings.h"
 
 class BrowseController;
 class Catalogue;
@@ -42,5 +43,6 @@ class ListingController : public JobController {
 
  private:
   TSaveForm* m_form = nullptr;
+  ListSettings m_readSettings;  // as the settings file held them: only changes are written back
   TWaitForm* m_waitForm = nullptr;
 };

@@ -121,8 +121,11 @@ QCheckBox* TSaveForm::addOptionBox(const char* name, const QString& caption) {
 }
 
 void TSaveForm::setWords(const QStringList& words) {
+  const std::array<int, 5> kept{wordIndexOf(combUsp1), wordIndexOf(combUsp2), wordIndexOf(combUsp3),
+                                wordIndexOf(combUsp2d), wordIndexOf(combUsp3d)};
   m_words = words;
   for (QComboBox* box : {combUsp1, combUsp2, combUsp3, combUsp2d, combUsp3d}) fillBox(box, {});
+  applyWordIndices(kept);
   for (int choice = 0; choice < kArrangementCount; ++choice)
     RadioItems.at(choice)->setText(arrangementCaption(choice, m_words));
 }

@@ -67,7 +67,8 @@ class TSaveForm : public QDialog {
   std::function<void()> onSave;
 
   // The three words (artists, albums, songs): every order box is emptied and refilled
-  // with them, and the arrangements take captions built from them.
+  // with them, and the arrangements take captions built from them. The boxes keep the
+  // word indices they held, so a language's words never lose the user's own arrangement.
   void setWords(const QStringList& words);
   // Applies word indices (0..2, 3 for none) to combUsp1, combUsp2, combUsp3, combUsp2d,
   // combUsp3d in turn, each box's change rule following.

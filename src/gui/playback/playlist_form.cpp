@@ -60,6 +60,7 @@ TPlaylistForm::TPlaylistForm(Playlist& playlist, QWidget* parent)
           &TPlaylistForm::selectionToMarks);
   connect(&m_playlist, &Playlist::marksChanged, this, &TPlaylistForm::marksToSelection);
   connect(m_model, &QAbstractItemModel::modelReset, this, &TPlaylistForm::marksToSelection);
+  connect(&m_playlist, &Playlist::currentIndexChanged, this, &TPlaylistForm::ScrollToCurrent);
 
   Panel3 = new QWidget(Panel1);
   Panel3->setObjectName(QStringLiteral("Panel3"));
@@ -201,6 +202,16 @@ void TPlaylistForm::ToggleListPart() {
   resize(width(), Panel1->isHidden()
                       ? m_controlHeight
                       : m_controlHeight + std::max(listHeight, kLowerPanelHeight + kListPartMargin));
+}
+
+void TPlaylistForm::ScrollToCurrent() {
+  const int current = m_playlist.CurrentIndex();
+  if (current < 0 || current >= m_model->rowCount()) return;
+  if (lbPlaylist->viewport()->rect().contains(lbPlaylist->visualRect(m_model->index(current, 0)))) return;
+  const int lineHeight = qMax(1, lbPlaylist->sizeHintForRow(0));
+  const int lastVisible = lbPlaylist->viewport()->height() / lineHeight - 1;
+  const int first = current - lastVisible < 0 ? 0 : current - lastVisible / 2;
+  lbPlaylist->scrollTo(m_model->index(first, 0), QAbstractItemView::PositionAtTop);
 }
 
 void TPlaylistForm::closeEvent(QCloseEvent* event) {

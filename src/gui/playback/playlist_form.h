@@ -35,6 +35,9 @@ class TPlaylistForm : public QWidget {
   // HideListBtn: shows the list part when hidden, hides it when shown, and fits the
   // window's height to it.
   void ToggleListPart();
+  // Brings the current entry into view when it is outside the list's visible lines: the
+  // list then shows it about halfway down (from the top near the start).
+  void ScrollToCurrent();
 
   QWidget* Panel2 = nullptr;  // the upper panel: title, position, transport, volume
   QFrame* Panel4 = nullptr;

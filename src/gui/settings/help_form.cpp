@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -139,16 +140,25 @@ void THelpForm::search() {
 }
 
 QWidget* ShowHelpPopup(const QString& helpFile, int topic, const QPoint& at) {
-  auto* popup = new QTextBrowser;
+  // The pop-up is a plain frame around the text: a frame closes on a click outside it and
+  // on Esc, which a text browser as the pop-up itself would swallow, holding every input
+  // of the program.
+  auto* popup = new QFrame(nullptr, Qt::Popup);
   popup->setObjectName(QStringLiteral("HelpPopup"));
-  popup->setWindowFlags(Qt::Popup);
   popup->setAttribute(Qt::WA_DeleteOnClose);
-  popup->setOpenExternalLinks(true);
+  popup->setFrameShape(QFrame::Box);
+  auto* text = new QTextBrowser(popup);
+  text->setObjectName(QStringLiteral("HelpPopupText"));
+  text->setOpenExternalLinks(true);
+  text->setFrameShape(QFrame::NoFrame);
   const QString section = HelpTopicSection(readHelp(helpFile), topic);
   if (section.isEmpty())
-    popup->setPlainText(QStringLiteral("#t%1").arg(topic));
+    text->setPlainText(QStringLiteral("#t%1").arg(topic));
   else
-    popup->setHtml(section);
+    text->setHtml(section);
+  auto* layout = new QVBoxLayout(popup);
+  layout->setContentsMargins(1, 1, 1, 1);
+  layout->addWidget(text);
   popup->resize(380, 220);
   popup->move(at);
   popup->show();

@@ -35,6 +35,6 @@ class THelpForm : public QWidget {
 // anchor "t<topic>" to the next heading of that level); empty when there is none.
 QString HelpTopicSection(const QString& html, int topic);
 
-// A small window that shows one topic's section, closed by a click outside it. It
-// deletes itself when closed.
+// A small window that shows one topic's section (its text browser is "HelpPopupText"),
+// closed by a click outside it or Esc. It deletes itself when closed.
 QWidget* ShowHelpPopup(const QString& helpFile, int topic, const QPoint& at);

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QShortcut>
 #include <QToolButton>
 
 #include "core/catalogue.h"
@@ -100,12 +99,26 @@ void LanguageController::connectHelpTopics() {
 
 void LanguageController::setHelpTopic(QWidget* window, int topic) {
   if (!window) return;
-  auto* key = new QShortcut(QKeySequence(Qt::Key_F1), window);
-  key->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(key, &QShortcut::activated, this, [this, topic] { ShowHelpTopic(topic); });
+  // A tool window shares its owner's shortcuts, so a shortcut of its own would clash with
+  // the main window's F1 ("Obsah"): the window claims the key before shortcuts are matched.
+  if (m_windowTopics.isEmpty()) qApp->installEventFilter(this);
+  m_windowTopics.insert(window, topic);
 }
 
 bool LanguageController::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+      watched->isWidgetType()) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto window = m_windowTopics.constFind(static_cast<QWidget*>(watched)->window());
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier &&
+        window != m_windowTopics.constEnd()) {
+      if (event->type() == QEvent::ShortcutOverride)
+        event->accept();
+      else
+        ShowHelpTopic(window.value());
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
     const auto menu = m_menuTopics.constFind(watched);
     if (menu != m_menuTopics.constEnd()) {

@@ -70,5 +70,6 @@ class LanguageController : public QObject {
   QString m_helpFile;
   THelpForm* m_helpForm = nullptr;
   QHash<QObject*, int> m_menuTopics;                    // menus: F1 while open
+  QHash<const QWidget*, int> m_windowTopics;            // windows: F1 anywhere in them
   QHash<QObject*, std::pair<int, int>> m_buttonTopics;  // toolbar buttons: right click (plain, with Ctrl)
 };

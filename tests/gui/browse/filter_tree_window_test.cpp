@@ -183,4 +183,27 @@ TEST_F(BrowseWindowTest, FoldersGrowAllDepthsInCollationOrder) {
   EXPECT_EQ(gridColumn("skladba"), QStringList({"3"}));
 }
 
+TEST_F(BrowseWindowTest, TheTreeSortsAsTheGridInTheInterfaceLanguage) {
+  // The locale is C here: the order is the interface language's (Slovak), not the system's.
+  QTreeWidgetItem* db = addDatabase(QStringLiteral("mix"), {{"Dušan", "1", "x", "D1", "E:\\a.mp3"},
+                                                            {"Všetko najlepšie", "2", "x", "D1", "E:\\b.mp3"},
+                                                            {"Dáša", "3", "x", "D1", "E:\\c.mp3"},
+                                                            {"Čierna skrinka", "4", "x", "D1", "E:\\d.mp3"},
+                                                            {"Cyril", "5", "x", "D1", "E:\\e.mp3"},
+                                                            {"dano", "6", "x", "D1", "E:\\f.mp3"}});
+  addDatabase(QStringLiteral("alfa"), {});
+  addDatabase(QStringLiteral("Zoo"), {});
+  QTreeWidget* tree = control<QTreeWidget>(form, "Tree");
+  QStringList databases;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) databases << tree->topLevelItem(i)->text(0);
+  EXPECT_EQ(databases, QStringList({"alfa", "mix", "Zoo"}));
+
+  select(db);
+  treeCommand(control<QAction>(form, "tmiInterpreti"));
+  const QStringList slovak{"Cyril", "Čierna skrinka", "dano", "Dáša", "Dušan", "Všetko najlepšie"};
+  EXPECT_EQ(texts(db), slovak);
+  control<QAction>(form, "miTriedInt")->trigger();
+  EXPECT_EQ(gridColumn("interpret"), slovak);
+}
+
 }  // namespace

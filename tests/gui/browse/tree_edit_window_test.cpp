@@ -6,6 +6,7 @@
 
 #include "browse_window_fixture.h"
 #include "gui/browse/tree_edit_controller.h"
+#include "gui/edit/edit_form.h"
 #include "settings/message_texts.h"
 #include "support/song_columns.h"
 
@@ -46,12 +47,23 @@ TEST_F(TreeEditWindowTest, RenamingInPlaceMergesArtistsAndShowsTheRenamedNode) {
   EXPECT_EQ(texts(rock), QStringList({"Abba", "Qeen", "Queen"}));
   QTreeWidgetItem* qeen = child(rock, "Qeen");
   select(qeen);
-  // F2 opens the label's editor in the tree, not the edit window of the main menu's F2.
+  // F2 in the tree is the edit window's, as everywhere; a slow second click on the
+  // selected node opens its label's editor.
   QSignalSpy editWindow(control<QAction>(form, "miEditSkl"), &QAction::triggered);
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   tree()->setFocus();
   QTest::keyClick(tree(), Qt::Key_F2);
-  EXPECT_EQ(editWindow.count(), 0);
-  auto* editor = tree()->findChild<QLineEdit*>();
+  EXPECT_EQ(editWindow.count(), 1);
+  EXPECT_EQ(tree()->findChild<QLineEdit*>(), nullptr);
+  form.windows().EditForm->hide();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  tree()->setFocus();
+  const QPoint at = tree()->visualItemRect(qeen).center();
+  QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
+  QLineEdit* editor = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (editor = tree()->findChild<QLineEdit*>()) != nullptr; }, 2000));
   ASSERT_NE(editor, nullptr);
   editor->setText(QStringLiteral("Queen"));
   QTest::keyClick(editor, Qt::Key_Return);
@@ -59,6 +71,7 @@ TEST_F(TreeEditWindowTest, RenamingInPlaceMergesArtistsAndShowsTheRenamedNode) {
 
   EXPECT_EQ(texts(rock), QStringList({"Abba", "Queen"}));
   EXPECT_EQ(SelectedText(), QStringLiteral("Queen"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch -> rock / Queen"));
   EXPECT_EQ(songs("rock"),
             QStringList({"Queen|Best|CD07", "Queen|Innuendo|CD07", "Abba|Gold|CD08", "Abba|Best|CD08"}));
   EXPECT_EQ(gridColumn("skladba"), QStringList({"One Vision", "Innuendo"}));

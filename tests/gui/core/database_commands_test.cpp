@@ -119,9 +119,14 @@ TEST_F(DatabaseCommandsTest, ExistingNameThenCancelKeepsTheCurrentDatabase) {
   emit form.applicationActivationChanged();
   control<QTreeWidget>(form, "Tree")->setCurrentItem(top(QStringLiteral("pop")));
   dialogs.answerName(QStringLiteral("Rock"));
+  dialogs.answerName(QStringLiteral(".."));
   dialogs.cancelName();
   control<QAction>(form, "miNovaDB")->trigger();
-  EXPECT_EQ(dialogs.count(QStringLiteral("name")), 2);
+  EXPECT_EQ(dialogs.count(QStringLiteral("name")), 3);
+  // Each refused name says why before the prompt comes back.
+  EXPECT_EQ(dialogs.messages(),
+            (QStringList{QStringLiteral("Databáza s menom \"Rock\" už existuje."),
+                         QStringLiteral("Meno \"..\" sa nedá použiť ako meno súboru databázy.")}));
   EXPECT_EQ(catalogue().CurrentTable(), QStringLiteral("pop.db"));
   EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), top(QStringLiteral("pop")));
   EXPECT_EQ(topTexts(), (QStringList{QStringLiteral("pop"), QStringLiteral("rock")}));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -22,6 +23,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "core/catalogue.h"
@@ -30,6 +32,8 @@
 #include "gui/core/new_db_form.h"
 #include "gui/core/status_bar.h"
 #include "gui/playback/playlist_form.h"
+#include "gui/settings/help_form.h"
+#include "gui/settings/language_controller.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
@@ -91,52 +95,52 @@ QStringList itemNames(const QMenu* menu) {
 TEST_F(MainFormTest, MenusHoldEveryCommandWithItsCaptionAndShortcut) {
   const std::vector<MenuCase> menus = {
       {"MSubory",
-       "Súbory",
-       {{"miNacSkl", "Načítaj skladby", "Ctrl+F2"},
-        {"miPrehlAdr", "Prehľadaj adresár", "Ctrl+F3"},
-        {"miVypisSkl", "Vegeneruj výpis skladieb", "F4"},
-        {"miAktCD", "Aktualizuj vložené CD", "F5"},
-        {"miNovaDB", "Nová databáza", ""},
-        {"miPrekonvertujDB", "Prekonvertuj DB z v1.x", ""},
-        {"miNacitajDBv2", "Načítaj databázu z v2.x", ""},
-        {"miKoniec", "Koniec", ""}}},
+       "&Súbory",
+       {{"miNacSkl", "&Načítaj skladby", "Ctrl+F2"},
+        {"miPrehlAdr", "&Prehľadaj adresár", "Ctrl+F3"},
+        {"miVypisSkl", "&Vegeneruj výpis skladieb", "F4"},
+        {"miAktCD", "&Aktualizuj vložené CD", "F5"},
+        {"miNovaDB", "Nová &databáza", ""},
+        {"miPrekonvertujDB", "Prekonver&tuj DB z v1.x", ""},
+        {"miNacitajDBv2", "Načítaj data&bázu z v2.x", ""},
+        {"miKoniec", "&Koniec", ""}}},
       {"MDatabaza",
-       "Datábaza",
-       {{"miEditSkl", "Editovanie...", "F2"},
-        {"miVyhlSkl", "Vyhľadávanie ( filter ) ...", "F3"},
-        {"miVyprDb", "Vyprázdni databázu", ""}}},
+       "&Datábaza",
+       {{"miEditSkl", "&Editovanie...", "F2"},
+        {"miVyhlSkl", "&Vyhľadávanie ( filter ) ...", "F3"},
+        {"miVyprDb", "V&yprázdni databázu", ""}}},
       {"MTriedenie",
-       "Triedenie",
-       {{"miTriedSto", "Stopa", ""},
-        {"miTriedInt", "Interpret", ""},
-        {"miTriedSkl", "Skladba", ""},
-        {"miTriedAlb", "Album", ""},
-        {"miTriedCas", "Čas", ""},
-        {"miTriedNet", "Netriediť", ""}}},
+       "&Triedenie",
+       {{"miTriedSto", "&Stopa", ""},
+        {"miTriedInt", "&Interpret", ""},
+        {"miTriedSkl", "S&kladba", ""},
+        {"miTriedAlb", "Al&bum", ""},
+        {"miTriedCas", "Č&as", ""},
+        {"miTriedNet", "&Netriediť", ""}}},
       {"MPrehravanie",
-       "Prehrávanie",
-       {{"miPlaylist", "Zobraz prehrávač playlistu", "F11"},
-        {"miOdoPlDoWamp", "Odovzdaj playlist do Winamp-u", "F12"},
-        {"miVymazPl", "Vymaž playlist", "F8"},
-        {"miPrva", "Prvá", ""},
-        {"miPredch", "Predchádzajúca", ""},
-        {"miHraj", "Hraj", ""},
-        {"miPauza", "Pauza", ""},
-        {"miZastav", "Zastav", ""},
-        {"miNasl", "Nasledujúca", ""},
-        {"miPosl", "Posledná", ""}}},
+       "&Prehrávanie",
+       {{"miPlaylist", "&Zobraz prehrávač playlistu", "F11"},
+        {"miOdoPlDoWamp", "&Odovzdaj playlist do Winamp-u", "F12"},
+        {"miVymazPl", "&Vymaž playlist", "F8"},
+        {"miPrva", "P&rvá", ""},
+        {"miPredch", "Pre&dchádzajúca", ""},
+        {"miHraj", "&Hraj", ""},
+        {"miPauza", "P&auza", ""},
+        {"miZastav", "Za&stav", ""},
+        {"miNasl", "&Nasledujúca", ""},
+        {"miPosl", "&Posledná", ""}}},
       {"MNastavenia",
-       "Nastavenia",
-       {{"miPredvolby", "Predvoľby...", ""},
-        {"miCasUbehnuty", "Čas ubehnutý", ""},
-        {"miCasZostvajuci", "Čas zostávajúci", ""},
-        {"miNeopPlist", "Neopakuj playlist", ""},
-        {"miOpakSkl", "Opakuj jednu skladbu", ""},
-        {"miOpakPlist", "Opakuj playlist", ""},
-        {"miCislaPlist", "V playliste zobraz čísla", ""},
-        {"miIbaExiDisky", "Iba existujúce disky", "F9"},
-        {"miHrajWamp", "Prehrávaj Winamp-om", "F10"}}},
-      {"MInformacie", "Nápoveda", {{"miNapoveda", "Obsah", "F1"}, {"miAbout", "O programe...", ""}}},
+       "&Nastavenia",
+       {{"miPredvolby", "&Predvoľby...", ""},
+        {"miCasUbehnuty", "Čas &ubehnutý", ""},
+        {"miCasZostvajuci", "Čas &zostávajúci", ""},
+        {"miNeopPlist", "&Neopakuj playlist", ""},
+        {"miOpakSkl", "&Opakuj jednu skladbu", ""},
+        {"miOpakPlist", "Opakuj p&laylist", ""},
+        {"miCislaPlist", "&V playliste zobraz čísla", ""},
+        {"miIbaExiDisky", "&Iba existujúce disky", "F9"},
+        {"miHrajWamp", "Prehrávaj &Winamp-om", "F10"}}},
+      {"MInformacie", "Nápo&veda", {{"miNapoveda", "&Obsah", "F1"}, {"miAbout", "O &programe...", ""}}},
   };
   const QList<QAction*> bar = form.menuBar()->actions();
   ASSERT_EQ(bar.size(), int(menus.size()));
@@ -195,10 +199,10 @@ TEST_F(MainFormTest, PopupMenusHoldTheirItems) {
       {"fmiFormTextu4", "FORMÁT TEXTU", ""},      {"tmiPremenuj", "Premenuj", ""},
       {"tmiVymaz", "Vymaž označené", "Ctrl+Del"}, {"tmiObnovVetvu", "Obnov vetvu stromu", "Ctrl+F5"},
       {"tmiHrajSkl", "Hraj skladby", "F6"},       {"tmiPridDoPl", "Pridaj do playlistu", "F7"},
-      {"tmiVymazPl", "Vymaž playlist", "F8"},     {"tmnKopNaDisk", "Kopíruj na disk", ""},
+      {"tmiVymazPl", "&Vymaž playlist", "F8"},    {"tmnKopNaDisk", "Kopíruj na disk", ""},
       {"gmiHrajSkl", "Hraj skladbu", "F6"},       {"gmiPridDoPl", "Pridaj do playlistu", "F7"},
-      {"gmiVymazPl", "Vymaž playlist", "F8"},     {"gmiVymaz", "Vymaž označené skladby", "Ctrl+Del"},
-      {"gmiVsetko", "Označ všetko", "Ctrl+A"},    {"gmiEdit", "Editovanie...", "F2"},
+      {"gmiVymazPl", "&Vymaž playlist", "F8"},    {"gmiVymaz", "Vymaž označené skladby", "Ctrl+Del"},
+      {"gmiVsetko", "Označ všetko", "Ctrl+A"},    {"gmiEdit", "&Editovanie...", "F2"},
   };
   for (const Item& item : items) {
     auto* action = form.findChild<QAction*>(QLatin1String(item.name));
@@ -420,6 +424,34 @@ TEST_F(MainFormTest, HintsLongPartGoesToPanelSix) {
   EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(6), QString());
 }
 
+TEST_F(MainFormTest, ACommandsResultStaysReadableUntilTheNextCommand) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto* bar = control<TStatusBar>(form, "SBar");
+  auto* shown = control<QLabel>(form, "SBarPanel6");
+  const QString result =
+      QStringLiteral("Načítaných 1200 skladieb; 3 súbory sa nedali prečítať (prvý: E:\\Rock\\a.mp3)");
+  bar->showResult(result);
+  EXPECT_EQ(shown->text(), result);
+
+  // A hint covers it while the pointer is on its control; then the result is back.
+  form.browse().ApplicationHint(QStringLiteral("Strom => filter skladieb v databázach"));
+  EXPECT_EQ(shown->text(), QStringLiteral("Strom => filter skladieb v databázach"));
+  form.browse().ApplicationHint(QString());
+  EXPECT_EQ(shown->text(), result);
+
+  // The whole text, however wide, is the panel's tooltip.
+  const QPoint inPanel = shown->geometry().center();
+  QHelpEvent tip(QEvent::ToolTip, inPanel, bar->mapToGlobal(inPanel));
+  QApplication::sendEvent(bar, &tip);
+  EXPECT_EQ(QToolTip::text(), result);
+  QToolTip::hideText();
+
+  control<QAction>(form, "miCasZostvajuci")->trigger();
+  EXPECT_EQ(shown->text(), QString());
+  EXPECT_EQ(bar->result(), QString());
+}
+
 TEST_F(MainFormTest, TheOtherTenWindowsExistHidden) {
   struct WindowCase {
     const char* name;
@@ -505,6 +537,26 @@ TEST_F(MainFormTest, EveryWayOfClosingSavesAndEnds) {
   form.show();
   form.close();
   EXPECT_EQ(closing.count(), 3);
+
+  // The help window and a help pop-up end with the main window; a second request (a
+  // signal after the close box) saves nothing again.
+  form.show();
+  control<QAction>(form, "miNapoveda")->trigger();
+  QWidget* help = form.languages().helpForm();
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(help->isVisible());
+  QTest::mouseClick(control<QToolButton>(form, "bbEditBtn"), Qt::RightButton);
+  const auto shownWindows = [this] {
+    QStringList shown;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window != &form) shown << window->objectName();
+    return shown;
+  };
+  EXPECT_EQ(shownWindows().size(), 2) << shownWindows().join(' ').toStdString();
+  form.close();
+  form.close();
+  EXPECT_EQ(shownWindows(), QStringList());
+  EXPECT_EQ(closing.count(), 4);
 }
 
 TEST_F(MainFormTest, SwitchingToOrFromTheProgramAsksForTheDatabaseList) {

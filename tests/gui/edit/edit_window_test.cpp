@@ -95,6 +95,13 @@ TEST_F(EditWindowTest, ShowsTheCurrentSongAndFollowsTheGrid) {
   EXPECT_EQ(edit->DlzkaLab->text(), QStringLiteral("00:00"));
   retype(edit->ebTrk, QStringLiteral("1-2a"));
   EXPECT_EQ(edit->ebTrk->text(), QStringLiteral("12"));
+  // Ctrl+A selects the digits, so that the next ones replace them.
+  for (QLineEdit* digits : {edit->ebTrk, edit->ebDlzka}) {
+    digits->setText(QStringLiteral("12"));
+    QTest::keyClick(digits, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(digits, QStringLiteral("7"));
+    EXPECT_EQ(digits->text(), QStringLiteral("7")) << digits->objectName().toStdString();
+  }
 
   // Typing stops at 128 characters, but a longer value from the program stays whole.
   retype(edit->ebSkl, QString(130, QLatin1Char('x')));

@@ -251,6 +251,18 @@ TEST_F(ListingWindowTest, PrerusStopsTheListingWhichStillEndsWithItsTotals) {
   EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(ListingWindowTest, AListingWithoutAProgramToShowItSaysSo) {
+  openDatabase();
+  form.listings().OpenDocument = [](const QUrl&) { return false; };
+  QDir().mkpath(folder.path(QStringLiteral("out")));
+  const QString file = folder.path(QStringLiteral("out/list.txt"));
+  dialogs.answerSaveFile(file, 0);
+  inListingWindow([](TSaveForm& window) { window.SaveBtn->click(); });
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{QStringLiteral("Na zobrazenie súboru %1 sa nenašiel žiadny program.").arg(file)});
+}
+
 TEST_F(ListingWindowTest, AFileThatCannotBeWrittenIsReportedAndNotOpened) {
   openDatabase();
   const QString plain = folder.writeFile(QStringLiteral("plain"), "a file where a folder should be");
@@ -266,6 +278,46 @@ TEST_F(ListingWindowTest, AFileThatCannotBeWrittenIsReportedAndNotOpened) {
   form.close();
   EXPECT_EQ(readListSettings(Settings(folder.path(QStringLiteral("sonarch.ini")))).fileName,
             QStringLiteral("list"));
+}
+
+}  // namespace
+
+namespace {
+
+// A whole run over a settings file that holds a custom arrangement (titles under each
+// album): the language's words come after the listing's keys and must not clear them.
+TEST(ListingSettingsRun, ACustomArrangementSurvivesTheStartAndAnUntouchedRunWritesNoKeys) {
+  TempDataFolder folder;
+  QFile english(QStringLiteral(SONARCH_TEST_DATA "/../../lang/english.lng"));
+  ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+  folder.writeFile(QStringLiteral("lang/english.lng"), english.readAll());
+  const QByteArray stored =
+      "[Language]\nFileName=lang\\english.lng\n"
+      "[ListSettings]\nSelectedFormat=7\nCombo1=1\nCombo2d=2\n";
+  const QString ini = folder.writeFile(QStringLiteral("sonarch.ini"), stored);
+  ScriptedDialogs dialogs;
+  for (const bool openWindow : {false, true}) {
+    TMainForm form(folder.programPaths(), &dialogs);
+    form.CreateOtherWindows();
+    form.LoadSettings();
+    TSaveForm* window = form.windows().SaveForm;
+    if (openWindow) {
+      window->show();
+      window->hide();
+    }
+    EXPECT_EQ(window->RadioGrIndex(), 7) << openWindow;
+    EXPECT_EQ(boxes(*window), (std::array<int, 5>{1, 3, 3, 2, 3})) << openWindow;
+    EXPECT_EQ(window->combUsp1->currentText(), QStringLiteral("Albums"));
+    EXPECT_TRUE(window->SaveBtn->isEnabled()) << openWindow;
+    form.close();
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r'));
+    EXPECT_TRUE(written.contains(QStringLiteral("SelectedFormat=7\nCombo1=1\nCombo2d=2\n")))
+        << written.toStdString();
+    EXPECT_FALSE(written.contains(QStringLiteral("Combo3"))) << written.toStdString();
+  }
+  EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 }  // namespace

@@ -349,3 +349,45 @@ TEST_F(PlaylistWindowTest, TheHandOverFollowsTheEntriesAndAPlayerThatDoesNotStar
 }
 
 }  // namespace
+
+TEST_F(PlaylistWindowTest, TheCurrentEntryStaysInViewOfALongList) {
+  QList<TPlaylistEntry> entries;
+  for (int i = 0; i < 10000; ++i)
+    entries.append(
+        {QStringLiteral("Song %1").arg(i), QStringLiteral("E:\\none\\%1.mp3").arg(i), QStringLiteral("60")});
+  playlist().append(entries);
+  window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+  QListView* list = window().lbPlaylist;
+  const auto inView = [list, this] {
+    const QRect line = list->visualRect(list->model()->index(playlist().CurrentIndex(), 0));
+    return list->viewport()->rect().contains(line);
+  };
+  const std::pair<QToolButton*, int> steps[] = {
+      {window().LastBtn, 9999}, {window().FirstBtn, 0}, {window().LastBtn, 9999}, {window().PrevBtn, 9998}};
+  for (const auto& [button, current] : steps) {
+    button->click();
+    ASSERT_EQ(playlist().CurrentIndex(), current);
+    EXPECT_TRUE(inView()) << current;
+  }
+  // A move from elsewhere (the next song starting) scrolls as well.
+  playlist().setCurrentIndex(5000);
+  EXPECT_TRUE(inView());
+  const int top = list->indexAt(QPoint(1, 1)).row();
+  EXPECT_GT(top, 4900);
+  EXPECT_LT(top, 5000);
+}
+
+TEST_F(PlaylistWindowTest, TheNumbersItemWorksWithAndWithoutADatabase) {
+  TempDataFolder emptyFolder;
+  ScriptedDialogs quiet;
+  TMainForm noDatabase(emptyFolder.programPaths(), &quiet);
+  noDatabase.CreateOtherWindows();
+  for (TMainForm* main : {&form, &noDatabase}) {
+    QAction* numbers = control<QAction>(*main, "miCislaPlist");
+    EXPECT_TRUE(numbers->isEnabled());
+    const bool before = main->windows().PlaylistForm->delegate().showNumbers();
+    numbers->trigger();
+    EXPECT_NE(main->windows().PlaylistForm->delegate().showNumbers(), before);
+  }
+}

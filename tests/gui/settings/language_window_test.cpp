@@ -237,7 +237,7 @@ TEST_F(LanguageTest, FirstStartLoadsEnglishOrSaysOnceThatNoLanguageFileIsThere) 
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Unable to find localization file!"));
   EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Error!"));
-  EXPECT_EQ(control<QAction>(*form, "miKoniec")->text(), QStringLiteral("Koniec"));
+  EXPECT_EQ(control<QAction>(*form, "miKoniec")->text(), QStringLiteral("&Koniec"));
   form.reset();
 
   dialogs.clear();
@@ -259,11 +259,22 @@ TEST_F(LanguageTest, HelpOpensAtItsContentsAndEachWindowAtItsTopic) {
   EXPECT_GE(help->lbObsah->count(), 35);
   EXPECT_EQ(help->lbObsah->item(0)->text(), QStringLiteral("The main window"));
 
-  QShortcut* f1 = form->windows().EditForm->findChild<QShortcut*>();
-  ASSERT_NE(f1, nullptr);
-  EXPECT_EQ(f1->key(), QKeySequence(Qt::Key_F1));
-  emit f1->activated();
-  EXPECT_EQ(help->Browser->source().fragment(), QStringLiteral("t67"));
+  // F1 in a shown tool window opens that window's topic, though the main window's F1
+  // ("Obsah") is a shortcut that tool windows share.
+  const TMainForm::OtherWindows& w = form->windows();
+  const std::pair<QWidget*, const char*> toolTopics[] = {
+      {w.EditForm, "t67"}, {w.SearchForm, "t66"}, {w.PlaylistForm, "t68"}};
+  form->show();
+  for (const auto& [window, topic] : toolTopics) {
+    help->Browser->setSource(QUrl());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << topic;
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(target, Qt::Key_F1);
+    EXPECT_EQ(help->Browser->source().fragment(), QLatin1String(topic)) << window->objectName().toStdString();
+    window->hide();
+  }
 
   help->ebHladaj->setText(QStringLiteral("MPRIS"));
   QTest::keyClick(help->ebHladaj, Qt::Key_Return);
@@ -279,26 +290,36 @@ TEST_F(LanguageTest, HelpOpensAtItsContentsAndEachWindowAtItsTopic) {
 TEST_F(LanguageTest, RightClickOnAToolbarButtonShowsItsTopicWithoutRunningIt) {
   makeForm();
   load(QStringLiteral("english.lng"));
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const auto shownPopup = [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == QLatin1String("HelpPopup") && top->isVisible()) return top;
+    return static_cast<QWidget*>(nullptr);
+  };
+  const auto popupText = [](QWidget* popup) {
+    return popup->findChild<QTextBrowser*>(QStringLiteral("HelpPopupText"))->toPlainText();
+  };
   QToolButton* edit = control<QToolButton>(*form, "bbEditBtn");
   QTest::mouseClick(edit, Qt::RightButton);
-  QWidget* popup = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->objectName() == QLatin1String("HelpPopup") && top->isVisible()) popup = top;
+  QWidget* popup = shownPopup();
   ASSERT_NE(popup, nullptr);
-  const QString shown = static_cast<QTextBrowser*>(popup)->toPlainText();
+  const QString shown = popupText(popup);
   EXPECT_TRUE(shown.startsWith(QLatin1String("Edit"))) << shown.toStdString();
   EXPECT_FALSE(shown.contains(QLatin1String("Search"))) << shown.toStdString();
   EXPECT_FALSE(form->windows().EditForm->isVisible());
-  popup->close();
 
+  // A click outside the pop-up closes it, and so does Esc; the program goes on working.
+  QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(-20, -20));
+  EXPECT_EQ(shownPopup(), nullptr);
   QTest::mouseClick(control<QToolButton>(*form, "bbNextBtn"), Qt::RightButton, Qt::ControlModifier);
-  bool last = false;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->objectName() != QLatin1String("HelpPopup") || !top->isVisible()) continue;
-    last = static_cast<QTextBrowser*>(top)->toPlainText().startsWith(QLatin1String("Last"));
-    top->close();
-  }
-  EXPECT_TRUE(last);
+  popup = shownPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popupText(popup).startsWith(QLatin1String("Last"))) << popupText(popup).toStdString();
+  QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+  EXPECT_EQ(shownPopup(), nullptr);
+  QTest::mouseClick(control<QToolButton>(*form, "bbPlaylistBtn"), Qt::LeftButton);
+  EXPECT_TRUE(form->windows().PlaylistForm->isVisible());
 }
 
 TEST_F(LanguageTest, AboutBoxShowsVersionAndLeadsToTheHelp) {
@@ -353,15 +374,9 @@ TEST_F(LanguageTest, SlovakThenEnglishLeavesNoSlovakInAnyWindow) {
   // theirs too and are not walked here).
   const QStringList slovakByDesign{QStringLiteral("tmnKopNaDisk")};
   const std::pair<const char*, QWidget*> walked[] = {
-      {"main window", form.get()},
-      {"name prompt", w.NewDbForm},
-      {"wait window", w.WaitForm},
-      {"search window", w.SearchForm},
-      {"edit window", w.EditForm},
-      {"folder chooser", w.AdresarForm},
-      {"listing window", w.SaveForm},
-      {"playlist window", w.PlaylistForm},
-      {"preferences", w.SettingsForm},
+      {"main window", form.get()},     {"name prompt", w.NewDbForm},        {"wait window", w.WaitForm},
+      {"search window", w.SearchForm}, {"edit window", w.EditForm},         {"folder chooser", w.AdresarForm},
+      {"listing window", w.SaveForm},  {"playlist window", w.PlaylistForm}, {"preferences", w.SettingsForm},
   };
   const SlovakTexts slovak;
   QStringList keptSlovak;

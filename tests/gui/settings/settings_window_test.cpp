@@ -279,6 +279,61 @@ TEST_F(SettingsWindowTest, TheProgramSavesItsSettingsWhenTerminated) {
   }
 }
 
+TEST_F(SettingsWindowTest, ASecondCopyHandsItsFilesToTheRunningOneAndEnds) {
+  // A private session bus for the two copies.
+  QProcess bus;
+  bus.start(QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+  if (!bus.waitForStarted()) GTEST_SKIP() << "no dbus-daemon";
+  QByteArray address;
+  for (int waited = 0; waited < 50 && !address.endsWith('\n'); ++waited) {
+    bus.waitForReadyRead(100);
+    address += bus.readAllStandardOutput();
+  }
+  ASSERT_FALSE(address.trimmed().isEmpty());
+  const QString settingsFile = folder.writeFile(QStringLiteral("my.ini"), "[Language]\nFileName=\n");
+  folder.writeFile(QStringLiteral("list.m3u"), "#EXTM3U\n#EXTINF:60,Song A\n/nowhere/a.mp3\n");
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("sonarch.gui.info=true"));
+  environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address.trimmed()));
+  QProcess first;
+  QProcess second;
+  for (QProcess* program : {&first, &second}) {
+    program->setProcessEnvironment(environment);
+    program->setWorkingDirectory(folder.root());
+  }
+  const auto waitInLog = [](QProcess& program, QByteArray& log, const QByteArray& text) {
+    for (int waited = 0; waited < 300 && !log.contains(text); ++waited) {
+      program.waitForReadyRead(100);
+      log += program.readAllStandardError();
+    }
+    return log.contains(text);
+  };
+  first.start(QStringLiteral(SONARCH_PROGRAM), {QStringLiteral("--settings"), settingsFile});
+  QByteArray firstLog;
+  ASSERT_TRUE(waitInLog(first, firstLog, "settings loaded")) << firstLog.constData();
+  QTest::qWait(300);  // the window is up and answers on the bus
+
+  // The file is given relative to the second copy's folder.
+  second.start(QStringLiteral(SONARCH_PROGRAM),
+               {QStringLiteral("--settings"), settingsFile, QStringLiteral("list.m3u")});
+  ASSERT_TRUE(second.waitForFinished(20000));
+  EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();
+  EXPECT_TRUE(waitInLog(first, firstLog, "files given by a later copy")) << firstLog.constData();
+  EXPECT_TRUE(firstLog.contains(folder.path(QStringLiteral("list.m3u")).toUtf8())) << firstLog.constData();
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  ::kill(pid_t(first.processId()), SIGTERM);
+  EXPECT_TRUE(first.waitForFinished(30000));
+  EXPECT_EQ(first.exitCode(), 0);
+  // The running copy opened the playlist: its window was open at the end.
+  EXPECT_TRUE(
+      Settings(settingsFile).readBool(QStringLiteral("PlaylistWindow"), QStringLiteral("Visible"), false));
+  bus.kill();
+  bus.waitForFinished();
+}
+
 TEST_F(SettingsWindowTest, BothCaptionStatesOfEveryToolWindowComeBackAfterARestart) {
   writeIni("[Language]\nFileName=\n[Settings]\nShowWindows=1\nNoMiniWindows=0\n");
   const auto stored = [this](const char* section, const char* key) {
