@@ -56,6 +56,17 @@ const QList<ProgramTextKey>& ProgramTextKeys() {
       {"eBatchRefused", "databáza odmietla dávku skladieb", "conversion, a reason"},
       {"eNotOpened",
        "Sonarch otvára iba skladby MP3 a playlisty M3U. Tieto súbory nechal tak:", "files given at start"},
+      {"wSortKeys", "Zoraďujem skladby podľa abecedy", "wait window, sort keys of songs from other programs"},
+      {"wSortKeysProgress", "Zoradených skladieb = %d / %d", "status bar, sort keys"},
+      {"wSortKeysStopped", "Zoraďovanie prerušené po %d skladbách; zoznam je zoradený správne, ale pomalšie",
+       "status bar, sort keys"},
+      {"wDeleting", "Mažem označené skladby", "wait window, deleting marked songs"},
+      {"wDeletingProgress", "Vymazávam skladby: %d / %d", "status bar, deleting marked songs"},
+      {"wDeleteStopped", "Mazanie prerušené: vymazaných skladieb = %d z %d",
+       "status bar, deleting marked songs"},
+      {"eDeletedSome", "Vymazaných skladieb = %d, nevymazaných = %d.", "deleting marked songs"},
+      {"wChangeProgress", "Zmenených skladieb = %d", "status bar, tree editing"},
+      {"wChangeStopped", "Zmena prerušená: zapísaná je pri %d skladbách", "status bar, tree editing"},
   };
   return keys;
 }
