@@ -56,25 +56,6 @@ QString GetSongPath(SongTable& table, int id, qint32 serial, const DriveContext&
   return ResolveDrive(stored, QString::number(serial), drives);
 }
 
-int DeleteMarkedSongs(SongTable& table, const QList<int>& ids) {
-  if (ids.isEmpty()) return 0;
-  if (!table.transaction()) return -1;
-  QSqlQuery query(table.database());
-  if (!query.prepare(QStringLiteral("delete from songs where skladba_id = :d_skl"))) {
-    table.rollback();
-    return -1;
-  }
-  int deleted = 0;
-  for (const int id : ids) {
-    query.bindValue(QStringLiteral(":d_skl"), id);
-    if (query.exec()) deleted += query.numRowsAffected();
-  }
-  query.finish();
-  if (table.commit()) return deleted;
-  table.rollback();
-  return -1;
-}
-
 CommandStates UpdateCommands(const ListState& state) {
   const bool filled = state.open && state.songCount > 0;
   CommandStates states;

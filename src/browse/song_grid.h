@@ -36,10 +36,6 @@ QString ReadSongPath(SongTable& table, int id);
 // ReadSongPath resolved with ResolveDrive for the song's serial; empty on failure.
 QString GetSongPath(SongTable& table, int id, qint32 serial, const DriveContext& drives);
 
-// Deletes the songs with these ids in one transaction. Answers the number of songs
-// deleted, or -1 when the transaction failed (then none is deleted).
-int DeleteMarkedSongs(SongTable& table, const QList<int>& ids);
-
 // The grid's current song and its texts.
 struct CurrentSong {
   int id = 0;

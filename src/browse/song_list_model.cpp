@@ -66,8 +66,10 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
   m_path = selected;
   m_options = options;
   m_statement = filtered(SongTable::songListSelect());
-  // Rows that came in since the last look, or from another tool, get their sort keys now.
-  m_statement.addLine(fillMissingSortKeys(table.database()) ? sortClause : withoutSortKeys(sortClause));
+  // Keys that another tool left missing are computed while the list sorts, until a fill
+  // has made them (fillSortKeys): the order is the same either way.
+  m_keyState = ::sortKeyState(table.database());
+  m_statement.addLine(orderingFor(sortClause, m_keyState));
   m_reader = std::make_unique<SqliteRows>(table.database(), m_statement);
   const bool read = m_reader->ok() && readPage(m_rows, m_texts, 0);
   if (!read) {

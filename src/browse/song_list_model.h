@@ -10,6 +10,7 @@
 #include "browse/node_filter.h"
 #include "browse/node_path.h"
 #include "browse/statement.h"
+#include "core/sort_keys.h"
 
 class Catalogue;
 class MessageTexts;
@@ -71,6 +72,9 @@ class SongListModel : public QAbstractTableModel {
   // Width of the text fields of the open table (128, or 50 for the older form).
   int textWidth() const { return m_textWidth; }
 
+  // The sort keys as the current opening found them: Missing while rows written by
+  // another tool wait for their keys (the list is then sorted by keys made on the fly).
+  SortKeyState sortKeyState() const { return m_keyState; }
   // The statement of the current opening (head, filter, ordering).
   const Statement& statement() const { return m_statement; }
   // The number of songs in the list, by a count statement with the same filter (not by
@@ -141,6 +145,7 @@ class SongListModel : public QAbstractTableModel {
   NodePath m_path;
   FilterOptions m_options;
   int m_count = -1;
+  SortKeyState m_keyState = SortKeyState::Complete;
   QSet<int> m_marked;
   QList<int> m_markedOrder;
 };

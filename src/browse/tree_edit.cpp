@@ -4,9 +4,11 @@
 #include <QSqlQuery>
 
 #include "browse/browse_log.h"
+#include "browse/song_batches.h"
 #include "browse/statement.h"
 #include "core/database_set.h"
 #include "core/song_table.h"
+#include "core/sort_keys.h"
 
 namespace {
 
@@ -23,32 +25,43 @@ QString columnOf(NodeKind kind) {
   }
 }
 
-// The set line of an update that gives `kind`'s column the new name.
-QString setLine(NodeKind kind, const QString& newName, Statement& statement) {
-  const QString width = kind == NodeKind::Disk ? QStringLiteral("lab") : columnOf(kind).left(3);
-  return QStringLiteral(" %1 = %2")
-      .arg(columnOf(kind), statement.bind(QStringLiteral("u_") + width, newName));
+// The set line of an update that gives `kind`'s column the new name, with its sort key:
+// the change makes the key, not a fill afterwards.
+QString setLine(NodeKind kind, const QString& newName, Statement& statement, const SongTable& table) {
+  const QString column = columnOf(kind);
+  const QString width = kind == NodeKind::Disk ? QStringLiteral("lab") : column.left(3);
+  QString line =
+      QStringLiteral(" %1 = %2").arg(column, statement.bind(QStringLiteral("u_") + width, newName));
+  const QString key = sortKeyColumn(column);
+  if (key != column && table.hasSortKeys())
+    line +=
+        QStringLiteral(", %1 = %2").arg(key, statement.bind(QStringLiteral("k_") + width, sortKey(newName)));
+  return line;
 }
 
-// Runs the statement in a transaction of its own; the changed rows or the failure.
-TreeEditResult execute(SongTable& table, const Statement& statement) {
+// Changes the songs of `ids` in batches; the result of the whole.
+TreeEditResult changeInBatches(SongTable& table, const QList<int>& ids, const Statement& change,
+                               LongCommand* command) {
+  const BatchedChange batches = ChangeSongsInBatches(table, ids, change, command, false);
   TreeEditResult result;
-  ScopedTransaction transaction(table);
-  QSqlQuery query(table.database());
-  if (!statement.exec(query)) {
-    result.error = query.lastError().text();
-    qCWarning(lcBrowse) << "tree edit failed:" << table.filePath() << result.error;
-    return result;
-  }
-  result.changed = query.numRowsAffected();
-  query.finish();
-  if (!transaction.commit()) {
-    result.error = table.lastError();
-    qCWarning(lcBrowse) << "tree edit not committed:" << table.filePath() << result.error;
-    return result;
-  }
-  result.ok = true;
+  result.changed = batches.changed;
+  result.stopped = batches.stopped;
+  result.error = batches.error;
+  result.ok = batches.error.isEmpty();
+  if (!result.ok) qCWarning(lcBrowse) << "tree edit failed:" << table.filePath() << result.error;
   return result;
+}
+
+// The songs that `select` gives, then the change on them.
+TreeEditResult changeSelected(SongTable& table, const Statement& select, const Statement& change,
+                              LongCommand* command) {
+  QList<int> ids;
+  QString error;
+  if (!SelectSongIds(table, select, ids, &error, command)) {
+    qCWarning(lcBrowse) << "tree edit failed:" << table.filePath() << error;
+    return {false, 0, error};
+  }
+  return changeInBatches(table, ids, change, command);
 }
 
 }  // namespace
@@ -101,42 +114,40 @@ bool NodeHasSongs(SongTable& table, const NodePath& node, const QString& newName
 }
 
 TreeEditResult RenameNodeSongs(SongTable& table, const QString& newName, NodeKind kind, const NodePath& node,
-                               const FilterOptions& options) {
+                               const FilterOptions& options, LongCommand* command) {
   if (columnOf(kind).isEmpty() || node.isEmpty()) return {false, 0, QStringLiteral("no column to rename")};
-  Statement statement(QStringLiteral("update songs set "));
-  statement.addLine(setLine(kind, newName, statement));
+  Statement select(QStringLiteral("select skladba_id from songs d"));
   if (kind == NodeKind::Disk) {
-    statement.addLine(QStringLiteral(" where "));
-    statement.addLine(levelCondition(node.last(), statement));
+    select.addLine(QStringLiteral(" where "));
+    select.addLine(levelCondition(node.last(), select));
   } else {
-    AddNodeFilter(node, options, statement);
+    AddNodeFilter(node, options, select);
   }
-  return execute(table, statement);
+  Statement change(QStringLiteral("update songs set "));
+  change.addLine(setLine(kind, newName, change, table));
+  return changeSelected(table, select, change, command);
 }
 
-TreeEditResult DeleteNodeSongs(SongTable& table, const NodePath& node, const FilterOptions& options) {
+TreeEditResult DeleteNodeSongs(SongTable& table, const NodePath& node, const FilterOptions& options,
+                               LongCommand* command) {
   if (node.isEmpty()) return {false, 0, QStringLiteral("no node")};
-  Statement statement(QStringLiteral("delete from songs"));
-  AddNodeFilter(node, options, statement);
-  return execute(table, statement);
+  Statement select(QStringLiteral("select skladba_id from songs d"));
+  AddNodeFilter(node, options, select);
+  return changeSelected(table, select, Statement(QStringLiteral("delete from songs")), command);
 }
 
-TreeEditResult ReassignSongs(SongTable& table, const QString& newName, NodeKind kind, const QList<int>& ids) {
+TreeEditResult ReassignSongs(SongTable& table, const QString& newName, NodeKind kind, const QList<int>& ids,
+                             LongCommand* command) {
   if (kind != NodeKind::Artist && kind != NodeKind::Album)
     return {false, 0, QStringLiteral("no column to set")};
   if (ids.isEmpty()) return {true, 0, {}};
-  Statement statement(QStringLiteral("update songs set "));
-  statement.addLine(setLine(kind, newName, statement));
-  // Ids are integers from the grid: they go into the text as numbers, in one statement.
-  QStringList numbers;
-  numbers.reserve(ids.size());
-  for (const int id : ids) numbers << QString::number(id);
-  statement.addLine(QStringLiteral(" where skladba_id in (%1)").arg(numbers.join(QLatin1Char(','))));
-  return execute(table, statement);
+  Statement change(QStringLiteral("update songs set "));
+  change.addLine(setLine(kind, newName, change, table));
+  return changeInBatches(table, ids, change, command);
 }
 
 NodeRenameOutcome RenameLevelNode(SongTable& table, const NodePath& node, const QString& newText,
-                                  const FilterOptions& options) {
+                                  const FilterOptions& options, LongCommand* command) {
   using Refusal = NodeRenameOutcome::Refusal;
   NodeRenameOutcome outcome;
   if (node.size() < 2) {
@@ -179,13 +190,14 @@ NodeRenameOutcome RenameLevelNode(SongTable& table, const NodePath& node, const 
     return outcome;
   }
   outcome.merged = taken;
-  const TreeEditResult renamed = RenameNodeSongs(table, newText, own.kind, node, options);
+  const TreeEditResult renamed = RenameNodeSongs(table, newText, own.kind, node, options, command);
+  outcome.renamed = renamed.changed;
+  outcome.stopped = renamed.stopped;
   if (!renamed) {
     outcome.refusal = Refusal::Failed;
     outcome.error = renamed.error;
     return outcome;
   }
-  outcome.renamed = renamed.changed;
   return outcome;
 }
 

@@ -6,17 +6,22 @@
 #include "browse/node_filter.h"
 #include "browse/node_path.h"
 
+class LongCommand;
 class SongTable;
 
 // Changes that the filter tree makes to the songs of a node: renaming its artist, album
-// or disk, deleting its songs, giving songs another artist or album. Each runs as one
-// statement in one transaction on the node's table: it is all done or nothing is.
+// or disk, deleting its songs, giving songs another artist or album. Each finds its songs
+// first and changes them in batches (browse/song_batches.h), each batch committed on its
+// own, so that a change of many songs keeps the window alive and can be stopped: a stop
+// or a failure keeps the batches committed before it.
 
 // What one change did: the rows it changed, or why it failed (the engine's text).
 struct TreeEditResult {
   bool ok = false;
   int changed = 0;
   QString error;
+  // Stopped by the command: the songs changed so far stay changed.
+  bool stopped = false;
   explicit operator bool() const { return ok; }
 };
 
@@ -44,14 +49,16 @@ bool NodeHasSongs(SongTable& table, const NodePath& node, const QString& newName
 // disk). A disk is renamed in the whole database (the old name is the node's text); an
 // artist or album only for the songs that the node shows (its path and `options`).
 TreeEditResult RenameNodeSongs(SongTable& table, const QString& newName, NodeKind kind, const NodePath& node,
-                               const FilterOptions& options);
+                               const FilterOptions& options, LongCommand* command = nullptr);
 
 // Deletes the songs that the node shows (its path and `options`). Not for database
 // nodes: their files go through the database set.
-TreeEditResult DeleteNodeSongs(SongTable& table, const NodePath& node, const FilterOptions& options);
+TreeEditResult DeleteNodeSongs(SongTable& table, const NodePath& node, const FilterOptions& options,
+                               LongCommand* command = nullptr);
 
 // Gives the songs with these ids the new artist or album (kind).
-TreeEditResult ReassignSongs(SongTable& table, const QString& newName, NodeKind kind, const QList<int>& ids);
+TreeEditResult ReassignSongs(SongTable& table, const QString& newName, NodeKind kind, const QList<int>& ids,
+                             LongCommand* command = nullptr);
 
 // ---- Renaming a level node, as the tree and sonarch-cli do it -------------------------
 
@@ -61,7 +68,8 @@ struct NodeRenameOutcome {
   int limit = 0;        // the longest text, for TooLong
   bool merged = false;  // songs of the node's place bore the new name already
   int renamed = 0;
-  QString error;  // the engine's text, for Failed
+  bool stopped = false;  // the songs renamed so far stay renamed
+  QString error;         // the engine's text, for Failed
 };
 
 // Renames the artist, album or disk node at the end of `node` to `newText`: the checks
@@ -69,7 +77,7 @@ struct NodeRenameOutcome {
 // artist or album name that songs bear already merges), then RenameNodeSongs. Database
 // nodes are renamed through the database set instead.
 NodeRenameOutcome RenameLevelNode(SongTable& table, const NodePath& node, const QString& newText,
-                                  const FilterOptions& options);
+                                  const FilterOptions& options, LongCommand* command = nullptr);
 
 // ---- Dragging onto the tree -----------------------------------------------------------
 

@@ -95,7 +95,7 @@ int writeSongListing(CliContext& context, const QStringList& arguments) {
   request.source.path = selection.path(QFileInfo(file).completeBaseName());
   request.source.filter = selection.options;
   request.source.hasTrack = table.hasTrack();
-  request.source.sortKeys = fillMissingSortKeys(table.database());
+  request.source.sortKeys = sortKeyState(table.database());
 
   // A signal stops the listing as "Preruš" does: the totals are still written and the
   // file is put in place.

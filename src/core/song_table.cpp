@@ -266,7 +266,8 @@ bool SongTable::open() {
   if (sqlite3* connection = handle()) sqlite3_busy_handler(connection, &SongTable::onBusy, this);
   registerUnicodeUpper(db);
   enableWal();
-  prepareSortKeys(db);  // a file we may not write sorts by its texts' bytes
+  prepareSortKeys(db);  // a file we may not write computes its keys while it sorts
+  m_hasSortKeys = hasSortKeyColumns(db);
   return true;
 }
 
@@ -365,23 +366,38 @@ InsertResult SongTable::InsertSong(const TSongInfo& song) {
     return InsertResult{false, why, 0};
   };
   if (!m_recognised) return refused(QStringLiteral("no song table is open"));
+  // The keys are made here, so that no writer of rows needs a fill afterwards.
+  const QString keyColumns =
+      m_hasSortKeys ? QStringLiteral(", skladba_key, interpret_key, album_key") : QString();
+  const QString keyValues = m_hasSortKeys ? QStringLiteral(", :i_ksk, :i_kin, :i_kal") : QString();
   if (m_insert.lastQuery().isEmpty() &&
-      !m_insert.prepare(QStringLiteral(
-          "insert into songs( serial, disklab, skladba, interpret, album, velkost, sekundy, track, subor)"
-          " values(:i_ser, :i_lab, :i_skl, :i_int, :i_alb, :i_vel, :i_sek, :i_trk, :i_sub)"))) {
+      !m_insert.prepare(
+          QStringLiteral("insert into songs( serial, disklab, skladba, interpret, album, velkost, "
+                         "sekundy, track, subor%1)"
+                         " values(:i_ser, :i_lab, :i_skl, :i_int, :i_alb, :i_vel, :i_sek, :i_trk, "
+                         ":i_sub%2)")
+              .arg(keyColumns, keyValues))) {
     const QString why = sqliteText(m_insert.lastError());
     m_insert = QSqlQuery(database());
     return refused(why);
   }
+  const QString title = song.skladba.left(m_textWidth);
+  const QString artist = song.interpret.left(m_textWidth);
+  const QString album = song.album.left(m_textWidth);
   m_insert.bindValue(QStringLiteral(":i_ser"), song.serial);
   m_insert.bindValue(QStringLiteral(":i_lab"), song.disklab.left(kDiskLabelWidth));
-  m_insert.bindValue(QStringLiteral(":i_skl"), song.skladba.left(m_textWidth));
-  m_insert.bindValue(QStringLiteral(":i_int"), song.interpret.left(m_textWidth));
-  m_insert.bindValue(QStringLiteral(":i_alb"), song.album.left(m_textWidth));
+  m_insert.bindValue(QStringLiteral(":i_skl"), title);
+  m_insert.bindValue(QStringLiteral(":i_int"), artist);
+  m_insert.bindValue(QStringLiteral(":i_alb"), album);
   m_insert.bindValue(QStringLiteral(":i_vel"), song.velkost);
   m_insert.bindValue(QStringLiteral(":i_sek"), song.sekundy);
   m_insert.bindValue(QStringLiteral(":i_trk"), song.track);
   m_insert.bindValue(QStringLiteral(":i_sub"), song.subor);
+  if (m_hasSortKeys) {
+    m_insert.bindValue(QStringLiteral(":i_ksk"), sortKey(title));
+    m_insert.bindValue(QStringLiteral(":i_kin"), sortKey(artist));
+    m_insert.bindValue(QStringLiteral(":i_kal"), sortKey(album));
+  }
   const bool inserted = m_insert.exec();
   const QString why = inserted ? QString() : sqliteText(m_insert.lastError());
   m_insert.finish();

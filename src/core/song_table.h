@@ -72,6 +72,8 @@ class SongTable {
   // the track column (AddTrackField adds it).
   int textWidth() const { return m_textWidth; }
   bool hasTrack() const { return m_hasTrack; }
+  // The table has the alphabetical sort key columns (core/sort_keys.h); InsertSong fills them.
+  bool hasSortKeys() const { return m_hasSortKeys; }
 
   QSqlDatabase database() const;
   // The work query; each use replaces what the previous use left in it.
@@ -134,6 +136,7 @@ class SongTable {
   bool m_recognised = false;
   int m_textWidth = kTextWidth;
   bool m_hasTrack = true;
+  bool m_hasSortKeys = false;
   QSqlQuery m_query1;
   QSqlQuery m_insert;
 };

@@ -4,11 +4,13 @@
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <memory>
 
 #include "core/core_log.h"
@@ -73,6 +75,53 @@ bool exec(QSqlQuery& query, const QString& statement) {
   return false;
 }
 
+QStringList songColumns(const QSqlDatabase& db) {
+  QSqlQuery query(db);
+  QStringList columns;
+  if (!exec(query, QStringLiteral("PRAGMA table_info(songs)"))) return columns;
+  while (query.next()) columns << query.value(1).toString().toLower();
+  return columns;
+}
+
+// Our connection's own writes make their keys as they go: a text that a statement of ours
+// changes has its key put to NULL by the file's trigger (or the statement sets it), and
+// this connection's temporary trigger makes it at once. Temporary triggers live only on
+// this connection, so no other tool ever meets sonarch_sort_key().
+bool makeConnectionTriggers(QSqlQuery& query) {
+  bool made = true;
+  QStringList anyMissing;
+  QStringList fillEach;
+  for (const char* keyed : kKeyedColumns) {
+    const QString column = QLatin1String(keyed);
+    const QString key = sortKeyColumn(column);
+    made = exec(query, QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS songs_%1_made"
+                                      " AFTER UPDATE OF %1 ON main.songs WHEN new.%1 IS NULL BEGIN"
+                                      " UPDATE songs SET %1 = sonarch_sort_key(new.%2)"
+                                      " WHERE skladba_id = new.skladba_id; END")
+                           .arg(key, column)) &&
+           made;
+    anyMissing << QStringLiteral("new.%1 IS NULL").arg(key);
+    fillEach << QStringLiteral("%1 = coalesce(%1, sonarch_sort_key(%2))").arg(key, column);
+  }
+  made =
+      exec(query, QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS songs_keys_inserted"
+                                 " AFTER INSERT ON main.songs WHEN %1 BEGIN"
+                                 " UPDATE songs SET %2 WHERE skladba_id = new.skladba_id; END")
+                      .arg(anyMissing.join(QStringLiteral(" OR ")), fillEach.join(QStringLiteral(", ")))) &&
+      made;
+  return made;
+}
+
+const QString& missingCondition() {
+  static const QString condition = [] {
+    QStringList terms;
+    for (const char* keyed : kKeyedColumns)
+      terms << sortKeyColumn(QLatin1String(keyed)) + QStringLiteral(" IS NULL");
+    return terms.join(QStringLiteral(" OR "));
+  }();
+  return condition;
+}
+
 }  // namespace
 
 QString sortKeyColumn(const QString& column) {
@@ -115,25 +164,25 @@ bool prepareSortKeys(QSqlDatabase db) {
     return false;
   }
   QSqlQuery query(db);
-  QStringList columns;
-  if (!exec(query, QStringLiteral("PRAGMA table_info(songs)"))) return false;
-  while (query.next()) columns << query.value(1).toString().toLower();
+  const QStringList columns = songColumns(db);
   QString storedCollation;
   if (query.exec(QStringLiteral("select collation from sort_key_form")) && query.next())
     storedCollation = query.value(0).toString();
   query.finish();
 
-  if (!db.transaction()) return false;
-  bool done = true;
+  bool done = db.transaction();
   for (const char* keyed : kKeyedColumns) {
+    if (!done) break;
     const QString column = QLatin1String(keyed);
     const QString key = sortKeyColumn(column);
     if (!columns.contains(key))
       done = done && exec(query, QStringLiteral("ALTER TABLE songs ADD %1 BLOB").arg(key));
     done = done && exec(query, QStringLiteral("CREATE INDEX IF NOT EXISTS songs_%1 ON songs(%1)").arg(key));
-    // Plain SQL only: a tool that changes a text leaves a NULL key for us to fill.
-    done = done && exec(query, QStringLiteral("CREATE TRIGGER IF NOT EXISTS songs_%1_changed"
-                                              " AFTER UPDATE OF %2 ON songs BEGIN"
+    // Plain SQL only: a tool that changes a text without its key leaves a NULL key for
+    // us to fill. A writer that sets the key with the text keeps it.
+    done = done && exec(query, QStringLiteral("DROP TRIGGER IF EXISTS songs_%1_changed").arg(key));
+    done = done && exec(query, QStringLiteral("CREATE TRIGGER IF NOT EXISTS songs_%1_stale"
+                                              " AFTER UPDATE OF %2 ON songs WHEN new.%1 IS old.%1 BEGIN"
                                               " UPDATE songs SET %1 = NULL WHERE skladba_id = new.skladba_id;"
                                               " END")
                                    .arg(key, column));
@@ -152,19 +201,92 @@ bool prepareSortKeys(QSqlDatabase db) {
     }
   }
   query.finish();
-  if (done) return db.commit();
-  db.rollback();
-  return false;
+  if (done) {
+    done = db.commit();
+  } else {
+    db.rollback();
+  }
+  // After the reset of the keys above: made earlier, these triggers would fill every
+  // key of the table inside that one statement.
+  if (hasSortKeyColumns(db)) done = makeConnectionTriggers(query) && done;
+  return done;
 }
 
-bool fillMissingSortKeys(QSqlDatabase db) {
+bool hasSortKeyColumns(QSqlDatabase db) {
+  const QStringList columns = songColumns(db);
+  for (const char* keyed : kKeyedColumns)
+    if (!columns.contains(sortKeyColumn(QLatin1String(keyed)))) return false;
+  return true;
+}
+
+SortKeyState sortKeyState(QSqlDatabase db) {
+  if (!hasSortKeyColumns(db)) return SortKeyState::Absent;
   QSqlQuery query(db);
-  bool filled = true;
+  for (const char* keyed : kKeyedColumns) {
+    const QString key = sortKeyColumn(QLatin1String(keyed));
+    if (!exec(query, QStringLiteral("SELECT EXISTS(SELECT 1 FROM songs WHERE %1 IS NULL)").arg(key)) ||
+        !query.next())
+      return SortKeyState::Missing;  // computing a key that exists costs time, never the order
+    if (query.value(0).toInt() != 0) return SortKeyState::Missing;
+  }
+  return SortKeyState::Complete;
+}
+
+QString sortKeyExpression(const QString& column, SortKeyState state) {
+  const QString key = sortKeyColumn(column);
+  if (key == column) return column;
+  switch (state) {
+    case SortKeyState::Complete:
+      return key;
+    case SortKeyState::Missing:
+      return QStringLiteral("coalesce(%1, sonarch_sort_key(%2))").arg(key, column);
+    case SortKeyState::Absent:
+      return QStringLiteral("sonarch_sort_key(%1)").arg(column);
+  }
+  return key;
+}
+
+QString orderingFor(const QString& orderBy, SortKeyState state) {
+  if (state == SortKeyState::Complete) return orderBy;
+  static const QRegularExpression keyColumn(QStringLiteral("\\b(skladba|interpret|album)_key\\b"));
+  QString rewritten;
+  qsizetype from = 0;
+  for (auto match = keyColumn.globalMatch(orderBy); match.hasNext();) {
+    const QRegularExpressionMatch found = match.next();
+    rewritten += orderBy.mid(from, found.capturedStart() - from);
+    rewritten += sortKeyExpression(found.captured(1), state);
+    from = found.capturedEnd();
+  }
+  return rewritten + orderBy.mid(from);
+}
+
+int countMissingSortKeys(QSqlDatabase db) {
+  // Column by column, each a count over its own index: one count of the rows missing any
+  // key would merge three index scans.
+  QSqlQuery query(db);
+  int most = 0;
+  for (const char* keyed : kKeyedColumns) {
+    const QString key = sortKeyColumn(QLatin1String(keyed));
+    if (exec(query, QStringLiteral("SELECT count(*) FROM songs WHERE %1 IS NULL").arg(key)) && query.next())
+      most = std::max(most, query.value(0).toInt());
+  }
+  return most;
+}
+
+int fillSortKeys(QSqlDatabase db, int limit) {
+  QStringList fillEach;
   for (const char* keyed : kKeyedColumns) {
     const QString column = QLatin1String(keyed);
-    filled = exec(query, QStringLiteral("UPDATE songs SET %1 = sonarch_sort_key(%2) WHERE %1 IS NULL")
-                             .arg(sortKeyColumn(column), column)) &&
-             filled;
+    fillEach << QStringLiteral("%1 = coalesce(%1, sonarch_sort_key(%2))").arg(sortKeyColumn(column), column);
   }
-  return filled;
+  QSqlQuery query(db);
+  query.prepare(QStringLiteral("UPDATE songs SET %1 WHERE skladba_id IN"
+                               " (SELECT skladba_id FROM songs WHERE %2 LIMIT :limit)")
+                    .arg(fillEach.join(QStringLiteral(", ")), missingCondition()));
+  query.bindValue(QStringLiteral(":limit"), limit);
+  if (!query.exec()) {
+    qCWarning(lcCore) << "sort keys not filled:" << query.lastError().text();
+    return -1;
+  }
+  return query.numRowsAffected();
 }

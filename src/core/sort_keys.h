@@ -10,24 +10,49 @@
 // Each sortable text column (skladba, interpret, album) has a companion column
 // <column>_key holding the collation sort key of its text as a BLOB, with a plain index;
 // BLOBs compare byte by byte, so "order by skladba_key" is the alphabetical order and
-// any SQLite tool can read, insert and update rows. Our code fills a key that is NULL:
-// rows that another tool or an older version inserted, and rows whose text changed (a
-// plain trigger puts NULL into the key of a changed text).
+// any SQLite tool can read, insert and update rows. Our connection makes a row's keys as
+// it writes the row: InsertSong binds them, and temporary triggers of our connection
+// make the key of every text that our statements change. A plain trigger in the file
+// puts NULL into the key of a text that another tool changes without its key; those
+// rows, and rows that another tool or an older version inserted, are filled in batches
+// (fillSortKeys). While some keys are missing, orderings compute them on the fly, so the
+// order never depends on whether the keys could be written.
 
 // The column that orders a text column alphabetically ("skladba" -> "skladba_key"), or
 // the column itself when it has no key.
 QString sortKeyColumn(const QString& column);
-// An ordering line with every key column replaced by its text column: for a table
-// whose keys cannot be kept (a file we may not write).
+// An ordering line with every key column replaced by its text column.
 QString withoutSortKeys(const QString& orderBy);
+
+// What a table's keys are like at the moment.
+enum class SortKeyState {
+  Complete,  // every row has its keys: orderings use the key columns and their indexes
+  Missing,   // some keys are NULL: orderings use the key where it exists, else compute it
+  Absent,    // no key columns (a file we may not write): orderings compute every key
+};
+// One index probe per key column. Needs sonarch_sort_key() on the connection for any
+// state but Complete (prepareSortKeys registers it).
+SortKeyState sortKeyState(QSqlDatabase db);
+// The expression that orders a text column in this state ("skladba" with Missing:
+// "coalesce(skladba_key, sonarch_sort_key(skladba))"); other columns stay as they are.
+QString sortKeyExpression(const QString& column, SortKeyState state);
+// An ordering line written with key columns (SortClause), rewritten for this state.
+QString orderingFor(const QString& orderBy, SortKeyState state);
 
 // The sort key of one text in the interface language's collation.
 QByteArray sortKey(const QString& text);
 
 // On our connection to a recognised song table: registers sonarch_sort_key(), adds the
-// key columns, their indexes and triggers when missing, and drops the keys made under
-// another collation. False when the file cannot take them (read-only).
+// key columns, their indexes and triggers when missing, drops the keys made under
+// another collation (left NULL for fillSortKeys, so opening stays quick), and makes the
+// connection's temporary triggers that keep the keys of its own writes. False when the
+// file cannot take them (read-only); the function is registered even then.
 bool prepareSortKeys(QSqlDatabase db);
-// Fills every NULL key; cheap when none is missing (one index probe per column).
-// False when the keys could not be written.
-bool fillMissingSortKeys(QSqlDatabase db);
+// Whether the song table has the key columns.
+bool hasSortKeyColumns(QSqlDatabase db);
+// Rows missing a key, at least: the most of any one key column (a count over its index).
+int countMissingSortKeys(QSqlDatabase db);
+// Fills the keys of at most `limit` rows that miss one, in one statement (its own
+// transaction unless one is open). The rows filled, or -1 when they could not be
+// written (another program's lock, a read-only file).
+int fillSortKeys(QSqlDatabase db, int limit);

@@ -26,7 +26,7 @@ void addFieldList(Statement& statement, const QStringList& fields, bool hasTrack
 void addOrdering(Statement& statement, const QStringList& fields, const ListingOptions& options,
                  bool allFields, const ListingSource& source) {
   auto orderOf = [&source](const QString& column) {
-    return source.sortKeys ? sortKeyColumn(column.toLower()) : column;
+    return sortKeyExpression(column.toLower(), source.sortKeys);
   };
   QStringList terms;
   if (fields.contains(kTitleField)) {

@@ -5,6 +5,7 @@
 
 #include "browse/node_filter.h"
 #include "browse/statement.h"
+#include "core/sort_keys.h"
 #include "listing/listing_options.h"
 #include "listing/listing_order.h"
 
@@ -16,9 +17,9 @@ struct ListingSource {
   FilterOptions filter;
   // The table has the track column (an older table does not: its tracks read as NULL).
   bool hasTrack = true;
-  // The text columns carry their alphabetical sort keys, all filled (fillMissingSortKeys):
-  // the listing then orders texts as the grid does; otherwise in byte order.
-  bool sortKeys = false;
+  // The state of the table's alphabetical sort keys (sortKeyState): the texts are
+  // ordered alphabetically in every state, by stored keys or by keys made on the fly.
+  SortKeyState sortKeys = SortKeyState::Absent;
 };
 
 // The column that a field of a listing names.

@@ -92,6 +92,17 @@ const QList<ProgramTextKey>& ProgramTextKeys() {
       {"eDatabaseNameNotAllowed", "Meno \"%s\" sa nedá použiť ako meno súboru databázy.",
        "new or renamed database"},
       {"eDatabaseNotCreated", "Databázu \"%s\" sa nepodarilo vytvoriť.", "new database"},
+      {"wSortKeys", "Zoraďujem skladby podľa abecedy", "wait window, sort keys of songs from other programs"},
+      {"wSortKeysProgress", "Zoradených skladieb = %d / %d", "status bar, sort keys"},
+      {"wSortKeysStopped", "Zoraďovanie prerušené po %d skladbách; zoznam je zoradený správne, ale pomalšie",
+       "status bar, sort keys"},
+      {"wDeleting", "Mažem označené skladby", "wait window, deleting marked songs"},
+      {"wDeletingProgress", "Vymazávam skladby: %d / %d", "status bar, deleting marked songs"},
+      {"wDeleteStopped", "Mazanie prerušené: vymazaných skladieb = %d z %d",
+       "status bar, deleting marked songs"},
+      {"eDeletedSome", "Vymazaných skladieb = %d, nevymazaných = %d.", "deleting marked songs"},
+      {"wChangeProgress", "Zmenených skladieb = %d", "status bar, tree editing"},
+      {"wChangeStopped", "Zmena prerušená: zapísaná je pri %d skladbách", "status bar, tree editing"},
   };
   return keys;
 }

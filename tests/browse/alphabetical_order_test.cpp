@@ -82,8 +82,69 @@ TEST(AlphabeticalOrder, RowsThatOtherToolsWriteTakeTheirPlace) {
     EXPECT_TRUE(query.exec(QStringLiteral("update songs set skladba = 'Cesta' where skladba = 'Zima'")))
         << query.lastError().text().toStdString();
   });
+  // Sorted by keys made on the fly while the stored ones are missing, then by the keys
+  // that the batches fill.
   ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, byTitle));
+  EXPECT_EQ(model.sortKeyState(), SortKeyState::Missing);
   EXPECT_EQ(titles(model), (QStringList{"Cesta", "Čaj", "Hora", "Chata"}));
+  model.close();
+  const QSqlDatabase connection = db.table->database();
+  EXPECT_EQ(countMissingSortKeys(connection), 2);
+  EXPECT_EQ(fillSortKeys(connection, 1), 1);
+  EXPECT_EQ(fillSortKeys(connection, 100), 1);
+  EXPECT_EQ(fillSortKeys(connection, 100), 0);
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, byTitle));
+  EXPECT_EQ(model.sortKeyState(), SortKeyState::Complete);
+  EXPECT_EQ(titles(model), (QStringList{"Cesta", "Čaj", "Hora", "Chata"}));
+}
+
+TEST(AlphabeticalOrder, OurOwnWritesMakeTheirKeysAtOnce) {
+  BrowseFixture db;
+  db.add("Zoe", "Zima", "b", "CD", 1, "E:\\a.mp3");
+  db.add("Čechomor", "Čaj", "b", "CD", 1, "E:\\b.mp3");
+  const QSqlDatabase connection = db.table->database();
+  EXPECT_EQ(sortKeyState(connection), SortKeyState::Complete);
+  // Any statement of our connection that changes a text, keys or not in it.
+  QSqlQuery query(connection);
+  ASSERT_TRUE(query.exec(QStringLiteral("update songs set skladba = 'Cesta' where skladba = 'Zima'")));
+  ASSERT_TRUE(
+      query.exec(QStringLiteral("insert into songs(serial, disklab, skladba, interpret, album, subor)"
+                                " values(1, 'CD', 'Chata', 'Hudba', 'b', 'E:\\d.mp3')")));
+  EXPECT_EQ(sortKeyState(connection), SortKeyState::Complete);
+  ASSERT_TRUE(query.exec(QStringLiteral("select skladba_key = sonarch_sort_key(skladba) from songs"
+                                        " where skladba = 'Cesta'")) &&
+              query.next());
+  EXPECT_TRUE(query.value(0).toBool());
+  query.finish();
+
+  SongListModel model;
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, sortedBy("skladba", SortMarker::Up)));
+  EXPECT_EQ(titles(model), (QStringList{"Cesta", "Čaj", "Chata"}));
+}
+
+TEST(AlphabeticalOrder, AnotherProgramsWriteLockLeavesTheOrderAsItIs) {
+  BrowseFixture db;
+  db.add("a", "Zima", "b", "CD", 1, "E:\\a.mp3");
+  withPlainConnection(db.path, [](QSqlQuery& query) {
+    ASSERT_TRUE(
+        query.exec(QStringLiteral("insert into songs(serial, disklab, skladba, interpret, album, subor)"
+                                  " values(1, 'CD', 'Čaj', 'a', 'b', 'E:\\d.mp3')")));
+  });
+  {
+    // The other program holds an uncommitted change while the list opens.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+    other.setDatabaseName(db.path);
+    ASSERT_TRUE(other.open());
+    QSqlQuery lock(other);
+    ASSERT_TRUE(lock.exec(QStringLiteral("begin immediate")));
+    ASSERT_TRUE(lock.exec(QStringLiteral("update songs set disklab = 'CD2'")));
+    SongListModel model;
+    ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, sortedBy("skladba", SortMarker::Up)));
+    EXPECT_EQ(titles(model), (QStringList{"Čaj", "Zima"}));
+    model.close();
+    ASSERT_TRUE(lock.exec(QStringLiteral("rollback")));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("locker"));
 }
 
 TEST(AlphabeticalOrder, OrderingLinesNameTheKeysOfTextColumnsOnly) {
@@ -91,6 +152,14 @@ TEST(AlphabeticalOrder, OrderingLinesNameTheKeysOfTextColumnsOnly) {
   EXPECT_EQ(sortKeyColumn(QStringLiteral("sekundy")), QStringLiteral("sekundy"));
   EXPECT_EQ(withoutSortKeys(QStringLiteral(" order by track DESC, skladba_key ASC, album_key DESC")),
             QStringLiteral(" order by track DESC, skladba ASC, album DESC"));
+  const QString ordering = QStringLiteral(" order by track DESC, skladba_key ASC, album_key DESC");
+  EXPECT_EQ(orderingFor(ordering, SortKeyState::Complete), ordering);
+  EXPECT_EQ(orderingFor(ordering, SortKeyState::Missing),
+            QStringLiteral(" order by track DESC, coalesce(skladba_key, sonarch_sort_key(skladba)) ASC,"
+                           " coalesce(album_key, sonarch_sort_key(album)) DESC"));
+  EXPECT_EQ(
+      orderingFor(ordering, SortKeyState::Absent),
+      QStringLiteral(" order by track DESC, sonarch_sort_key(skladba) ASC, sonarch_sort_key(album) DESC"));
   EXPECT_LT(sortKey(QStringLiteral("Ľalia")), sortKey(QStringLiteral("Lúka")));
   EXPECT_LT(sortKey(QStringLiteral("Zima")), sortKey(QStringLiteral("Žaba")));
 }

@@ -5,8 +5,10 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include "browse/song_batches.h"
 #include "browse/song_list_model.h"
 #include "browse_fixture.h"
+#include "core/long_command.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -54,20 +56,48 @@ TEST(SongGrid, SongPathAndDeletingMarkedSongs) {
   model.setMarked(0, true);
   model.setMarked(2, true);
   EXPECT_EQ(model.markedIds(), (QList<int>{a, c}));
-  EXPECT_EQ(DeleteMarkedSongs(*db.table, model.markedIds()), 2);
+  const BatchedChange first = DeleteMarkedSongs(*db.table, model.markedIds());
+  EXPECT_EQ(first.changed, 2);
+  EXPECT_EQ(first.failed, 0);
   ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, QString()));
   EXPECT_EQ(model.songCount(), 1);
   EXPECT_EQ(model.songId(0), b);
   EXPECT_EQ(model.markedCount(), 0);
 
-  // A song that the table refuses to delete stays; the others still go.
+  // A song that the table refuses to delete stays, and so does a song that is gone
+  // already: both are counted as failed; the others still go.
   ASSERT_TRUE(
       QSqlQuery(db.table->database())
           .exec(QStringLiteral("create trigger refuse before delete on songs when old.skladba = 'keep'"
                                " begin select raise(abort, 'kept'); end")));
   const int kept = db.add("K", "keep", "X", "CD", 77, "D:\\x\\k.mp3");
-  EXPECT_EQ(DeleteMarkedSongs(*db.table, {kept, b}), 1);
+  const BatchedChange refused = DeleteMarkedSongs(*db.table, {kept, b, a});
+  EXPECT_EQ(refused.changed, 1);
+  EXPECT_EQ(refused.failed, 2);
+  EXPECT_TRUE(refused.error.contains(QStringLiteral("kept"))) << refused.error.toStdString();
   EXPECT_EQ(db.table->CountSongs(), 1);
+}
+
+TEST(SongGrid, StoppedDeletionKeepsTheBatchesCommittedBeforeIt) {
+  BrowseFixture db;
+  QList<int> ids;
+  {
+    ScopedTransaction batch(*db.table);
+    for (int i = 0; i < 5000; ++i) ids << db.add("A", "a", "X", "CD", 77, "D:\\a.mp3");
+    ASSERT_TRUE(batch.commit());
+  }
+  LongCommand::Hooks hooks;
+  LongCommand* running = nullptr;
+  hooks.progress = [&running](int done) {
+    if (done >= 2000) running->requestAbort();
+  };
+  LongCommand command(hooks);
+  running = &command;
+  const BatchedChange result = DeleteMarkedSongs(*db.table, ids, &command);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_GT(result.changed, 0);
+  EXPECT_EQ(result.failed, 0);
+  EXPECT_EQ(db.table->CountSongs(), 5000 - result.changed);
 }
 
 TEST(UpdateCommands, StatesFollowTheList) {

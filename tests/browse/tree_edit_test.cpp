@@ -125,6 +125,30 @@ TEST_F(TreeEditTest, AFailedChangeLeavesEveryRowAsItWas) {
   EXPECT_FALSE(table->inTransaction());
 }
 
+TEST_F(TreeEditTest, AStoppedRenameKeepsTheBatchesWrittenAndTheirSortKeys) {
+  {
+    ScopedTransaction batch(*table);
+    for (int i = 0; i < 5000; ++i) add("Qeen", "Song", "Best", "CD07", 1, "E:\\a.mp3");
+    ASSERT_TRUE(batch.commit());
+  }
+  LongCommand::Hooks hooks;
+  LongCommand* running = nullptr;
+  hooks.progress = [&running](int) { running->requestAbort(); };
+  LongCommand command(hooks);
+  running = &command;
+  const NodeRenameOutcome outcome =
+      RenameLevelNode(*table, node({{'I', "Qeen"}}), QStringLiteral("Queen"), FilterOptions(), &command);
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(outcome.refusal, Refusal::None);
+  EXPECT_GT(outcome.renamed, 0);
+  EXPECT_LT(outcome.renamed, 5000);
+  QSqlQuery query(table->database());
+  ASSERT_TRUE(query.exec(QStringLiteral("select count(*) from songs where interpret = 'Queen'"
+                                        " and interpret_key = sonarch_sort_key('Queen')")) &&
+              query.next());
+  EXPECT_EQ(query.value(0).toInt(), outcome.renamed);
+}
+
 TEST_F(TreeEditTest, ReassigningGivesTheChosenSongsTheColumnOfTheDrop) {
   const int a = add("Queen", "One Vision", "Best", "CD07", 1, "E:\\a.mp3");
   add("Queen", "Innuendo", "Best", "CD07", 1, "E:\\b.mp3");

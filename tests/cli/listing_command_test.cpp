@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <csignal>
 
 #include "core/song_table.h"
@@ -190,3 +192,30 @@ TEST_F(ListingCommand, ASignalStopsTheListingWithItsTotalsWritten) {
 }
 
 }  // namespace
+
+TEST_F(ListingCommand, AnotherProgramsWriteLockKeepsTheAlphabeticalOrder) {
+  const QString path = folder.dataFolder() + QStringLiteral("/Rock.db");
+  {
+    // Another tool's rows, without sort keys, and an uncommitted change of its own while
+    // the listing runs.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(path);
+    ASSERT_TRUE(other.open());
+    QSqlQuery query(other);
+    ASSERT_TRUE(
+        query.exec(QStringLiteral("insert into songs(serial, disklab, skladba, interpret, album, subor)"
+                                  " values(7, 'CD07', 'Čaj', 'Čechomor', 'Dych', 'E:\\b.mp3')")));
+    ASSERT_TRUE(
+        query.exec(QStringLiteral("insert into songs(serial, disklab, skladba, interpret, album, subor)"
+                                  " values(7, 'CD07', 'Hora', 'Chinaski', 'Les', 'E:\\c.mp3')")));
+    ASSERT_TRUE(query.exec(QStringLiteral("begin immediate")));
+    ASSERT_TRUE(query.exec(QStringLiteral("update songs set disklab = 'CD08'")));
+    const ListingRun listing = run({"--format", "txt", "--arrangement", "1", "--options", "number", "-"});
+    EXPECT_EQ(listing.status, 0) << listing.err.toStdString();
+    EXPECT_EQ(filledLines(listing.out),
+              QStringList({"1. Abba - SOS", "2. Čechomor - Čaj", "3. Chinaski - Hora", "4. Queen - Bicycle",
+                           "5. Queen - One Vision"}));
+    ASSERT_TRUE(query.exec(QStringLiteral("rollback")));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("other"));
+}

@@ -39,14 +39,16 @@ TEST(ListingWriter, FlatLinesArePaddedInCharactersAndNumberedToTheWidthOfTheCoun
   ASSERT_EQ(lines.size(), 120);
   const auto padded = [](const QString& text) { return text + QString(31 - text.size(), QLatin1Char(' ')); };
   // Artist, title and album, each padded to 31 characters whatever their bytes, then
-  // size and length right-aligned; the numbers take the width of 120.
-  EXPECT_EQ(lines.at(6), QStringLiteral("   7. ") + padded(QStringLiteral("Queen")) + QStringLiteral(" - ") +
+  // size and length right-aligned; the numbers take the width of 120. Č sorts before Q.
+  EXPECT_EQ(lines.at(0), QStringLiteral("   1. ") + padded(QStringLiteral("Čierna Ľalia")) +
+                             QStringLiteral(" - ") + padded(QStringLiteral("Pieseň")) + QStringLiteral(" - ") +
+                             padded(QStringLiteral("Ábum")) + QStringLiteral("   3561 kB01:02:05"));
+  EXPECT_EQ(lines.at(7), QStringLiteral("   8. ") + padded(QStringLiteral("Queen")) + QStringLiteral(" - ") +
                              padded(QStringLiteral("Song 007")) + QStringLiteral(" - ") +
                              padded(QStringLiteral("Best")) + QStringLiteral("   4000 kB   03:20"));
-  EXPECT_EQ(lines.at(119), QStringLiteral(" 120. ") + padded(QStringLiteral("Čierna Ľalia")) +
-                               QStringLiteral(" - ") + padded(QStringLiteral("Pieseň")) +
-                               QStringLiteral(" - ") + padded(QStringLiteral("Ábum")) +
-                               QStringLiteral("   3561 kB01:02:05"));
+  EXPECT_EQ(lines.at(119), QStringLiteral(" 120. ") + padded(QStringLiteral("Queen")) + QStringLiteral(" - ") +
+                               padded(QStringLiteral("Song 119")) + QStringLiteral(" - ") +
+                               padded(QStringLiteral("Best")) + QStringLiteral("   4000 kB   03:20"));
   EXPECT_EQ(table.last.songs, 120);
 }
 
@@ -190,12 +192,13 @@ TEST(ListingWriter, UnderASearchTheStatementsHoldOneWhereJoinedWithAnd) {
   EXPECT_EQ(
       outer.text().simplified(),
       QStringLiteral("select distinct Interpret , Album from songs where upper(interpret) like upper(:s_int) "
-                     "escape '\\' and upper(album) like upper(:s_alb) escape '\\' order by Interpret asc , "
-                     "Album asc"));
+                     "escape '\\' and upper(album) like upper(:s_alb) escape '\\' order by "
+                     "sonarch_sort_key(interpret) asc , sonarch_sort_key(album) asc"));
   EXPECT_EQ(inner.text().simplified(),
             QStringLiteral("select track, skladba, velkost, sekundy from songs where upper(interpret) like "
                            "upper(:s_int) escape '\\' and upper(album) like upper(:s_alb) escape '\\' and "
-                           "Interpret is :Interpret and Album is :Album order by track asc , Skladba asc"));
+                           "Interpret is :Interpret and Album is :Album order by track asc , "
+                           "sonarch_sort_key(skladba) asc"));
 
   // The search narrows the listing itself.
   ListingTable table({{"Abba", "SOS", "x1"}, {"Queen", "Bicycle", "x2"}, {"Abba", "Waterloo", "Y"}});
@@ -247,14 +250,18 @@ TEST(ListingWriter, WithSortKeysTextsFollowTheAlphabetNotTheirBytes) {
       {QStringLiteral("Sen"), QStringLiteral("Cesta"), QStringLiteral("A"), 1000, 60},
       {QStringLiteral("Zoe"), QStringLiteral("Dom"), QStringLiteral("A"), 1000, 60},
   });
-  ListingRequest request = ListingTable::request(0);
-  ASSERT_TRUE(fillMissingSortKeys(table.table->database()));
-  request.source.sortKeys = true;
-  QStringList artists;
-  for (const QString& line : linesOf(table.write(request)))
-    artists << line.section(QLatin1Char('.'), 1).trimmed().section(QLatin1Char(' '), 0, 0);
-  EXPECT_EQ(artists, (QStringList{QStringLiteral("Sen"), QStringLiteral("Šarkan"),
-                                  QStringLiteral("Tublatanka"), QStringLiteral("Zoe")}));
+  // Stored keys, keys made on the fly for rows that miss them, and a table without key
+  // columns all give the one alphabetical order.
+  for (const SortKeyState state : {SortKeyState::Complete, SortKeyState::Missing, SortKeyState::Absent}) {
+    ListingRequest request = ListingTable::request(0);
+    request.source.sortKeys = state;
+    QStringList artists;
+    for (const QString& line : linesOf(table.write(request)))
+      artists << line.section(QLatin1Char('.'), 1).trimmed().section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(artists, (QStringList{QStringLiteral("Sen"), QStringLiteral("Šarkan"),
+                                    QStringLiteral("Tublatanka"), QStringLiteral("Zoe")}))
+        << int(state);
+  }
 }
 
 }  // namespace

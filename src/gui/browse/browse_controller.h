@@ -12,6 +12,7 @@ class Catalogue;
 class CommandRegistry;
 class CurrentDrives;
 class Dialogs;
+class LongCommandRunner;
 class QMainWindow;
 class QTreeWidgetItem;
 class SongListModel;
@@ -36,6 +37,9 @@ class BrowseController : public QObject {
 
   // Creates the song list and wires the tree's, the grid's and the search commands.
   void setup(TSearchForm* searchForm);
+  // The runner of long commands (deleting marked songs, filling sort keys); without
+  // one they run on the window thread at once.
+  void setRunner(LongCommandRunner* runner) { m_runner = runner; }
 
   // The tree's pictures: the strip "STROM", twelve 16x16 images, white transparent.
   QList<QIcon> TreeImages;
@@ -116,6 +120,9 @@ class BrowseController : public QObject {
   void SBarMouseMove(int x);
   void FormActivate();
   void updateMarkCommands();
+  // Fills the sort keys that rows written by another tool lack, after the list shows.
+  void fillSortKeysLater();
+  void fillSortKeys();
   Dialogs& dialogs();
 
   QMainWindow& m_window;
@@ -124,4 +131,7 @@ class BrowseController : public QObject {
   CurrentDrives& m_drives;
   CommandRegistry& m_commands;
   TSearchForm* m_searchForm = nullptr;
+  LongCommandRunner* m_runner = nullptr;
+  bool m_fillScheduled = false;
+  QString m_sortKeysStoppedFor;
 };

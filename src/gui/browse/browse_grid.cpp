@@ -8,7 +8,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -16,11 +18,15 @@
 #include "browse/duplicate_songs.h"
 #include "browse/grid_design.h"
 #include "browse/node_filter.h"
+#include "browse/song_batches.h"
 #include "browse/song_grid.h"
 #include "browse/song_list_model.h"
 #include "browse/sort_columns.h"
 #include "core/catalogue.h"
 #include "core/dialogs.h"
+#include "core/long_command.h"
+#include "core/song_table.h"
+#include "core/sort_keys.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/grid_columns.h"
 #include "gui/browse/grid_headers.h"
@@ -32,6 +38,7 @@
 #include "gui/core/current_drives.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/hints.h"
+#include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
 #include "import/volumes.h"
@@ -185,6 +192,84 @@ void BrowseController::mainQOpened() {
   else
     ShowCurrentSong();
   UpdateCommands();
+  if (mainQ->sortKeyState() == SortKeyState::Missing) fillSortKeysLater();
+}
+
+namespace {
+
+// Rows per statement of the sort-key fill: a few tens of milliseconds each.
+constexpr int kSortKeyBatch = 2000;
+
+}  // namespace
+
+void BrowseController::fillSortKeysLater() {
+  // A fill that the user stopped starts again only for another database.
+  if (m_fillScheduled || m_catalogue.CurrentTable() == m_sortKeysStoppedFor) return;
+  m_fillScheduled = true;
+  // After the rows show: the list is sorted rightly meanwhile, by keys made on the fly.
+  QTimer::singleShot(0, this, [this] {
+    m_fillScheduled = false;
+    if (m_runner)
+      m_runner->whenIdle(QStringLiteral("FillSortKeys"), [this] { fillSortKeys(); });
+    else
+      fillSortKeys();
+  });
+}
+
+void BrowseController::fillSortKeys() {
+  const std::shared_ptr<SongTable> table = m_catalogue.sharedTable();
+  if (!table || !table->hasSortKeys()) return;
+  const QSqlDatabase db = table->database();
+  // Another program's lock is not waited for: the list stays sorted by keys made on the
+  // fly, and the next opening tries again.
+  QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+  struct BusyTimeout {
+    QSqlDatabase db;
+    ~BusyTimeout() {
+      QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(SongTable::kBusyTimeoutMs));
+    }
+  } busyTimeout{db};
+  // A few rows (another tool added a song) are filled at once, without a wait window.
+  int filled = ::fillSortKeys(db, kSortKeyBatch);
+  if (filled < 0) {
+    qCInfo(lcGui) << "sort keys of" << table->filePath() << "left for later";
+    return;
+  }
+  bool stopped = false;
+  if (filled == kSortKeyBatch) {
+    const int missing = filled + countMissingSortKeys(db);
+    const MessageTexts& texts = m_catalogue.texts();
+    LongCommandDisplay display;
+    display.waitText = texts.OwnText("wSortKeys");
+    display.progressText = [&texts, missing](int done) {
+      return texts.OwnText("wSortKeysProgress", {done, missing});
+    };
+    auto work = [&](LongCommand& command) {
+      command.reportProgress(filled);
+      int batch = kSortKeyBatch;
+      while (batch == kSortKeyBatch && !command.aborted()) {
+        batch = ::fillSortKeys(db, kSortKeyBatch);
+        if (batch > 0) filled += batch;
+        command.reportProgress(filled);
+      }
+      stopped = command.aborted() || batch < 0;
+    };
+    if (m_runner) {
+      if (!m_runner->run(QStringLiteral("FillSortKeys"), display, work)) return;
+    } else {
+      LongCommand command;
+      work(command);
+    }
+  }
+  qCInfo(lcGui) << "sort keys of" << filled << "songs of" << table->filePath() << "filled"
+                << (stopped ? "(stopped)" : "");
+  if (stopped) {
+    m_sortKeysStoppedFor = m_catalogue.CurrentTable();
+    m_frame.SBar->setPanelText(kHintPanel, m_catalogue.texts().OwnText("wSortKeysStopped", {filled}));
+    return;
+  }
+  // Ordered by the stored keys now, with their indexes.
+  if (table == m_catalogue.sharedTable()) OpenSongList();
 }
 
 void BrowseController::mainQAfterClose() {
@@ -256,12 +341,37 @@ void BrowseController::DeleteMarkedSongs() {
   SongTable* table = m_catalogue.table();
   if (!table) return;
   const QList<int> ids = mainQ->markedIds();
-  if (::DeleteMarkedSongs(*table, ids) < 0) {
-    qCWarning(lcGui) << "deleting" << ids.size() << "marked songs from" << table->filePath() << "failed";
-    ShowError(m_catalogue, m_catalogue.texts().OwnText("eNotDeleted"));
+  // The list lets go of its rows before they go; it opens again afterwards.
+  mainQ->close();
+  const MessageTexts& texts = m_catalogue.texts();
+  BatchedChange result;
+  auto work = [&](LongCommand& command) { result = ::DeleteMarkedSongs(*table, ids, &command); };
+  if (m_runner) {
+    LongCommandDisplay display;
+    display.waitText = texts.OwnText("wDeleting");
+    display.progressText = [&texts, total = int(ids.size())](int done) {
+      return texts.OwnText("wDeletingProgress", {done, total});
+    };
+    if (!m_runner->run(QStringLiteral("DeleteMarkedSongs"), display, work)) {
+      OpenSongList();
+      return;
+    }
+  } else {
+    LongCommand command;
+    work(command);
   }
+  qCInfo(lcGui) << "deleted" << result.changed << "of" << ids.size() << "marked songs from"
+                << table->filePath() << "failed" << result.failed << (result.stopped ? "(stopped)" : "");
   OpenSongList();
   UpdateCommands();
+  if (result.stopped)
+    m_frame.SBar->setPanelText(kHintPanel,
+                               texts.OwnText("wDeleteStopped", {result.changed, int(ids.size())}));
+  if (result.failed > 0) {
+    ShowError(m_catalogue, texts.OwnText("eNotDeleted") + QLatin1Char('\n') +
+                               texts.OwnText("eDeletedSome", {result.changed, result.failed}) +
+                               (result.error.isEmpty() ? QString() : QLatin1Char('\n') + result.error));
+  }
 }
 
 void BrowseController::miVymOznClick() {

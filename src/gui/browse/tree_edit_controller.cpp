@@ -129,6 +129,24 @@ void TreeEditController::setup() {
   emit m_frame.TreePM->aboutToShow();
 }
 
+bool TreeEditController::runChange(const QString& name, const std::function<void(LongCommand&)>& work,
+                                   bool* stopped) {
+  const MessageTexts& texts = m_catalogue.texts();
+  LongCommandDisplay display;
+  display.waitText = texts.MessageText(kWritingChange);
+  display.progressText = [&texts](int done) { return texts.OwnText("wChangeProgress", {done}); };
+  int done = 0;
+  bool aborted = false;
+  const bool ran = m_runner.run(name, display, [&](LongCommand& command) {
+    work(command);
+    done = command.progress();
+    aborted = command.aborted();
+  });
+  if (aborted) showPanel(texts.OwnText("wChangeStopped", {done}));
+  if (stopped) *stopped = aborted;
+  return ran;
+}
+
 void TreeEditController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kMessagePanel, text); }
 
 void TreeEditController::warn(const QString& text) {
@@ -206,8 +224,18 @@ void TreeEditController::renameLevelNode(QTreeWidgetItem* node, const QString& n
   }
   m_browse.mainQ->close();
   using Refusal = NodeRenameOutcome::Refusal;
-  const NodeRenameOutcome outcome =
-      RenameLevelNode(*table, NodePathOf(node), newText, m_browse.CurrentFilterOptions());
+  NodeRenameOutcome outcome;
+  outcome.refusal = Refusal::Failed;
+  runChange(QStringLiteral("RenameLevelNode"), [&](LongCommand& command) {
+    outcome = RenameLevelNode(*table, NodePathOf(node), newText, m_browse.CurrentFilterOptions(), &command);
+  });
+  if (outcome.stopped) {
+    // Some songs bear the new name, some the old: the node's level is read anew.
+    if (QTreeWidgetItem* parent = node->parent()) m_browse.ExpandNode(parent, NodeKind::None);
+    m_browse.OpenSongList();
+    showPanel(m_catalogue.texts().OwnText("wChangeStopped", {outcome.renamed}));
+    return;
+  }
   if (outcome.refusal == Refusal::DiskNameTaken) {
     warn(m_catalogue.texts().MessageText(kDiskNameTaken));
   } else if (outcome.refusal == Refusal::Failed) {
@@ -273,9 +301,16 @@ void TreeEditController::tmiVymazClick() {
     }
   } else {
     SongTable* table = m_catalogue.table();
-    const TreeEditResult deleted =
-        table ? ::DeleteNodeSongs(*table, NodePathOf(node), m_browse.CurrentFilterOptions())
-              : TreeEditResult{false, 0, m_catalogue.texts().MessageText(1)};
+    TreeEditResult deleted{false, 0, m_catalogue.texts().MessageText(1)};
+    if (table) {
+      runChange(QStringLiteral("DeleteNodeSongs"), [&](LongCommand& command) {
+        deleted = ::DeleteNodeSongs(*table, NodePathOf(node), m_browse.CurrentFilterOptions(), &command);
+      });
+    }
+    if (deleted.stopped) {
+      m_browse.OpenSongList();
+      return;
+    }
     if (!deleted) {
       ShowError(m_catalogue, m_catalogue.texts().OwnText("eChangeFailed", {deleted.error}));
       m_browse.OpenSongList();
@@ -310,13 +345,12 @@ void TreeEditController::TreeDragDrop(DragSource from, QTreeWidgetItem* target, 
   if (from == DragSource::Grid && ids.isEmpty()) return;
   const DropAction action = TreeDropAction(from, dropPlace(target));
   if (action.kind == DropAction::Kind::Nothing) return;
-  showPanel(m_catalogue.texts().MessageText(kWritingChange));
-  struct Ending {
-    TreeEditController* controller;
-    ~Ending() { controller->showPanel(QString()); }
-  } ending{this};
-
   if (action.kind == DropAction::Kind::CopyToDatabase) {
+    showPanel(m_catalogue.texts().MessageText(kWritingChange));
+    struct Ending {
+      TreeEditController* controller;
+      ~Ending() { controller->showPanel(QString()); }
+    } ending{this};
     copyToDatabase(from, target, ids);
     return;
   }
@@ -326,15 +360,29 @@ void TreeEditController::TreeDragDrop(DragSource from, QTreeWidgetItem* target, 
     return;
   }
   if (action.kind == DropAction::Kind::ReassignSongs) {
-    const TreeEditResult result = ReassignSongs(*table, action.newName, action.column, ids);
+    TreeEditResult result{false, 0, m_catalogue.texts().MessageText(1)};
+    m_browse.mainQ->close();
+    runChange(QStringLiteral("ReassignSongs"), [&](LongCommand& command) {
+      result = ReassignSongs(*table, action.newName, action.column, ids, &command);
+    });
     if (!result) ShowError(m_catalogue, m_catalogue.texts().OwnText("eChangeFailed", {result.error}));
     m_browse.OpenSongList();
     return;
   }
   QTreeWidgetItem* source = m_browse.SelectedNode();
   m_browse.mainQ->close();
-  const TreeEditResult result = RenameNodeSongs(*table, action.newName, action.column, NodePathOf(source),
-                                                m_browse.CurrentFilterOptions());
+  TreeEditResult result{false, 0, m_catalogue.texts().MessageText(1)};
+  runChange(QStringLiteral("RenameNodeSongs"), [&](LongCommand& command) {
+    result = RenameNodeSongs(*table, action.newName, action.column, NodePathOf(source),
+                             m_browse.CurrentFilterOptions(), &command);
+  });
+  if (result.stopped) {
+    // Some songs of the node bear the new name, some the old: both nodes are read anew.
+    m_browse.ExpandNode(target, NodeKind::None);
+    m_browse.OpenSongList();
+    showPanel(m_catalogue.texts().OwnText("wChangeStopped", {result.changed}));
+    return;
+  }
   if (!result) {
     ShowError(m_catalogue, m_catalogue.texts().OwnText("eChangeFailed", {result.error}));
     m_browse.OpenSongList();

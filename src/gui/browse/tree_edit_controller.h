@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "browse/tree_edit.h"
 #include "gui/core/job_controller.h"
@@ -49,4 +50,7 @@ class TreeEditController : public JobController {
   void deleteNode(QTreeWidgetItem* node);
   void warn(const QString& text);
   void showPanel(const QString& text);
+  // Runs a change of songs through the runner, with the wait window and the count of
+  // songs changed; a stop is said on the status bar. False when another command runs.
+  bool runChange(const QString& name, const std::function<void(LongCommand&)>& work, bool* stopped = nullptr);
 };

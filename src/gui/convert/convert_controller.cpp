@@ -168,7 +168,6 @@ ConvertResult ConvertController::runConversion(const QString& path, OldForm form
   struct CleanUp {
     ConvertController* controller;
     ~CleanUp() {
-      controller->showPanel(QString());
       controller->m_browse.OpenSongList();
       controller->m_browse.UpdateCommands();
     }
@@ -179,22 +178,21 @@ ConvertResult ConvertController::runConversion(const QString& path, OldForm form
     result.error = m_catalogue.tableError();
     return result;
   }
-  m_runner.run(
-      QStringLiteral("convert"),
-      [this](int done) { showPanel(m_catalogue.texts().MessageText(kImportedCount, done)); },
-      [&](LongCommand& command) {
-        const DiskNameFile diskNames(form == OldForm::Version1 ? path : QString());
-        ParadoxTable old(path);
-        if (!old.open()) {
-          result.error = old.error();
-          return;
-        }
-        if (codePage != old.codePage()) old.chooseCodePage(codePage);
-        ConvertHooks hooks;
-        hooks.progress = [&command](int converted) { command.reportProgress(converted); };
-        hooks.keepAlive = [&command] { command.keepAlive(); };
-        hooks.aborted = [&command] { return command.aborted(); };
-        result = ConvertOldTable(old, form, diskNames, *table, hooks);
-      });
+  LongCommandDisplay display;
+  display.progressText = [this](int done) { return m_catalogue.texts().MessageText(kImportedCount, done); };
+  m_runner.run(QStringLiteral("convert"), display, [&](LongCommand& command) {
+    const DiskNameFile diskNames(form == OldForm::Version1 ? path : QString());
+    ParadoxTable old(path);
+    if (!old.open()) {
+      result.error = old.error();
+      return;
+    }
+    if (codePage != old.codePage()) old.chooseCodePage(codePage);
+    ConvertHooks hooks;
+    hooks.progress = [&command](int converted) { command.reportProgress(converted); };
+    hooks.keepAlive = [&command] { command.keepAlive(); };
+    hooks.aborted = [&command] { return command.aborted(); };
+    result = ConvertOldTable(old, form, diskNames, *table, hooks);
+  });
   return result;
 }

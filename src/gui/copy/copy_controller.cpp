@@ -83,26 +83,16 @@ void CopyController::copy() {
   QWidget* mainWindow = m_frame.Tree->window();
   CopySummary summary;
   {
-    // The copy window, the main window and the runner's wait window come back as they
-    // were in every case.
+    // The copy window comes back as it was in every case; the runner puts back the rest.
     struct Restore {
       TWaitProgrForm* form;
-      QWidget* mainWindow;
-      LongCommandRunner& runner;
-      TWaitForm* waitForm;
-      ~Restore() {
-        form->FinishCopying();
-        mainWindow->setEnabled(true);
-        runner.setWaitForm(waitForm);
-      }
-    } restore{m_form, mainWindow, m_runner, m_waitForm};
+      ~Restore() { form->FinishCopying(); }
+    } restore{m_form};
     m_form->StartCopying();
     m_form->ProgressBar1->setMaximum(int(songs->size()));
     m_form->ProgressBar1->setValue(0);
     m_form->show();
     m_form->activateWindow();
-    mainWindow->setEnabled(false);
-    m_runner.setWaitForm(nullptr);  // the copy window shows the progress and stops the copy
 
     CopyHooks hooks;
     hooks.locate = [this, &drives](const CopySong& song) {
@@ -115,9 +105,14 @@ void CopyController::copy() {
                                                        Dialogs::Icon::Information);
     };
     hooks.showFile = [this](const QString& name) { m_form->Label1->setText(name); };
-    const bool ran = m_runner.run(
-        QStringLiteral("copy"), [this](int done) { m_form->ProgressBar1->setValue(done); },
-        [&](LongCommand& command) { summary = copySongs(*songs, options, hooks, command); });
+    // The copy window shows the progress and stops the copy; the main window waits.
+    LongCommandDisplay display;
+    display.startedFrom = mainWindow;
+    display.waitWindow = false;
+    display.showProgress = [this](int done) { m_form->ProgressBar1->setValue(done); };
+    const bool ran = m_runner.run(QStringLiteral("copy"), display, [&](LongCommand& command) {
+      summary = copySongs(*songs, options, hooks, command);
+    });
     if (!ran) return;
   }
   qCInfo(lcGui) << "copy into" << options.target << ": copied" << summary.copied << "existing"

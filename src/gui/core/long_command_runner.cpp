@@ -1,7 +1,10 @@
 #include "gui/core/long_command_runner.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include "core/long_command.h"
 #include "gui/core/command_registry.h"
@@ -42,6 +45,58 @@ bool LongCommandRunner::run(const QString& name, const std::function<void(int do
   qCInfo(lcGui) << "long command" << name << (command.aborted() ? "stopped" : "ended") << "at"
                 << command.progress();
   return true;
+}
+
+bool LongCommandRunner::run(const QString& name, const LongCommandDisplay& display,
+                            const std::function<void(LongCommand&)>& work) {
+  if (m_running) {
+    qCWarning(lcGui) << "long command" << name << "refused: another one runs";
+    return false;
+  }
+  // Put back in every case, also when work throws.
+  struct Restore {
+    LongCommandRunner* runner = nullptr;
+    TWaitForm* ownWait = nullptr;
+    QPointer<TWaitForm> wait;
+    QString waitText;
+    Qt::WindowModality modality = Qt::NonModal;
+    QPointer<QWidget> startedFrom;
+    bool startedFromEnabled = true;
+    std::function<void(const QString&)> statusPanel;
+    bool showedProgress = false;
+    ~Restore() {
+      runner->m_waitForm = ownWait;
+      if (wait) {
+        wait->LabSprava->setText(waitText);
+        wait->setWindowModality(modality);
+      }
+      if (startedFrom) startedFrom->setEnabled(startedFromEnabled);
+      if (showedProgress && statusPanel) statusPanel(QString());
+    }
+  } restore;
+  restore.runner = this;
+  restore.ownWait = m_waitForm;
+  if (!display.waitWindow) m_waitForm = nullptr;
+  if (m_waitForm) {
+    restore.wait = m_waitForm;
+    restore.waitText = m_waitForm->LabSprava->text();
+    restore.modality = m_waitForm->windowModality();
+    if (!display.waitText.isEmpty()) m_waitForm->LabSprava->setText(display.waitText);
+    if (display.startedFrom) m_waitForm->setWindowModality(Qt::ApplicationModal);
+  }
+  if (display.startedFrom) {
+    restore.startedFrom = display.startedFrom;
+    restore.startedFromEnabled = display.startedFrom->isEnabled();
+    display.startedFrom->setEnabled(false);
+  }
+  restore.statusPanel = m_statusPanel;
+  restore.showedProgress = bool(display.progressText) && bool(m_statusPanel);
+  const bool showText = restore.showedProgress;
+  std::function<void(int)> showProgress = [this, showText, display](int done) {
+    if (showText && m_statusPanel) m_statusPanel(display.progressText(done));
+    if (display.showProgress) display.showProgress(done);
+  };
+  return run(name, showProgress, work);
 }
 
 void LongCommandRunner::end() {

@@ -7,7 +7,24 @@
 
 class CommandRegistry;
 class LongCommand;
+class QWidget;
 class TWaitForm;
+
+// What the runner shows while a command runs; it puts all of it back when the command ends.
+struct LongCommandDisplay {
+  // The wait window's line; empty keeps the line it has.
+  QString waitText;
+  // The status panel's text for a count of units done; none when empty.
+  std::function<QString(int done)> progressText;
+  // A progress display of the command's own (a progress bar), besides the text.
+  std::function<void(int done)> showProgress;
+  // A modal window that the command was started from: it is disabled while the command
+  // runs, and the wait window is modal over it so that "Preruš" can still be pressed.
+  QWidget* startedFrom = nullptr;
+  // False for a command that shows its progress and its stop button in a window of its
+  // own (the copy window): the wait window stays hidden.
+  bool waitWindow = true;
+};
 
 // Runs the long commands of the windows (import, listing, copy, conversion), one at a
 // time. While one runs, the wait window is up, events get through (repaint, "Preruš"),
@@ -22,6 +39,16 @@ class LongCommandRunner : public QObject {
 
   // The wait window that run() shows; it belongs to the main window.
   void setWaitForm(TWaitForm* waitForm) { m_waitForm = waitForm; }
+
+  // Where progress texts go (the main window's status panel); cleared when a command ends.
+  void setStatusPanel(std::function<void(const QString&)> show) { m_statusPanel = std::move(show); }
+
+  // Runs `work` with a LongCommand whose progress shows as the display says, and whose
+  // keep-alive lets events through and reads "Preruš". False, without running, when
+  // another command runs already. What `work` throws goes on to the caller, after the
+  // runner has ended the command and put the window back.
+  bool run(const QString& name, const LongCommandDisplay& display,
+           const std::function<void(LongCommand&)>& work);
 
   // Runs `work` with a LongCommand whose progress goes to `showProgress` and whose
   // keep-alive lets events through and reads "Preruš". False, without running, when
@@ -48,6 +75,7 @@ class LongCommandRunner : public QObject {
 
   CommandRegistry& m_registry;
   TWaitForm* m_waitForm = nullptr;
+  std::function<void(const QString&)> m_statusPanel;
   LongCommand* m_command = nullptr;
   bool m_running = false;
   bool m_abortRequested = false;

@@ -171,6 +171,8 @@ void TMainForm::CreateOtherWindows() {
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
   if (m_ownDialogs) m_ownDialogs->setNamePrompt(w.NewDbForm);
   m_runner->setWaitForm(w.WaitForm);
+  m_runner->setStatusPanel([this](const QString& text) { m_frame.SBar->setPanelText(6, text); });
+  m_browse->setRunner(m_runner);
   setupCommands();
 }
 

@@ -84,35 +84,18 @@ void ListingController::SaveBtnClick() {
   request.source.path = m_browse.SelectedNodePath();
   request.source.filter = m_browse.CurrentFilterOptions();
   request.source.hasTrack = table->hasTrack();
-  request.source.sortKeys = fillMissingSortKeys(table->database());
+  request.source.sortKeys = sortKeyState(table->database());
   request.texts = m_form->Texts;
 
   ListingResult result;
-  {
-    // The window and the wait window come back as they were in every case. The wait
-    // window opens over this modal window, so it must be modal too for "Preruš".
-    struct Restore {
-      TSaveForm* form;
-      TWaitForm* wait;
-      QString text;
-      ~Restore() {
-        form->setEnabled(true);
-        if (wait) {
-          wait->LabSprava->setText(text);
-          wait->setWindowModality(Qt::NonModal);
-        }
-      }
-    } restore{m_form, m_waitForm, m_waitForm ? m_waitForm->LabSprava->text() : QString()};
-    m_form->setEnabled(false);
-    if (m_waitForm) {
-      m_waitForm->LabSprava->setText(request.texts.waitText);
-      m_waitForm->setWindowModality(Qt::ApplicationModal);
-    }
-    const bool ran = m_runner.run(QStringLiteral("listing"), {}, [&](LongCommand& command) {
-      result = WriteListingFile(*table, request, file, command);
-    });
-    if (!ran) return;
-  }
+  // The wait window opens over this modal window, so it is modal too for "Preruš".
+  LongCommandDisplay display;
+  display.waitText = request.texts.waitText;
+  display.startedFrom = m_form;
+  const bool ran = m_runner.run(QStringLiteral("listing"), display, [&](LongCommand& command) {
+    result = WriteListingFile(*table, request, file, command);
+  });
+  if (!ran) return;
   qCInfo(lcGui) << "listing" << file << "holds" << result.songs << "songs"
                 << (result.stopped ? "(stopped)" : "");
   if (result.failure == ListingResult::Failure::Query) {
