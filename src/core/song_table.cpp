@@ -361,9 +361,9 @@ bool SongTable::AddTrackField() {
 }
 
 InsertResult SongTable::InsertSong(const TSongInfo& song) {
-  auto refused = [&](const QString& why) {
+  auto refused = [&](const QString& why, int code = 0) {
     qCWarning(lcCore) << "row refused:" << song.subor << why;
-    return InsertResult{false, why, 0};
+    return InsertResult{false, why, code};
   };
   if (!m_recognised) return refused(QStringLiteral("no song table is open"));
   // The keys are made here, so that no writer of rows needs a fill afterwards.
@@ -400,8 +400,11 @@ InsertResult SongTable::InsertSong(const TSongInfo& song) {
   }
   const bool inserted = m_insert.exec();
   const QString why = inserted ? QString() : sqliteText(m_insert.lastError());
+  // The driver's native code is the statement's own result, possibly extended
+  // (a trigger's RAISE(ABORT) is SQLITE_CONSTRAINT_TRIGGER): its low byte is the primary code.
+  const int code = inserted ? 0 : (m_insert.lastError().nativeErrorCode().toInt() & 0xFF);
   m_insert.finish();
-  return inserted ? InsertResult{true, {}} : refused(why);
+  return inserted ? InsertResult{true, {}} : refused(why, code);
 }
 
 bool SongTable::DeleteSongs(int id) {

@@ -75,7 +75,8 @@ SaveResult SongSaver::run(QSqlQuery& update, int id) {
   if (!update.exec()) {
     const QString error = update.lastError().text();
     qCWarning(lcEdit) << "song" << id << "not saved in" << m_table.filePath() << error;
-    const int code = m_table.lastErrorCode();
+    const int native = update.lastError().nativeErrorCode().toInt() & 0xFF;
+    const int code = native != 0 ? native : m_table.lastErrorCode();
     update.finish();
     return {SaveRefusal::DatabaseError, error, code};
   }

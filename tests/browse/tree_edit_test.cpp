@@ -326,7 +326,7 @@ TEST_F(SongCopyTest, RefusedRowsAreCountedAndAStoppedCopyKeepsWhatItCopied) {
                                   " begin select raise(abort, 'refused by test'); end")));
   }
   const SongCopyResult refused = copy(ofNode(node()), nullptr);
-  EXPECT_TRUE(refused.ok());
+  EXPECT_FALSE(refused.ok());  // a refused row is reported, and the copy went on past it
   EXPECT_EQ(refused.copied, 2);
   EXPECT_EQ(refused.refused, 1);
   EXPECT_TRUE(refused.firstRefusal.contains(QStringLiteral("refused by test")));

@@ -25,7 +25,9 @@ TestMprisPlayer::~TestMprisPlayer() {
 }
 
 QString TestMprisPlayer::handOverScript() const {
-  return QStringLiteral("#!/bin/sh\nexec dbus-send --session --dest=%1 %2 %3.Take string:\"$1\"\n")
+  // dbus-send sends a signal unless told otherwise, and a signal is no call of Take.
+  return QStringLiteral(
+             "#!/bin/sh\nexec dbus-send --session --type=method_call --dest=%1 %2 %3.Take string:\"$1\"\n")
       .arg(m_service, kPath, kTest);
 }
 

@@ -63,7 +63,7 @@ void DuplicatesController::show(DuplicateMode mode) {
   if (!table) return;
   const MessageTexts& texts = m_catalogue.texts();
   DuplicateSearch search;
-  m_runner.run(QStringLiteral("songs kept more than once"), {}, [&](LongCommand& command) {
+  m_runner.run(QStringLiteral("songs kept more than once"), LongCommandDisplay{}, [&](LongCommand& command) {
     // Every song of the database: the tree's node then narrows what the list shows.
     const NodePath database{{NodeKind::Database, QStringLiteral("songs")}};
     search = FindDuplicateSongs(*table, database, FilterOptions(), mode, [&command] {

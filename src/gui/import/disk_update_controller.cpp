@@ -168,7 +168,7 @@ int DiskUpdateController::offerRemoval(const DiskUpdateResult& result) {
   if (!table) return -1;
   int removed = -1;
   QString error;
-  m_runner.run(QStringLiteral("remove missing songs"), {},
+  m_runner.run(QStringLiteral("remove missing songs"), LongCommandDisplay{},
                [&](LongCommand&) { removed = RemoveMissingSongs(*table, result.missing, &error); });
   if (removed < 0) ShowError(m_catalogue, texts.OwnText("eUpdateNotRemoved", {error}));
   return removed;

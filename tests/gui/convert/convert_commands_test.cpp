@@ -181,7 +181,7 @@ TEST_F(ConvertWindowTest, SecondVersionTableBesideTheFirstVersionsCommand) {
   const qsizetype first = items.indexOf(control<QAction>(*form, "miPrekonvertujDB"));
   ASSERT_GE(first, 0);
   EXPECT_EQ(items.value(first + 1), control<QAction>(*form, "miNacitajDBv2"));
-  EXPECT_EQ(items.value(first + 1)->text(), QStringLiteral("Načítaj databázu z v2.x"));
+  EXPECT_EQ(items.value(first + 1)->text(), QStringLiteral("Načítaj data&bázu z v2.x"));
 
   QList<OldSong> songs = numberedSongs(2);
   songs[0].track = 4;

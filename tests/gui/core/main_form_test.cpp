@@ -108,7 +108,10 @@ TEST_F(MainFormTest, MenusHoldEveryCommandWithItsCaptionAndShortcut) {
        "&Datábaza",
        {{"miEditSkl", "&Editovanie...", "F2"},
         {"miVyhlSkl", "&Vyhľadávanie ( filter ) ...", "F3"},
-        {"miVyprDb", "V&yprázdni databázu", ""}}},
+        {"miVyprDb", "V&yprázdni databázu", ""},
+        {"miAktDisk", "&Aktualizuj disk", ""},
+        {"miDuplSkl", "Skladby uložené viac&krát", ""},
+        {"miDuplSub", "&Rovnaké súbory (veľkosť a dĺžka)", ""}}},
       {"MTriedenie",
        "&Triedenie",
        {{"miTriedSto", "&Stopa", ""},
@@ -185,7 +188,8 @@ TEST_F(MainFormTest, PopupMenusHoldTheirItems) {
   EXPECT_EQ(itemNames(control<QMenu>(form, "TreePM")).join(QLatin1Char(' ')),
             QStringLiteral(
                 "tmiInterpreti tmiAlbumy tmiMP3disky tmiAdresare tmiNovyInt tmiNovyAlb - tmiFormText "
-                "tmiPremenuj tmiVymaz tmiObnovVetvu - tmiHrajSkl tmiPridDoPl tmiVymazPl - tmnKopNaDisk"));
+                "tmiPremenuj tmiVymaz tmiObnovVetvu - tmiHrajSkl tmiPridDoPl tmiVymazPl - tmnKopNaDisk "
+                "tmiAktDisk"));
   EXPECT_EQ(itemNames(control<QMenu>(form, "tmiFormTextMenu")).join(QLatin1Char(' ')),
             QStringLiteral("fmiFormTextu1 fmiFormTextu2 fmiFormTextu3 fmiFormTextu4"));
   EXPECT_EQ(itemNames(control<QMenu>(form, "GridPM")).join(QLatin1Char(' ')),

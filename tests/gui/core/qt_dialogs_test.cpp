@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -36,7 +37,7 @@ TEST(QtDialogsTest, EnterOnAQuestionKeepsTheData) {
   QWidget owner;
   QtDialogs dialogs(&owner);
   whenShown<QMessageBox>([](QMessageBox& box) {
-    EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+    EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(QMessageBox::No));
     QTest::keyClick(&box, Qt::Key_Return);
   });
   EXPECT_FALSE(dialogs.askYesNo(QStringLiteral("Vymazať?"), QStringLiteral("Potvrdenie")));
@@ -61,13 +62,16 @@ TEST(QtDialogsTest, ANameTypedWithoutExtensionGetsTheChosenTypes) {
         if (!types) {
           ADD_FAILURE() << "no file type box";
         } else {
+          // A user's pick emits both signals: the dialog takes the filter from one and tells
+          // filterSelected from the other.
           types->setCurrentIndex(c.picked);
           emit types->activated(c.picked);
+          emit types->textActivated(types->itemText(c.picked));
         }
       }
       auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       if (name) name->setText(QStringLiteral("list"));
-      dialog.accept();
+      static_cast<QDialog&>(dialog).accept();
     });
     int type = c.offered;
     const QString file = dialogs.chooseSaveFileOfType(

@@ -190,12 +190,13 @@ TEST_F(PlaylistWindowTest, SaveAndLoadGoThroughTheFileDialogs) {
   window().SaveBtn->click();
   ASSERT_EQ(dialogs.count(QStringLiteral("save")), 1);
 
-  const QString notAPlaylist = disk + QStringLiteral("/plain.m3u");
-  ASSERT_TRUE(writeBytes(notAPlaylist, "one.mp3\n"));
-  dialogs.answerOpenFiles({file, notAPlaylist, file});
+  // Other players write playlists without the #EXTM3U line: their entries are read too.
+  const QString withoutHeader = disk + QStringLiteral("/plain.m3u");
+  ASSERT_TRUE(writeBytes(withoutHeader, "one.mp3\n"));
+  dialogs.answerOpenFiles({file, withoutHeader, file});
   window().LoadBtn->click();
   EXPECT_EQ(titles(), (QStringList{"Queen - One Vision", "Toto - Africa", "Queen - One Vision",
-                                   "Toto - Africa", "Queen - One Vision", "Toto - Africa"}));
+                                   "Toto - Africa", "one", "Queen - One Vision", "Toto - Africa"}));
   EXPECT_EQ(playlist().entry(2).Path, playlist().entry(0).Path);
   EXPECT_TRUE(dialogs.messages().isEmpty());
 

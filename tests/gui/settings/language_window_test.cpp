@@ -282,6 +282,8 @@ TEST_F(LanguageTest, HelpOpensAtItsContentsAndEachWindowAtItsTopic) {
 
   // A menu open at F1 leads to its topic.
   QMenu* menu = control<QMenu>(*form, "MTriedenie");
+  menu->popup(form->mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
   QTest::keyClick(menu, Qt::Key_F1);
   EXPECT_EQ(help->Browser->source().fragment(), QStringLiteral("t22"));
   help->close();
@@ -346,9 +348,12 @@ class SlovakTexts {
  public:
   SlovakTexts() {
     const QHash<QString, QString> english = valuesOf("english.lng");
-    const QSet<QString> englishValues(english.cbegin(), english.cend());
+    // Compared without their accelerators: the languages mark different letters of a word
+    // that both spell alike ("Al&bum", "A&lbum").
+    QSet<QString> englishValues;
+    for (const QString& value : english) englishValues.insert(PlainCaption(value));
     for (const QString& value : valuesOf("slovak.lng"))
-      if (!value.isEmpty() && !englishValues.contains(value)) m_only.insert(PlainCaption(value));
+      if (!value.isEmpty() && !englishValues.contains(PlainCaption(value))) m_only.insert(PlainCaption(value));
   }
 
   bool holds(const QString& shown) const {
