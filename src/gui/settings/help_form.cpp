@@ -139,11 +139,12 @@ void THelpForm::search() {
   ebHladaj->setStyleSheet(found ? QString() : QStringLiteral("QLineEdit { background: #ffd0d0; }"));
 }
 
-QWidget* ShowHelpPopup(const QString& helpFile, int topic, const QPoint& at) {
+QWidget* ShowHelpPopup(const QString& helpFile, int topic, const QPoint& at, QWidget* owner) {
   // The pop-up is a plain frame around the text: a frame closes on a click outside it and
   // on Esc, which a text browser as the pop-up itself would swallow, holding every input
   // of the program.
-  auto* popup = new QFrame(nullptr, Qt::Popup);
+  // An owner takes a pop-up that is still open when the program ends along with it.
+  auto* popup = new QFrame(owner, Qt::Popup);
   popup->setObjectName(QStringLiteral("HelpPopup"));
   popup->setAttribute(Qt::WA_DeleteOnClose);
   popup->setFrameShape(QFrame::Box);

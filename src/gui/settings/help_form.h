@@ -37,4 +37,4 @@ QString HelpTopicSection(const QString& html, int topic);
 
 // A small window that shows one topic's section (its text browser is "HelpPopupText"),
 // closed by a click outside it or Esc. It deletes itself when closed.
-QWidget* ShowHelpPopup(const QString& helpFile, int topic, const QPoint& at);
+QWidget* ShowHelpPopup(const QString& helpFile, int topic, const QPoint& at, QWidget* owner = nullptr);

@@ -160,7 +160,7 @@ void LanguageController::ShowHelpTopic(int topic) {
   m_helpForm->ShowTopic(m_helpFile, topic);
 }
 
-void LanguageController::ShowHelpPopup(int topic) { ::ShowHelpPopup(m_helpFile, topic, QCursor::pos()); }
+void LanguageController::ShowHelpPopup(int topic) { ::ShowHelpPopup(m_helpFile, topic, QCursor::pos(), &m_form); }
 
 void LanguageController::miAboutClick() {
   // A box of its own rather than Dialogs::showMessage: its help line is a link.

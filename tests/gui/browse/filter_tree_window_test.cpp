@@ -202,6 +202,8 @@ TEST_F(BrowseWindowTest, TheTreeSortsAsTheGridInTheInterfaceLanguage) {
   treeCommand(control<QAction>(form, "tmiInterpreti"));
   const QStringList slovak{"Cyril", "Čierna skrinka", "dano", "Dáša", "Dušan", "Všetko najlepšie"};
   EXPECT_EQ(texts(db), slovak);
+  // A column's first choice sorts it downwards, the second upwards.
+  control<QAction>(form, "miTriedInt")->trigger();
   control<QAction>(form, "miTriedInt")->trigger();
   EXPECT_EQ(gridColumn("interpret"), slovak);
 }
