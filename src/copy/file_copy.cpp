@@ -13,24 +13,13 @@
 #include <vector>
 
 #include "copy/copy_log.h"
+#include "settings/atomic_file.h"
 
 namespace {
 
 // Blocks between two looks at the stop request.
 constexpr size_t kBlockSize = size_t(8) << 20;
 constexpr size_t kBufferSize = size_t(1) << 20;
-
-// The file creation mask, read once (reading it means setting it).
-mode_t processUmask() {
-  static const mode_t mask = [] {
-    const mode_t old = ::umask(022);
-    ::umask(old);
-    return old;
-  }();
-  return mask;
-}
-
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Closes a descriptor when it goes.
 struct Descriptor {

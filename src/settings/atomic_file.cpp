@@ -10,9 +10,6 @@
 
 #include "settings/settings_log.h"
 
-namespace {
-
-// The file creation mask, read once (reading it means setting it).
 mode_t processUmask() {
   static const mode_t mask = [] {
     const mode_t old = ::umask(022);
@@ -23,8 +20,6 @@ mode_t processUmask() {
 }
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-}  // namespace
 
 AtomicFile::AtomicFile(const QString& path) : m_path(path) {
   // A link to the file (a settings file kept elsewhere) stays a link: its target is replaced.

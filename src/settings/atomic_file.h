@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <sys/types.h>
 
 // Writes a file whole or not at all. The bytes go to a temporary file beside the target;
 // only when every write, the flush to the disk (fsync) and the close have succeeded does
@@ -45,3 +46,9 @@ class AtomicFile {
 // Writes `bytes` as the whole of the file at `path` through an AtomicFile. False keeps
 // the old file; `error` (when given) then says why.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The process's file creation mask, read once (reading it means setting it), for files
+// made with explicit permissions.
+mode_t processUmask();
+// The system's text for an errno value.
+QString systemReason(int error);
