@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,8 +120,11 @@ class Walk {
         skip(native, name, "name not storable");
         continue;
       }
-      QByteArray fileKey = key;
-      fileKey += bytes;
+      // One buffer for every name: the lookup makes no copy.
+      m_fileKey.truncate(0);
+      m_fileKey += key;
+      m_fileKey += bytes;
+      const QByteArray& fileKey = m_fileKey;
       const qint32 velkost = qint32(st.st_size / 1024);
       const auto found = m_stored.find(fileKey);
       if (found != m_stored.end() && !found->seen) {
@@ -183,34 +187,36 @@ class Walk {
   QHash<QByteArray, StoredFile>& m_stored;
   QChar m_letter;
   QSet<QPair<quint64, quint64>> m_folders;
+  QByteArray m_fileKey;
   QElapsedTimer m_sinceKeepAlive;
   bool m_stopped = false;
 };
 
-// The stored songs of the serial whose paths lie below `prefix` (":\Rock\"); false
-// when the table cannot be read.
+// The stored songs of the serial whose paths lie below `prefix` (":\\Rock\\"); false
+// when the table cannot be read. Read straight from SQLite: the paths stay UTF-8 bytes.
 bool readStoredFiles(SongTable& table, qint32 serial, const QByteArray& prefix,
                      QHash<QByteArray, StoredFile>& stored, QString* error) {
-  QSqlQuery query(table.database());
-  query.setForwardOnly(true);
-  bool read =
-      query.prepare(QStringLiteral("select skladba_id, subor, velkost from songs where serial = :ser"));
-  if (read) {
-    query.bindValue(QStringLiteral(":ser"), serial);
-    read = query.exec();
-  }
-  if (!read) {
-    *error = query.lastError().text();
+  sqlite3* db = table.handle();
+  sqlite3_stmt* statement = nullptr;
+  const char* const sql = "select skladba_id, subor, velkost from songs where serial = ?";
+  if (!db || sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no song table is open");
     return false;
   }
-  while (query.next()) {
-    const QByteArray path = query.value(1).toString().toUtf8();
-    if (path.size() < 1 || !QByteArrayView(path).sliced(1).startsWith(prefix)) continue;
-    StoredFile& file = stored[path.mid(1)];
-    file.ids << query.value(0).toInt();
-    file.velkost = query.value(2).toInt();
+  sqlite3_bind_int(statement, 1, serial);
+  int step;
+  while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    const auto* path = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+    const int length = sqlite3_column_bytes(statement, 1);
+    // Without the drive letter.
+    if (!path || length < 1 || !QByteArrayView(path + 1, length - 1).startsWith(prefix)) continue;
+    StoredFile& file = stored[QByteArray(path + 1, length - 1)];
+    file.ids << sqlite3_column_int(statement, 0);
+    file.velkost = sqlite3_column_int(statement, 2);
   }
-  return true;
+  if (step != SQLITE_DONE) *error = QString::fromUtf8(sqlite3_errmsg(db));
+  sqlite3_finalize(statement);
+  return step == SQLITE_DONE;
 }
 
 // The writes of the files read, in transactions of a few hundred rows. Counts only what
@@ -408,6 +414,7 @@ DiskUpdateResult UpdateDisk(SongTable& table, const Volumes& volumes, const QStr
     return a.path != b.path ? a.path < b.path : a.id < b.id;
   });
 
+  if (walk.toRead.empty()) return result;
   // The files to read go through the reader in the order found, and their rows are
   // written on this thread in that order.
   OrderedSongReader reader(options.readerThreads, 128, options.reader, 16, options.callerReads);
