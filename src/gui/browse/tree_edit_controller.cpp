@@ -435,12 +435,11 @@ void TreeEditController::copyToDatabase(DragSource from, QTreeWidgetItem* target
                               SongTable::kDiskLabelWidth, field);
   };
   SongCopyResult result;
-  m_runner.run(
-      QStringLiteral("CopySongToDatabase"),
-      [this](int done) { showPanel(m_catalogue.texts().MessageText(kCopiedCount, done)); },
-      [&](LongCommand& command) {
-        result = CopySongs(*source, destination, request, askDiskName, &command);
-      });
+  LongCommandDisplay display;
+  display.showProgress = [this](int done) { showPanel(m_catalogue.texts().MessageText(kCopiedCount, done)); };
+  m_runner.run(QStringLiteral("CopySongToDatabase"), display, [&](LongCommand& command) {
+    result = CopySongs(*source, destination, request, askDiskName, &command);
+  });
   qCInfo(lcGui) << "copied" << result.copied << "songs into" << targetTable << "refused" << result.refused;
   m_frame.SBar->showResult(texts.MessageText(kCopiedCount, result.copied));
   if (!result.error.isEmpty())

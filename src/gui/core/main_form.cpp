@@ -10,6 +10,7 @@
 
 #include "core/catalogue.h"
 #include "gui/browse/browse_controller.h"
+#include "gui/browse/duplicates_controller.h"
 #include "gui/browse/search_form.h"
 #include "gui/browse/tree_edit_controller.h"
 #include "gui/convert/convert_controller.h"
@@ -31,6 +32,7 @@
 #include "gui/edit/edit_controller.h"
 #include "gui/edit/edit_form.h"
 #include "gui/import/adresar_form.h"
+#include "gui/import/disk_update_controller.h"
 #include "gui/import/import_controller.h"
 #include "gui/import/wait_form.h"
 #include "gui/listing/listing_controller.h"
@@ -44,8 +46,6 @@
 #include "gui/settings/language_controller.h"
 #include "gui/settings/settings_controller.h"
 #include "gui/settings/settings_form.h"
-#include "gui/browse/duplicates_controller.h"
-#include "gui/import/disk_update_controller.h"
 #include "import/tag_code_page.h"
 
 namespace {
@@ -185,7 +185,7 @@ void TMainForm::setupCommands() {
   m_edits->setup(m_windows.EditForm);
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
   m_languages->setup(*m_imports, *m_listings);
-  m_playlists->setup(m_windows.PlaylistForm, m_windows.WaitForm, m_settings->values().options);
+  m_playlists->setup(m_windows.PlaylistForm, m_settings->values().options);
   connect(this, &TMainForm::closing, m_settings, &SettingsController::SaveSettings);
   m_commands->connect(m_frame.miPredvolby, CommandRegistry::Scope::ReadsOnly,
                       [this] { m_windows.SettingsForm->miPredvolbyClick(); });

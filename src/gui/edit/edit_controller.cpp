@@ -224,18 +224,17 @@ void EditController::applyToSongs(const std::function<bool(std::vector<RetagSong
   QString readError;
   RetagOutcome outcome;
   int total = 0;
-  m_runner.run(
-      QStringLiteral("apply"),
-      [this, &total](int done) {
-        showPanel(m_catalogue.texts().OwnText("eApplyProgress", {done, total}));
-      },
-      [&](LongCommand& command) {
-        std::vector<RetagSong> songs;
-        wasRead = read(songs, readError);
-        if (!wasRead) return;
-        total = int(songs.size());
-        outcome = RetagSongs(*table, songs, request, command);
-      });
+  LongCommandDisplay display;
+  display.progressText = [this, &total](int done) {
+    return m_catalogue.texts().OwnText("eApplyProgress", {done, total});
+  };
+  m_runner.run(QStringLiteral("apply"), display, [&](LongCommand& command) {
+    std::vector<RetagSong> songs;
+    wasRead = read(songs, readError);
+    if (!wasRead) return;
+    total = int(songs.size());
+    outcome = RetagSongs(*table, songs, request, command);
+  });
   if (!wasRead) {
     ShowError(m_catalogue, m_catalogue.texts().OwnText("eEditSongsNotRead", {readError}));
     return;

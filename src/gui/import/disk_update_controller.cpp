@@ -103,18 +103,19 @@ void DiskUpdateController::UpdateDiskAt(const QString& cataloguePath) {
   const Volumes volumes = currentVolumes(m_catalogue);
   const MessageTexts& texts = m_catalogue.texts();
   DiskUpdateResult result;
-  m_runner.run(
-      QStringLiteral("update disk"),
-      [this](int compared) { showPanel(m_catalogue.texts().OwnText("eUpdateProgress", {compared})); },
-      [&](LongCommand& command) {
-        DiskUpdateHooks hooks;
-        hooks.progress = [&command](int compared) { command.reportProgress(compared); };
-        hooks.keepAlive = [&command] { command.keepAlive(); };
-        hooks.aborted = [&command] { return command.aborted(); };
-        DiskUpdateOptions options;
-        options.callerReads = false;  // the window thread only waits, and repaints meanwhile
-        result = UpdateDisk(*table, volumes, cataloguePath, hooks, options);
-      });
+  LongCommandDisplay display;
+  display.progressText = [this](int compared) {
+    return m_catalogue.texts().OwnText("eUpdateProgress", {compared});
+  };
+  m_runner.run(QStringLiteral("update disk"), display, [&](LongCommand& command) {
+    DiskUpdateHooks hooks;
+    hooks.progress = [&command](int compared) { command.reportProgress(compared); };
+    hooks.keepAlive = [&command] { command.keepAlive(); };
+    hooks.aborted = [&command] { return command.aborted(); };
+    DiskUpdateOptions options;
+    options.callerReads = false;  // the window thread only waits, and repaints meanwhile
+    result = UpdateDisk(*table, volumes, cataloguePath, hooks, options);
+  });
 
   const QString drive = result.drive.isNull() ? cataloguePath.left(1) : QString(result.drive);
   switch (result.outcome) {

@@ -64,43 +64,42 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
   QString refusal;
   bool fileGone = false;
   QString ended;  // why the table took no more songs
-  m_runner.run(
-      QStringLiteral("import"),
-      [this](int done) { showPanel(m_catalogue.texts().MessageText(kImportedCount, done)); },
-      [&](LongCommand& command) {
-        ImportHooks hooks;
-        hooks.diskIdentity = [this, &volumes](QChar letter) -> std::optional<TVolumeInfo> {
-          return AskDiskName(m_catalogue, volumes, letter);
-        };
-        // Events run inside both hooks: the file may be gone after either.
-        auto checkFile = [&command, &table, &fileGone] {
-          if (fileGone || QFileInfo::exists(table->filePath())) return;
-          fileGone = true;
-          command.requestAbort();
-        };
-        hooks.progress = [&command, checkFile](int done) {
-          command.reportProgress(done);
-          checkFile();
-        };
-        hooks.keepAlive = [&command, checkFile] {
-          command.keepAlive();
-          checkFile();
-        };
-        hooks.aborted = [&command] { return command.aborted(); };
-        hooks.notice = [this, &notices](ImportNotice notice, const QString& subject) {
-          showPanel(notices.take(notice, subject));
-        };
-        ImportOptions options;
-        options.callerReads = false;  // the window thread only waits, and repaints meanwhile
-        ImportSession session(*table, volumes, hooks, options);
-        work(session);
-        session.finish();
-        count = session.ImportCount();
-        refused = session.RefusedCount();
-        refusal = session.RefusalReason();
-        if (session.report().fileGone) fileGone = true;
-        if (session.report().ended) ended = session.report().endReason;
-      });
+  LongCommandDisplay display;
+  display.progressText = [this](int done) { return m_catalogue.texts().MessageText(kImportedCount, done); };
+  m_runner.run(QStringLiteral("import"), display, [&](LongCommand& command) {
+    ImportHooks hooks;
+    hooks.diskIdentity = [this, &volumes](QChar letter) -> std::optional<TVolumeInfo> {
+      return AskDiskName(m_catalogue, volumes, letter);
+    };
+    // Events run inside both hooks: the file may be gone after either.
+    auto checkFile = [&command, &table, &fileGone] {
+      if (fileGone || QFileInfo::exists(table->filePath())) return;
+      fileGone = true;
+      command.requestAbort();
+    };
+    hooks.progress = [&command, checkFile](int done) {
+      command.reportProgress(done);
+      checkFile();
+    };
+    hooks.keepAlive = [&command, checkFile] {
+      command.keepAlive();
+      checkFile();
+    };
+    hooks.aborted = [&command] { return command.aborted(); };
+    hooks.notice = [this, &notices](ImportNotice notice, const QString& subject) {
+      showPanel(notices.take(notice, subject));
+    };
+    ImportOptions options;
+    options.callerReads = false;  // the window thread only waits, and repaints meanwhile
+    ImportSession session(*table, volumes, hooks, options);
+    work(session);
+    session.finish();
+    count = session.ImportCount();
+    refused = session.RefusedCount();
+    refusal = session.RefusalReason();
+    if (session.report().fileGone) fileGone = true;
+    if (session.report().ended) ended = session.report().endReason;
+  });
   // SQLite keeps writing a moved file's journal under the old name, where nobody reads it
   // again: an import whose file was renamed or deleted stops rather than go on in vain.
   if (fileGone) {

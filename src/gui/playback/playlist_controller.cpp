@@ -24,7 +24,6 @@
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
-#include "gui/import/wait_form.h"
 #include "gui/playback/playlist_form.h"
 #include "import/volumes.h"
 #include "playback/m3u_file.h"
@@ -49,10 +48,8 @@ PlaylistController::PlaylistController(const JobContext& context, CurrentDrives&
 
 PlaylistController::~PlaylistController() { m_browse.PlaylistEntries = nullptr; }
 
-void PlaylistController::setup(TPlaylistForm* form, TWaitForm* waitForm,
-                               const ProgramSettings::Options& options) {
+void PlaylistController::setup(TPlaylistForm* form, const ProgramSettings::Options& options) {
   m_form = form;
-  m_waitForm = waitForm;
   m_options = &options;
   using Scope = CommandRegistry::Scope;
   m_commands.connect(m_frame.gmiPridDoPl, Scope::ReadsOnly, [this] { AddGridSelectionToPlaylist(); });
@@ -167,28 +164,17 @@ void PlaylistController::AddTreeNodeToPlaylist() {
   PlaylistSongs songs;
   const MessageTexts& texts = m_catalogue.texts();
   {
-    // The status bar, the wait window and the cursor come back as they were in every case.
-    struct Restore {
-      TMainFrame& frame;
-      TWaitForm* wait;
-      QString waitText;
-      ~Restore() {
-        QApplication::restoreOverrideCursor();
-        if (wait) wait->LabSprava->setText(waitText);
-        frame.SBar->setPanelText(kHintPanel, QString());
-      }
-    } restore{m_frame, m_waitForm, m_waitForm ? m_waitForm->LabSprava->text() : QString()};
-    m_frame.SBar->setPanelText(kHintPanel, texts.MessageText(kAddingSongs));
-    if (m_waitForm) m_waitForm->LabSprava->setText(texts.MessageText(kAddingSongs));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_runner.run(
-        QStringLiteral("AddTreeNodeToPlaylist"),
-        [this, &texts](int done) {
-          m_frame.SBar->setPanelText(kHintPanel, texts.MessageText(kAddedCount, done));
-        },
-        [&](LongCommand& command) {
-          songs = ReadNodeSongs(*table, node, options, sortClause, rules, &command);
-        });
+    struct WaitCursor {
+      WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+      ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    } cursor;
+    LongCommandDisplay display;
+    display.waitText = texts.MessageText(kAddingSongs);
+    display.progressText = [&texts](int done) { return texts.MessageText(kAddedCount, done); };
+    m_runner.run(QStringLiteral("AddTreeNodeToPlaylist"), display, [&](LongCommand& command) {
+      m_frame.SBar->setPanelText(kHintPanel, texts.MessageText(kAddingSongs));
+      songs = ReadNodeSongs(*table, node, options, sortClause, rules, &command);
+    });
   }
   m_playlist->append(songs.entries);
   finishAdding(songs);

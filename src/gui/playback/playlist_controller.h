@@ -12,7 +12,6 @@ class PlaybackController;
 class Playlist;
 class PlaylistHandOver;
 class TPlaylistForm;
-class TWaitForm;
 struct PlaylistSongRules;
 struct PlaylistSongs;
 
@@ -29,10 +28,9 @@ class PlaylistController : public JobController {
 
   Playlist& playlist() { return *m_playlist; }
 
-  // `form` is the playlist window, made over playlist(); `waitForm` the wait window that
-  // the runner shows while a node's songs are added; `options` the kept choices
+  // `form` is the playlist window, made over playlist(); `options` the kept choices
   // (OnlyExistFiles, AutoOpenPlaylist), read as they are whenever songs are added.
-  void setup(TPlaylistForm* form, TWaitForm* waitForm, const ProgramSettings::Options& options);
+  void setup(TPlaylistForm* form, const ProgramSettings::Options& options);
 
   // The hand-over (WaBtn, "Odovzdaj playlist do Winamp-u" F12) gives the playlist to
   // `player`'s outside player, which outlives this controller.
@@ -83,7 +81,6 @@ class PlaylistController : public JobController {
   CurrentDrives& m_drives;
   Playlist* m_playlist = nullptr;
   TPlaylistForm* m_form = nullptr;
-  TWaitForm* m_waitForm = nullptr;
   const ProgramSettings::Options* m_options = nullptr;
   QString m_folder;  // where the last playlist was saved or loaded
   PlaylistHandOver* m_handOver = nullptr;
