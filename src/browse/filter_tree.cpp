@@ -207,8 +207,10 @@ NodeTotals ShowNodeTotals(SongTable& table, const NodePath& node, const FilterOp
 
   SqliteRows rows(table.database(), statement);
   if (!rows.next()) return {};
-  const qint64 seconds = rows.integer(1);
-  const qint64 kilobytes = rows.integer(2);
+  return nodeTotalsOf(rows.integer(1), rows.integer(2));
+}
+
+NodeTotals nodeTotalsOf(qint64 seconds, qint64 kilobytes) {
   const qint32 clamped = qint32(std::min<qint64>(seconds, std::numeric_limits<qint32>::max()));
   return {SecondsToText(clamped, true), megabytesText(kilobytes)};
 }

@@ -70,6 +70,8 @@ NodeTotals ShowNodeTotals(SongTable& table, const NodePath& node, const FilterOp
 
 // "%.2f MB" of a kB total, with the decimal separator of QLocale().
 QString megabytesText(qint64 kilobytes);
+// The totals panels' texts of these sums.
+NodeTotals nodeTotalsOf(qint64 seconds, qint64 kilobytes);
 
 // ---- The tree's pop-up menu ----------------------------------------------------------
 

@@ -1,10 +1,15 @@
 #include "browse/song_list_model.h"
 
+#include <sqlite3.h>
+
 #include <QSqlError>
+#include <thread>
 
 #include "browse/browse_log.h"
+#include "browse/list_connection.h"
 #include "browse/sqlite_rows.h"
 #include "core/catalogue.h"
+#include "core/long_command.h"
 #include "core/seconds_to_text.h"
 #include "core/song_table.h"
 #include "core/sort_keys.h"
@@ -41,83 +46,189 @@ int SongListModel::columnOfField(const QString& field) {
   return -1;
 }
 
-Statement SongListModel::filtered(const QString& head) const {
+Statement SongListModel::filteredBy(const QString& head, const NodePath& path, const FilterOptions& options) {
   Statement statement(head);
-  AddNodeFilter(m_path, m_options, statement);
+  AddNodeFilter(path, options, statement);
   return statement;
 }
 
+Statement SongListModel::filtered(const QString& head) const { return filteredBy(head, m_path, m_options); }
+
+namespace {
+
+// Statements that need the table's own connection: its temporary tables (the groups of
+// songs kept twice) and what it has written and not committed are not seen by another.
+bool needsTableConnection(SongTable& table, const Statement& statement) {
+  sqlite3* db = table.handle();
+  return !db || !sqlite3_get_autocommit(db) || statement.text().contains(QLatin1String("temp."));
+}
+
+}  // namespace
+
+// What the reading thread hands back: the first page, the counts, and the statement
+// with its connection for the pages after it.
+struct SongListModel::Reading {
+  std::shared_ptr<ListConnection> connection;
+  std::unique_ptr<SqliteRows> reader;
+  std::vector<Row> rows;
+  std::vector<char> texts;
+  qint64 count = -1;
+  qint64 seconds = 0;
+  qint64 kilobytes = 0;
+  qint64 total = -1;
+  QString error;
+  std::atomic<bool> done{false};
+};
+
+void SongListModel::read(Reading& reading, const Statement& statement, const Statement& count,
+                         const Statement& total) {
+  sqlite3* db = reading.connection->handle();
+  reading.reader = std::make_unique<SqliteRows>(db, statement);
+  if (!reading.reader->ok() || !readRows(reading.reader, reading.rows, reading.texts, 0, &reading.error)) {
+    if (reading.error.isEmpty()) reading.error = reading.reader->error();
+    return;
+  }
+  SqliteRows counted(db, count);
+  if (!counted.next()) {
+    reading.error = counted.error();
+    return;
+  }
+  reading.count = counted.integer(0);
+  reading.seconds = counted.integer(1);
+  reading.kilobytes = counted.integer(2);
+  if (total.text().isEmpty()) return;
+  SqliteRows all(db, total);
+  if (!all.next()) {
+    reading.error = all.error();
+    return;
+  }
+  reading.total = all.integer(0);
+}
+
 bool SongListModel::open(SongTable& table, const NodePath& selected, const FilterOptions& options,
-                         const QString& sortClause, QString* error) {
-  close();
+                         const QString& sortClause, QString* error, const WaitForRead& wait) {
   m_error.clear();
   if (!table.isOpen() && !table.open()) {
     if (error) *error = QStringLiteral("no song table in %1").arg(table.filePath());
+    close();
     return false;
   }
   // A table of the form without track gains the column once; the 50-wide form needs
   // nothing but the width the fields report.
   if (!table.hasTrack() && !table.AddTrackField()) {
     if (error) *error = table.database().lastError().text();
+    close();
     return false;
   }
 
-  beginResetModel();
-  m_path = selected;
-  m_options = options;
-  m_statement = filtered(SongTable::songListSelect());
+  Statement statement = filteredBy(SongTable::songListSelect(), selected, options);
   // Keys that another tool left missing are computed while the list sorts, until a fill
   // has made them (fillSortKeys): the order is the same either way.
-  m_keyState = ::sortKeyState(table.database());
-  m_statement.addLine(orderingFor(sortClause, m_keyState));
-  m_reader = std::make_unique<SqliteRows>(table.database(), m_statement);
-  const bool read = m_reader->ok() && readPage(m_rows, m_texts, 0);
-  if (!read) {
-    if (error) *error = m_reader ? m_reader->error() : m_error;
-    forgetRows();
-    m_statement = Statement();
-    m_path.clear();
-    m_options = FilterOptions();
-    endResetModel();
+  const SortKeyState keyState = ::sortKeyState(table.database());
+  statement.addLine(orderingFor(sortClause, keyState));
+  const Statement count = filteredBy(
+      QStringLiteral("select count(*), sum(sekundy), sum(velkost) from songs d"), selected, options);
+  const Statement total(QStringLiteral("select count(*) from songs"));
+  const bool wholeTable = !count.hasWhere();
+
+  // The first page and the counts, which on a large table or a filter that no index
+  // serves take a while, are read on a thread and a connection of their own; the list
+  // shown stays until they are there. Whoever opens decides how to wait.
+  auto reading = std::make_unique<Reading>();
+  if (!needsTableConnection(table, statement))
+    reading->connection = std::make_shared<ListConnection>(table.filePath());
+  if (reading->connection && reading->connection->isOpen()) {
+    const quint64 generation = ++m_generation;
+    Reading* shared = reading.get();
+    std::thread thread([shared, statement, count, total, wholeTable] {
+      read(*shared, statement, count, wholeTable ? Statement() : total);
+      shared->done = true;
+    });
+    const std::shared_ptr<ListConnection> connection = reading->connection;
+    if (wait) wait([shared] { return shared->done.load(); }, [connection] { connection->stop(); });
+    thread.join();
+    if (wholeTable) reading->total = reading->count;
+    if (generation != m_generation) {
+      // Closed or opened again while it was read: this reading is no longer wanted.
+      if (error) *error = QStringLiteral("superseded");
+      return false;
+    }
+    if (reading->connection->stopped() && reading->error.isEmpty())
+      reading->error = QStringLiteral("interrupted");
+  } else {
+    // On the table's connection, here and now.
+    ++m_generation;
+    reading->connection.reset();
+    reading->reader = std::make_unique<SqliteRows>(table.database(), statement);
+    if (!reading->reader->ok() ||
+        !readRows(reading->reader, reading->rows, reading->texts, 0, &reading->error)) {
+      if (reading->error.isEmpty()) reading->error = reading->reader->error();
+    }
+  }
+  if (!reading->error.isEmpty()) {
+    if (error) *error = reading->error;
+    m_error = reading->error;
+    close();
     return false;
   }
+
+  const bool wasOpen = isOpen();
+  const bool hadMarks = !m_markedOrder.isEmpty();
+  beginResetModel();
+  forgetRows();
+  m_rows = std::move(reading->rows);
+  m_texts = std::move(reading->texts);
+  m_reader = std::move(reading->reader);
+  m_connection = std::move(reading->connection);
+  m_path = selected;
+  m_options = options;
+  m_statement = statement;
+  m_keyState = keyState;
   m_table = &table;
   m_textWidth = table.textWidth();
-  m_count = -1;
+  m_count = int(reading->count);
+  m_total = int(reading->total);
+  m_sums = reading->count >= 0
+               ? std::optional<std::pair<qint64, qint64>>({reading->seconds, reading->kilobytes})
+               : std::nullopt;
   endResetModel();
+  if (hadMarks) emit marksChanged();
+  if (wasOpen) emit closed();
   emit opened();
   return true;
 }
 
-bool SongListModel::readPage(std::vector<Row>& rows, std::vector<char>& texts, qint64 textBase) {
+bool SongListModel::readRows(std::unique_ptr<SqliteRows>& reader, std::vector<Row>& rows,
+                             std::vector<char>& texts, qint64 textBase, QString* error) {
   const size_t first = rows.size();
-  while (rows.size() - first < size_t(kPageSize) && m_reader->next()) {
+  while (rows.size() - first < size_t(kPageSize) && reader->next()) {
     Row row{};
     row.textStart = textBase + qint64(texts.size());
     for (int column = 0; column < Time; ++column) {
-      if (m_reader->isNull(column)) row.nulls |= quint16(1u << column);
+      if (reader->isNull(column)) row.nulls |= quint16(1u << column);
       if (kNumberSlot[column] >= 0) {
-        row.numbers[kNumberSlot[column]] = qint32(m_reader->integer(column));
+        row.numbers[kNumberSlot[column]] = qint32(reader->integer(column));
       } else {
-        const QByteArrayView bytes = m_reader->utf8(column);
+        const QByteArrayView bytes = reader->utf8(column);
         row.textLength[kTextSlot[column]] = quint32(bytes.size());
         texts.insert(texts.end(), bytes.begin(), bytes.end());
       }
     }
     rows.push_back(row);
   }
-  if (!m_reader->ok()) {
-    m_error = m_reader->error();
-    m_reader.reset();
+  if (!reader->ok()) {
+    *error = reader->error();
+    reader.reset();
     return false;
   }
   // A short page is the last one: the statement lets go of the table at once.
-  if (rows.size() - first < size_t(kPageSize)) m_reader.reset();
+  if (rows.size() - first < size_t(kPageSize)) reader.reset();
   return true;
 }
 
 void SongListModel::forgetRows() {
   m_reader.reset();
+  m_connection.reset();
   std::vector<Row>().swap(m_rows);
   std::vector<char>().swap(m_texts);
   m_marked.clear();
@@ -125,6 +236,7 @@ void SongListModel::forgetRows() {
 }
 
 void SongListModel::close() {
+  ++m_generation;
   const bool wasOpen = isOpen();
   const bool hadMarks = !m_markedOrder.isEmpty();
   if (wasOpen || !m_rows.empty() || m_reader) {
@@ -135,6 +247,8 @@ void SongListModel::close() {
     m_path.clear();
     m_options = FilterOptions();
     m_count = -1;
+    m_total = -1;
+    m_sums.reset();
     endResetModel();
   }
   if (hadMarks) emit marksChanged();
@@ -156,7 +270,7 @@ void SongListModel::fetchMore(const QModelIndex& parent) {
   std::vector<Row> rows;
   std::vector<char> texts;
   rows.reserve(kPageSize);
-  const bool read = readPage(rows, texts, qint64(m_texts.size()));
+  const bool read = readRows(m_reader, rows, texts, qint64(m_texts.size()), &m_error);
   if (!rows.empty()) {
     beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size()) - 1);
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());
@@ -230,27 +344,40 @@ void SongListModel::setMarked(int row, bool marked) {
   emit marksChanged();
 }
 
-bool SongListModel::markAll() {
+bool SongListModel::markAll(LongCommand* command) {
   if (!m_table) return false;
-  SqliteRows rows(m_table->database(), filtered(QStringLiteral("select skladba_id from songs d")));
-  if (!rows.ok()) return false;
+  const quint64 generation = m_generation;
+  std::vector<int> ids;
+  {
+    SqliteRows rows(m_table->database(), filtered(QStringLiteral("select skladba_id from songs d")));
+    if (!rows.ok()) return false;
+    while (rows.next()) {
+      ids.push_back(int(rows.integer(0)));
+      if (command && ids.size() % 4096 == 0) {
+        // Events run here: the list may be opened again or closed meanwhile.
+        command->keepAlive();
+        if (command->aborted() || generation != m_generation) return false;
+      }
+    }
+    if (!rows.ok()) return false;
+  }
   const bool none = m_marked.isEmpty();
-  while (rows.next()) {
-    const int id = int(rows.integer(0));
+  if (none) {
+    m_markedOrder.reserve(qsizetype(ids.size()));
+    m_marked.reserve(qsizetype(ids.size()));
+  }
+  for (const int id : ids) {
     if (none) {
       m_markedOrder.append(id);
+      m_marked.insert(id);
     } else if (!m_marked.contains(id)) {
       m_marked.insert(id);
       m_markedOrder.append(id);
     }
   }
-  if (none) {
-    m_marked.reserve(m_markedOrder.size());
-    for (const int id : std::as_const(m_markedOrder)) m_marked.insert(id);
-  }
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {MarkedRole});
   emit marksChanged();
-  return rows.ok();
+  return true;
 }
 
 void SongListModel::clearMarks() {
@@ -303,7 +430,8 @@ Qt::ItemFlags SongListModel::flags(const QModelIndex& index) const {
 }
 
 bool OpenSongList(SongListModel& model, Catalogue& catalogue, const NodePath& selected,
-                  const FilterOptions& options, const QString& sortClause, QString* error) {
+                  const FilterOptions& options, const QString& sortClause, QString* error,
+                  const SongListModel::WaitForRead& wait) {
   if (catalogue.CurrentTable().isEmpty()) return false;
   SongTable* table = catalogue.table();
   if (!table) {
@@ -311,9 +439,10 @@ bool OpenSongList(SongListModel& model, Catalogue& catalogue, const NodePath& se
     if (error) *error = QStringLiteral("no song table in %1").arg(catalogue.currentTablePath());
     return false;
   }
-  return model.open(*table, selected, options, sortClause, error);
+  return model.open(*table, selected, options, sortClause, error, wait);
 }
 
 SongListCounts mainQAfterOpen(SongListModel& model, SongTable& table) {
-  return {model.songCount(), table.CountSongs()};
+  const int total = model.tableSongCount();
+  return {model.songCount(), total >= 0 ? total : table.CountSongs()};
 }

@@ -4,7 +4,10 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "browse/node_filter.h"
@@ -13,6 +16,8 @@
 #include "core/sort_keys.h"
 
 class Catalogue;
+class ListConnection;
+class LongCommand;
 class MessageTexts;
 class SongTable;
 class SqliteRows;
@@ -58,12 +63,24 @@ class SongListModel : public QAbstractTableModel {
   // the column titles from the catalogue's interface words.
   void followCatalogue(Catalogue& catalogue);
 
+  // How the opener waits for the first page, which is read on a thread of its own:
+  // called on the opening thread with a test of whether the reading is done and a stop
+  // that cuts it short; it returns once done() is true.
+  using WaitForRead =
+      std::function<void(const std::function<bool()>& done, const std::function<void()>& stop)>;
+
   // Builds the list statement (head, AddNodeFilter of selected, sortClause) and opens it.
+  // The first page and the counts are read on a second connection to the file, on a
+  // thread of their own, while `wait` waits (without it: blocks); the list shown so far
+  // stays until they are there. A statement that needs the table's own connection (a
+  // temporary table, a transaction open on it) is read on that one, at once.
   // Older table forms: a table without the track column gets it once (AddTrackField);
   // a table of 50-wide text columns opens as it is and textWidth() says 50. On failure
-  // the list is closed and *error holds the engine's text.
+  // the list is closed and *error holds the engine's text ("interrupted" after a stop);
+  // when the list was closed or opened again meanwhile, the reading is dropped, the list
+  // stays as that made it, and *error says "superseded".
   bool open(SongTable& table, const NodePath& selected, const FilterOptions& options,
-            const QString& sortClause, QString* error = nullptr);
+            const QString& sortClause, QString* error = nullptr, const WaitForRead& wait = {});
   void close();
   bool isOpen() const { return m_table != nullptr; }
   // SQLite's text of the last failed read of rows (a damaged file): the list holds the
@@ -80,6 +97,11 @@ class SongListModel : public QAbstractTableModel {
   // The number of songs in the list, by a count statement with the same filter (not by
   // reading rows); cached for the current opening. 0 when closed or on failure.
   int songCount();
+  // The songs of the whole table as counted when the list opened; -1 when not counted.
+  int tableSongCount() const { return m_total; }
+  // The length (seconds) and size (KB) of the list's songs, as summed when it opened;
+  // none when the opening did not sum them.
+  std::optional<std::pair<qint64, qint64>> songSums() const { return m_sums; }
 
   // Field name of a column ("skladba_id", ..., "time") and back; -1 for an unknown name.
   static QString fieldName(int column);
@@ -95,7 +117,9 @@ class SongListModel : public QAbstractTableModel {
   bool isMarked(int row) const;
   void setMarked(int row, bool marked);
   // The ids of every song of the list, read by one statement; rows marked already stay.
-  bool markAll();
+  // With a command, its keep-alive ticks while the ids are read; stopped (or the list
+  // opened again meanwhile), nothing is marked and the answer is false.
+  bool markAll(LongCommand* command = nullptr);
   void clearMarks();
   int markedCount() const { return int(m_marked.size()); }
   // In the order marked.
@@ -124,18 +148,27 @@ class SongListModel : public QAbstractTableModel {
     qint64 textStart;
     quint16 nulls;  // bit per Column whose value is NULL
   };
-  // Reads up to a page of rows from the open statement into rows and texts (whose
-  // offsets start at textBase); false on a failed step.
-  bool readPage(std::vector<Row>& rows, std::vector<char>& texts, qint64 textBase);
+  struct Reading;
+  // Reads up to a page of rows from the reader into rows and texts (whose offsets start
+  // at textBase); false on a failed step (*error says why). The reader goes once read
+  // to its end.
+  static bool readRows(std::unique_ptr<SqliteRows>& reader, std::vector<Row>& rows, std::vector<char>& texts,
+                       qint64 textBase, QString* error);
+  // The first page and the counts of an opening (an empty count statement is skipped).
+  static void read(Reading& reading, const Statement& statement, const Statement& count,
+                   const Statement& total);
   void forgetRows();
   QVariant value(int row, int column) const;
   QString textAt(int row, int column) const;
 
   // A statement of this head followed by the current opening's filter.
   Statement filtered(const QString& head) const;
+  static Statement filteredBy(const QString& head, const NodePath& path, const FilterOptions& options);
 
   SongTable* m_table = nullptr;
   const MessageTexts* m_words = nullptr;  // the catalogue's; the defaults until followCatalogue
+  // The connection the list was read on (none: the table's own); m_reader steps on it.
+  std::shared_ptr<ListConnection> m_connection;
   std::unique_ptr<SqliteRows> m_reader;  // null once every row is read
   std::vector<Row> m_rows;
   std::vector<char> m_texts;
@@ -145,6 +178,10 @@ class SongListModel : public QAbstractTableModel {
   NodePath m_path;
   FilterOptions m_options;
   int m_count = -1;
+  int m_total = -1;
+  std::optional<std::pair<qint64, qint64>> m_sums;
+  // Counts openings and closings, so that a reading overtaken by either is dropped.
+  quint64 m_generation = 0;
   SortKeyState m_keyState = SortKeyState::Complete;
   QSet<int> m_marked;
   QList<int> m_markedOrder;
@@ -153,7 +190,8 @@ class SongListModel : public QAbstractTableModel {
 // OpenSongList on the catalogue's current table: does nothing (answers false, the list
 // stays as it is) when no database is current or its file holds no song table.
 bool OpenSongList(SongListModel& model, Catalogue& catalogue, const NodePath& selected,
-                  const FilterOptions& options, const QString& sortClause, QString* error = nullptr);
+                  const FilterOptions& options, const QString& sortClause, QString* error = nullptr,
+                  const SongListModel::WaitForRead& wait = {});
 
 // The numbers mainQAfterOpen shows: status panel 2 the songs of the list, panel 0 the
 // songs of the whole table.

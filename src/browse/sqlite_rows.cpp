@@ -23,8 +23,10 @@ QString errorOf(sqlite3* db) {
 
 }  // namespace
 
-SqliteRows::SqliteRows(const QSqlDatabase& database, const Statement& statement) {
-  sqlite3* db = handleOf(database);
+SqliteRows::SqliteRows(const QSqlDatabase& database, const Statement& statement)
+    : SqliteRows(handleOf(database), statement) {}
+
+SqliteRows::SqliteRows(sqlite3* db, const Statement& statement) {
   m_db = db;
   const QByteArray text = statement.text().toUtf8();
   if (!db || sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {

@@ -8,6 +8,7 @@ class QVariant;
 
 class QSqlDatabase;
 class Statement;
+struct sqlite3;
 struct sqlite3_stmt;
 
 // Steps through the rows of a select on the SQLite connection underneath a Qt SQL
@@ -19,6 +20,8 @@ struct sqlite3_stmt;
 class SqliteRows {
  public:
   SqliteRows(const QSqlDatabase& db, const Statement& statement);
+  // On a connection of SQLite's own (one opened without Qt SQL).
+  SqliteRows(sqlite3* db, const Statement& statement);
   ~SqliteRows();
   SqliteRows(const SqliteRows&) = delete;
   SqliteRows& operator=(const SqliteRows&) = delete;

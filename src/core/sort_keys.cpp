@@ -156,13 +156,14 @@ QByteArray sortKey(const QString& text) {
   return key;
 }
 
+bool registerSortKeyFunction(sqlite3* connection) {
+  return connection &&
+         sqlite3_create_function_v2(connection, "sonarch_sort_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
+                                    nullptr, sortKeyFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool prepareSortKeys(QSqlDatabase db) {
-  sqlite3* connection = connectionHandle(db);
-  if (!connection ||
-      sqlite3_create_function_v2(connection, "sonarch_sort_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
-                                 nullptr, sortKeyFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return false;
-  }
+  if (!registerSortKeyFunction(connectionHandle(db))) return false;
   QSqlQuery query(db);
   const QStringList columns = songColumns(db);
   QString storedCollation;

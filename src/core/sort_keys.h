@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct sqlite3;
+
 // Alphabetical order of the song texts, as people of the interface language read them
 // (Slovak: C < Č < D, H < CH < I, L < Ľ, S < Š; capitals beside their small letters).
 //
@@ -41,6 +43,9 @@ QString orderingFor(const QString& orderBy, SortKeyState state);
 
 // The sort key of one text in the interface language's collation.
 QByteArray sortKey(const QString& text);
+
+// Registers sonarch_sort_key() on a connection opened without Qt SQL.
+bool registerSortKeyFunction(sqlite3* connection);
 
 // On our connection to a recognised song table: registers sonarch_sort_key(), adds the
 // key columns, their indexes and triggers when missing, drops the keys made under

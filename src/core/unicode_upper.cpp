@@ -1,10 +1,11 @@
 #include "core/unicode_upper.h"
 
+#include <sqlite3.h>
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QString>
 #include <QVariant>
-#include <sqlite3.h>
 
 namespace {
 
@@ -24,7 +25,8 @@ void unicodeUpper(sqlite3_context* context, int argc, sqlite3_value** argv) {
       sqlite3_result_error_nomem(context);
       return;
     }
-    for (int i = 0; i < bytes; ++i) upper[i] = (text[i] >= 'a' && text[i] <= 'z') ? char(text[i] - 32) : text[i];
+    for (int i = 0; i < bytes; ++i)
+      upper[i] = (text[i] >= 'a' && text[i] <= 'z') ? char(text[i] - 32) : text[i];
     upper[bytes] = '\0';
     sqlite3_result_text(context, upper, bytes, sqlite3_free);
     return;
@@ -39,9 +41,11 @@ bool registerUnicodeUpper(QSqlDatabase& db) {
   if (!db.isOpen() || !db.driver()) return false;
   const QVariant handle = db.driver()->handle();
   if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
-  auto* connection = *static_cast<sqlite3* const*>(handle.data());
+  return registerUnicodeUpper(*static_cast<sqlite3* const*>(handle.data()));
+}
+
+bool registerUnicodeUpper(sqlite3* connection) {
   if (!connection) return false;
-  return sqlite3_create_function_v2(connection, "upper", 1,
-                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+  return sqlite3_create_function_v2(connection, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                     unicodeUpper, nullptr, nullptr, nullptr) == SQLITE_OK;
 }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
+#include <thread>
 
 #include "browse/grid_design.h"
 #include "browse/grid_widths.h"
+#include "browse/list_connection.h"
+#include "browse/sqlite_rows.h"
+#include "browse/statement.h"
 #include "browse/song_list_model.h"
 #include "browse/sort_columns.h"
 #include "browse_fixture.h"
@@ -184,4 +190,76 @@ TEST(SongListDamage, AFailedReadKeepsTheRowsReadAndSaysWhy) {
   EXPECT_LT(model.rowCount(), 600);
   EXPECT_TRUE(error.contains(QStringLiteral("malformed"))) << error.toStdString();
   EXPECT_EQ(model.readError(), error);
+}
+
+TEST(SongListReading, FirstRowsAndCountsComeFromAThreadWhileTheOpenerWaits) {
+  BrowseFixture db;
+  db.add("Queen", "B", "X", "CD1", 1, "E:\\a.mp3", 100, 2048);
+  db.add("Abba", "A", "X", "CD1", 1, "E:\\b.mp3", 20, 1024);
+  db.add("Queen", "C", "X", "CD2", 1, "E:\\c.mp3", 3, 512);
+  SongListModel model;
+  int waits = 0;
+  auto wait = [&](const std::function<bool()>& done, const std::function<void()>&) {
+    ++waits;
+    while (!done()) QThread::msleep(1);
+  };
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node({{'I', "Queen"}}), {},
+                         SortClause({{QStringLiteral("skladba"), SortMarker::Up}}), nullptr, wait));
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(column(model, SongListModel::Skladba), (QStringList{"B", "C"}));
+  const SongListCounts counts = mainQAfterOpen(model, *db.table);
+  EXPECT_EQ(counts.listed, 2);
+  EXPECT_EQ(counts.total, 3);
+  ASSERT_TRUE(model.songSums().has_value());
+  EXPECT_EQ(model.songSums()->first, 103);
+  EXPECT_EQ(model.songSums()->second, 2560);
+
+  // Rows written and not yet committed on the table's own connection are listed too.
+  ASSERT_TRUE(db.table->transaction());
+  db.add("Queen", "D", "X", "CD2", 1, "E:\\d.mp3");
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node({{'I', "Queen"}}), {}, QString(), nullptr, wait));
+  EXPECT_EQ(model.songCount(), 3);
+  db.table->rollback();
+
+  // Closed while it was read: the reading is dropped and the list stays closed.
+  QString error;
+  auto closeMeanwhile = [&](const std::function<bool()>& done, const std::function<void()>&) {
+    model.close();
+    while (!done()) QThread::msleep(1);
+  };
+  EXPECT_FALSE(model.open(*db.table, BrowseFixture::node(), {}, QString(), &error, closeMeanwhile));
+  EXPECT_EQ(error, QStringLiteral("superseded"));
+  EXPECT_FALSE(model.isOpen());
+}
+
+TEST(SongListReading, AStopEndsTheWaitForAnotherProgramsLock) {
+  TempDataFolder folder;
+  const QString path = folder.dataFolder() + QStringLiteral("/locked.db");
+  makeRawTable(path, {"PRAGMA journal_mode=DELETE", "create table songs(x)", "insert into songs values(1)"});
+  {
+    // Another program writes in the rollback journal's way: readers must wait for it.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(path);
+    ASSERT_TRUE(other.open());
+    QSqlQuery query(other);
+    ASSERT_TRUE(query.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    ListConnection connection(path);
+    ASSERT_TRUE(connection.isOpen()) << connection.error().toStdString();
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    std::thread reading([&] {
+      SqliteRows rows(connection.handle(), Statement(QStringLiteral("select count(*) from songs")));
+      EXPECT_FALSE(rows.next());
+      error = rows.error();
+    });
+    QThread::msleep(50);
+    connection.stop();
+    reading.join();
+    EXPECT_LT(timer.elapsed(), SongTable::kBusyTimeoutMs / 2);
+    EXPECT_TRUE(error.contains(QStringLiteral("locked"))) << error.toStdString();
+    EXPECT_TRUE(connection.stopped());
+    query.exec(QStringLiteral("ROLLBACK"));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }

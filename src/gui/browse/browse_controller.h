@@ -133,5 +133,7 @@ class BrowseController : public QObject {
   TSearchForm* m_searchForm = nullptr;
   LongCommandRunner* m_runner = nullptr;
   bool m_fillScheduled = false;
+  // A song list is being read (OpenSongList waits in the runner).
+  bool m_listOpening = false;
   QString m_sortKeysStoppedFor;
 };

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <chrono>
+#include <thread>
 
 #include "browse/duplicate_songs.h"
 #include "browse/grid_design.h"
@@ -91,6 +93,8 @@ constexpr int kListedPanel = 2;
 constexpr int kTimePanel = 3;
 constexpr int kSizePanel = 4;
 constexpr int kHintPanel = 6;
+// A list read for longer than this shows the wait window with its "Preruš".
+constexpr int kListWaitWindowAfterMs = 300;
 
 }  // namespace
 
@@ -174,9 +178,34 @@ void BrowseController::setupGridCommands() {
 
 void BrowseController::OpenSongList() {
   if (m_catalogue.CurrentTable().isEmpty()) return;
+  if (m_listOpening) {
+    // Another node or order while a list is read: that reading gives way to this one.
+    m_runner->requestAbort();
+    m_runner->whenIdle(QStringLiteral("OpenSongList"), [this] { OpenSongList(); });
+    return;
+  }
+  // The first rows and the counts come from a thread of their own; meanwhile the window
+  // repaints and "Preruš" stops the reading. Inside another long command, plain waiting.
+  const SongListModel::WaitForRead wait = [this](const std::function<bool()>& done,
+                                                 const std::function<void()>& stop) {
+    auto work = [&](LongCommand& command) {
+      while (!done()) {
+        command.keepAlive(true);
+        if (command.aborted()) stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    };
+    LongCommandDisplay display;
+    display.waitText = m_catalogue.texts().OwnText("wReadingList");
+    display.waitWindowAfterMs = kListWaitWindowAfterMs;
+    m_listOpening = true;
+    const bool ran = m_runner && m_runner->run(QStringLiteral("OpenSongList"), display, work);
+    m_listOpening = false;
+    while (!ran && !done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
   // A table that cannot be read leaves the list closed; nothing is reported.
   ::OpenSongList(*mainQ, m_catalogue, SelectedNodePath(), CurrentFilterOptions(),
-                 ShowDuplicates ? duplicateGroupsOrder(SortClause()) : SortClause());
+                 ShowDuplicates ? duplicateGroupsOrder(SortClause()) : SortClause(), nullptr, wait);
 }
 
 void BrowseController::mainQOpened() {
@@ -383,7 +412,11 @@ void BrowseController::miVymOznClick() {
 void BrowseController::gmiVsetkoClick() {
   m_frame.DBGridEh->setUpdatesEnabled(false);
   const QModelIndex current = m_frame.DBGridEh->currentIndex();
-  mainQ->markAll();
+  LongCommandDisplay display;
+  display.waitWindowAfterMs = kListWaitWindowAfterMs;
+  if (!m_runner || !m_runner->run(QStringLiteral("gmiVsetko"), display,
+                                  [this](LongCommand& command) { mainQ->markAll(&command); }))
+    mainQ->markAll();
   if (current.isValid()) m_frame.DBGridEh->setCurrentIndex(current);
   m_frame.DBGridEh->setUpdatesEnabled(true);
 }

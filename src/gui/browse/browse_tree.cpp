@@ -202,7 +202,10 @@ bool BrowseController::FillFolders(QTreeWidgetItem* node) {
 
 void BrowseController::ShowNodeTotals(QTreeWidgetItem* node) {
   NodeTotals totals;
-  if (SongTable* table = m_catalogue.table())
+  const auto sums = mainQ->songSums();
+  if (sums && PendingNodeName.isEmpty() && node == SelectedNode() && mainQ->isOpen())
+    totals = nodeTotalsOf(sums->first, sums->second);
+  else if (SongTable* table = m_catalogue.table())
     totals = ::ShowNodeTotals(*table, NodePathOf(node), CurrentFilterOptions(), PendingNodeName);
   m_frame.SBar->setPanelText(kTimePanel, totals.time);
   m_frame.SBar->setPanelText(kSizePanel, totals.size);

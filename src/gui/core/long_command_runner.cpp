@@ -1,10 +1,12 @@
 #include "gui/core/long_command_runner.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 #include "core/long_command.h"
 #include "gui/core/command_registry.h"
@@ -24,13 +26,21 @@ bool LongCommandRunner::run(const QString& name, const std::function<void(int do
   m_running = true;
   m_abortRequested = false;
   m_registry.setBusy(true);
-  if (m_waitForm) m_waitForm->show();
+  const int waitWindowAfterMs = std::exchange(m_waitWindowAfterMs, 0);
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  // A "Preruš" pressed for an earlier command does not stop this one.
+  if (m_waitForm) m_waitForm->Aborted = false;
+  if (m_waitForm && waitWindowAfterMs == 0) m_waitForm->show();
 
   LongCommand::Hooks hooks;
   hooks.progress = showProgress;
   // The flags are read after the events ran, so a press of "Preruš" or a close request
   // stops the command at its next step.
-  hooks.keepAlive = [this] {
+  hooks.keepAlive = [this, &sinceStart, waitWindowAfterMs] {
+    if (m_waitForm && !m_waitForm->isVisible() && waitWindowAfterMs > 0 &&
+        sinceStart.elapsed() >= waitWindowAfterMs)
+      m_waitForm->show();
     QCoreApplication::processEvents();
     if (m_abortRequested || (m_waitForm && m_waitForm->Aborted)) m_command->requestAbort();
   };
@@ -89,6 +99,7 @@ bool LongCommandRunner::run(const QString& name, const LongCommandDisplay& displ
     restore.startedFromEnabled = display.startedFrom->isEnabled();
     display.startedFrom->setEnabled(false);
   }
+  m_waitWindowAfterMs = display.waitWindowAfterMs;
   restore.statusPanel = m_statusPanel;
   restore.showedProgress = bool(display.progressText) && bool(m_statusPanel);
   const bool showText = restore.showedProgress;

@@ -24,6 +24,9 @@ struct LongCommandDisplay {
   // False for a command that shows its progress and its stop button in a window of its
   // own (the copy window): the wait window stays hidden.
   bool waitWindow = true;
+  // The wait window comes up only when the command still runs after this long, so that
+  // a command that is mostly quick (opening a song list) does not flash it.
+  int waitWindowAfterMs = 0;
 };
 
 // Runs the long commands of the windows (import, listing, copy, conversion), one at a
@@ -50,13 +53,6 @@ class LongCommandRunner : public QObject {
   bool run(const QString& name, const LongCommandDisplay& display,
            const std::function<void(LongCommand&)>& work);
 
-  // Runs `work` with a LongCommand whose progress goes to `showProgress` and whose
-  // keep-alive lets events through and reads "Preruš". False, without running, when
-  // another command runs already. What `work` throws goes on to the caller, after the
-  // runner has ended the command.
-  bool run(const QString& name, const std::function<void(int done)>& showProgress,
-           const std::function<void(LongCommand&)>& work);
-
   bool isRunning() const { return m_running; }
   // Asks the running command to stop at its next step (as "Preruš" does).
   void requestAbort();
@@ -70,6 +66,9 @@ class LongCommandRunner : public QObject {
   void commandEnded();
 
  private:
+  // The command itself, its progress going to `showProgress`.
+  bool run(const QString& name, const std::function<void(int done)>& showProgress,
+           const std::function<void(LongCommand&)>& work);
   void end();
   void runWaiting();
 
@@ -77,6 +76,7 @@ class LongCommandRunner : public QObject {
   TWaitForm* m_waitForm = nullptr;
   std::function<void(const QString&)> m_statusPanel;
   LongCommand* m_command = nullptr;
+  int m_waitWindowAfterMs = 0;
   bool m_running = false;
   bool m_abortRequested = false;
   QList<QPair<QString, std::function<void()>>> m_waiting;
