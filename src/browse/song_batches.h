@@ -2,10 +2,13 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
+#include <functional>
 
 class LongCommand;
 class SongTable;
 class Statement;
+struct sqlite3;
 
 // Changes of many songs made in batches of ids, so that a change of a million songs
 // keeps the window alive, shows its progress and can be stopped: each batch of ids goes
@@ -37,3 +40,9 @@ BatchedChange ChangeSongsInBatches(SongTable& table, const QList<int>& ids, cons
 
 // Deletes the marked songs (their ids) as sets, as above, song by song where refused.
 BatchedChange DeleteMarkedSongs(SongTable& table, const QList<int>& ids, LongCommand* command = nullptr);
+
+// The same on a connection of the calling thread's own (a SideConnection), in far larger
+// sets, each committed on its own; `stopped` is asked between sets (a stop that
+// interrupts a set's statement rolls that set back), `progress` counts the ids handled.
+BatchedChange DeleteSongsOn(sqlite3* db, const QList<int>& ids, const std::function<bool()>& stopped,
+                            std::atomic<int>& progress);

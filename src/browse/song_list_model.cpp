@@ -4,13 +4,14 @@
 
 #include <QSqlError>
 #include <thread>
+#include <tuple>
 
 #include "browse/browse_log.h"
-#include "browse/list_connection.h"
 #include "browse/sqlite_rows.h"
 #include "core/catalogue.h"
 #include "core/long_command.h"
 #include "core/seconds_to_text.h"
+#include "core/side_connection.h"
 #include "core/song_table.h"
 #include "core/sort_keys.h"
 #include "settings/message_texts.h"
@@ -68,7 +69,7 @@ bool needsTableConnection(SongTable& table, const Statement& statement) {
 // What the reading thread hands back: the first page, the counts, and the statement
 // with its connection for the pages after it.
 struct SongListModel::Reading {
-  std::shared_ptr<ListConnection> connection;
+  std::shared_ptr<SideConnection> connection;
   std::unique_ptr<SqliteRows> reader;
   std::vector<Row> rows;
   std::vector<char> texts;
@@ -88,14 +89,24 @@ void SongListModel::read(Reading& reading, const Statement& statement, const Sta
     if (reading.error.isEmpty()) reading.error = reading.reader->error();
     return;
   }
-  SqliteRows counted(db, count);
-  if (!counted.next()) {
-    reading.error = counted.error();
-    return;
+  if (count.text().isEmpty()) return;  // known from the opening before
+  if (!reading.reader) {
+    // The whole list is in the first page: counted without another statement.
+    reading.count = qint64(reading.rows.size());
+    for (const Row& row : reading.rows) {
+      if (!(row.nulls & (1u << Sekundy))) reading.seconds += row.numbers[kNumberSlot[Sekundy]];
+      if (!(row.nulls & (1u << Velkost))) reading.kilobytes += row.numbers[kNumberSlot[Velkost]];
+    }
+  } else {
+    SqliteRows counted(db, count);
+    if (!counted.next()) {
+      reading.error = counted.error();
+      return;
+    }
+    reading.count = counted.integer(0);
+    reading.seconds = counted.integer(1);
+    reading.kilobytes = counted.integer(2);
   }
-  reading.count = counted.integer(0);
-  reading.seconds = counted.integer(1);
-  reading.kilobytes = counted.integer(2);
   if (total.text().isEmpty()) return;
   SqliteRows all(db, total);
   if (!all.next()) {
@@ -104,6 +115,24 @@ void SongListModel::read(Reading& reading, const Statement& statement, const Sta
   }
   reading.total = all.integer(0);
 }
+
+namespace {
+
+// Changes whenever the table's file changes: commits of other connections (SQLite's
+// data_version) and the rows that this connection has changed.
+QPair<qint64, qint64> dataStamp(SongTable& table) {
+  sqlite3* db = table.handle();
+  if (!db) return {-1, -1};
+  qint64 version = -1;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW)
+    version = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  return {version, sqlite3_total_changes64(db)};
+}
+
+}  // namespace
 
 bool SongListModel::open(SongTable& table, const NodePath& selected, const FilterOptions& options,
                          const QString& sortClause, QString* error, const WaitForRead& wait) {
@@ -130,24 +159,34 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
       QStringLiteral("select count(*), sum(sekundy), sum(velkost) from songs d"), selected, options);
   const Statement total(QStringLiteral("select count(*) from songs"));
   const bool wholeTable = !count.hasWhere();
+  // Another order of the same songs, nothing written since: the counts stay.
+  const QPair<qint64, qint64> stamp = dataStamp(table);
+  const bool countsKnown = m_table == &table && m_count >= 0 && m_sums && m_total >= 0 && stamp.first >= 0 &&
+                           stamp == m_countStamp && count.text() == m_countStatement.text() &&
+                           count.params() == m_countStatement.params();
 
   // The first page and the counts, which on a large table or a filter that no index
   // serves take a while, are read on a thread and a connection of their own; the list
   // shown stays until they are there. Whoever opens decides how to wait.
   auto reading = std::make_unique<Reading>();
   if (!needsTableConnection(table, statement))
-    reading->connection = std::make_shared<ListConnection>(table.filePath());
+    reading->connection = std::make_shared<SideConnection>(table.filePath());
   if (reading->connection && reading->connection->isOpen()) {
     const quint64 generation = ++m_generation;
     Reading* shared = reading.get();
-    std::thread thread([shared, statement, count, total, wholeTable] {
-      read(*shared, statement, count, wholeTable ? Statement() : total);
+    std::thread thread([shared, statement, count, total, wholeTable, countsKnown] {
+      read(*shared, statement, countsKnown ? Statement() : count, wholeTable ? Statement() : total);
       shared->done = true;
     });
-    const std::shared_ptr<ListConnection> connection = reading->connection;
+    const std::shared_ptr<SideConnection> connection = reading->connection;
     if (wait) wait([shared] { return shared->done.load(); }, [connection] { connection->stop(); });
     thread.join();
     if (wholeTable) reading->total = reading->count;
+    if (countsKnown) {
+      reading->count = m_count;
+      reading->total = m_total;
+      std::tie(reading->seconds, reading->kilobytes) = *m_sums;
+    }
     if (generation != m_generation) {
       // Closed or opened again while it was read: this reading is no longer wanted.
       if (error) *error = QStringLiteral("superseded");
@@ -188,6 +227,8 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
   m_textWidth = table.textWidth();
   m_count = int(reading->count);
   m_total = int(reading->total);
+  m_countStatement = count;
+  m_countStamp = stamp;
   m_sums = reading->count >= 0
                ? std::optional<std::pair<qint64, qint64>>({reading->seconds, reading->kilobytes})
                : std::nullopt;
@@ -249,6 +290,7 @@ void SongListModel::close() {
     m_count = -1;
     m_total = -1;
     m_sums.reset();
+    m_countStatement = Statement();
     endResetModel();
   }
   if (hadMarks) emit marksChanged();

@@ -16,7 +16,7 @@
 #include "core/sort_keys.h"
 
 class Catalogue;
-class ListConnection;
+class SideConnection;
 class LongCommand;
 class MessageTexts;
 class SongTable;
@@ -168,7 +168,7 @@ class SongListModel : public QAbstractTableModel {
   SongTable* m_table = nullptr;
   const MessageTexts* m_words = nullptr;  // the catalogue's; the defaults until followCatalogue
   // The connection the list was read on (none: the table's own); m_reader steps on it.
-  std::shared_ptr<ListConnection> m_connection;
+  std::shared_ptr<SideConnection> m_connection;
   std::unique_ptr<SqliteRows> m_reader;  // null once every row is read
   std::vector<Row> m_rows;
   std::vector<char> m_texts;
@@ -180,6 +180,9 @@ class SongListModel : public QAbstractTableModel {
   int m_count = -1;
   int m_total = -1;
   std::optional<std::pair<qint64, qint64>> m_sums;
+  // What the counts above counted, and the table's data stamp when they were counted.
+  Statement m_countStatement;
+  QPair<qint64, qint64> m_countStamp{-1, -1};
   // Counts openings and closings, so that a reading overtaken by either is dropped.
   quint64 m_generation = 0;
   SortKeyState m_keyState = SortKeyState::Complete;

@@ -494,6 +494,11 @@ int SongTable::lastErrorCode() const {
   return db ? (sqlite3_errcode(db) & 0xFF) : SQLITE_ERROR;
 }
 
+void SongTable::setLockWait(bool wait) {
+  if (sqlite3* connection = handle())
+    sqlite3_busy_handler(connection, wait ? &SongTable::onBusy : nullptr, this);
+}
+
 void SongTable::setBusyTimeout(int ms) { busyTimeoutMs = ms; }
 int SongTable::busyTimeout() { return busyTimeoutMs; }
 

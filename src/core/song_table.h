@@ -37,6 +37,9 @@ class SongTable {
   // gives the wait up at once (the statement fails as "database is locked"). Set by
   // whoever stops commands on a signal; empty: only the timeout ends a wait.
   static void setWaitStop(std::function<bool()> stop);
+  // Whether this table's statements wait for another program's lock (as they do from
+  // open()) or give up at once.
+  void setLockWait(bool wait);
 
   explicit SongTable(const QString& filePath);
   ~SongTable();

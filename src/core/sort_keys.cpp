@@ -56,9 +56,18 @@ void sortKeyFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     sqlite3_result_zeroblob(context, 0);  // a missing text sorts first, and is not filled again
     return;
   }
-  const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
-  const int bytes = sqlite3_value_bytes16(argv[0]);
-  const QByteArray key = sortKey(QString::fromUtf16(text, bytes / 2));
+  const auto* text = static_cast<const UChar*>(sqlite3_value_text16(argv[0]));
+  const int length = sqlite3_value_bytes16(argv[0]) / 2;
+  UCollator* collator = threadCollator();
+  // Called for every row of an ordering while keys are missing: no copy of the text, and
+  // the key made in place when it fits.
+  uint8_t buffer[256];
+  const int needed = collator ? ucol_getSortKey(collator, text, length, buffer, int(sizeof buffer)) : 0;
+  if (needed > 0 && needed <= int(sizeof buffer)) {
+    sqlite3_result_blob(context, buffer, needed - 1, SQLITE_TRANSIENT);  // without the closing zero
+    return;
+  }
+  const QByteArray key = sortKey(QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length));
   sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
@@ -290,4 +299,100 @@ int fillSortKeys(QSqlDatabase db, int limit) {
     return -1;
   }
   return query.numRowsAffected();
+}
+
+int countMissingSortKeysUpTo(QSqlDatabase db, int limit) {
+  QSqlQuery query(db);
+  if (!exec(query, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM songs WHERE %1 LIMIT %2)")
+                       .arg(missingCondition())
+                       .arg(limit)) ||
+      !query.next())
+    return -1;
+  return query.value(0).toInt();
+}
+
+namespace {
+
+// Rowids per statement of a fill on a side connection.
+constexpr qint64 kFillRange = 10000;
+// From this many rows to fill, the key indexes are made again rather than kept up.
+constexpr int kRemakeIndexesFrom = 20000;
+
+bool execOn(sqlite3* db, const QString& statement, QString* error) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK) return true;
+  if (error && error->isEmpty()) *error = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+  sqlite3_free(message);
+  return false;
+}
+
+qint64 numberOn(sqlite3* db, const QString& statement, QString* error) {
+  sqlite3_stmt* query = nullptr;
+  qint64 value = -1;
+  if (sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &query, nullptr) == SQLITE_OK &&
+      sqlite3_step(query) == SQLITE_ROW)
+    value = sqlite3_column_int64(query, 0);
+  else if (error && error->isEmpty())
+    *error = QString::fromUtf8(sqlite3_errmsg(db));
+  sqlite3_finalize(query);
+  return value;
+}
+
+}  // namespace
+
+SortKeyFill fillAllSortKeys(sqlite3* db, const std::function<bool()>& stopped, std::atomic<int>& filled,
+                            std::atomic<int>& missing) {
+  SortKeyFill fill;
+  missing = int(
+      numberOn(db, QStringLiteral("SELECT count(*) FROM songs WHERE ") + missingCondition(), &fill.error));
+  const qint64 last = numberOn(db, QStringLiteral("SELECT coalesce(max(rowid), 0) FROM songs"), &fill.error);
+  if (missing < 0 || last < 0) return fill;
+  const bool remakeIndexes = missing >= kRemakeIndexesFrom;
+  if (remakeIndexes) {
+    for (const char* keyed : kKeyedColumns) {
+      if (!execOn(db,
+                  QStringLiteral("DROP INDEX IF EXISTS songs_%1").arg(sortKeyColumn(QLatin1String(keyed))),
+                  &fill.error))
+        return fill;
+    }
+  }
+  QStringList fillEach;
+  for (const char* keyed : kKeyedColumns) {
+    const QString column = QLatin1String(keyed);
+    fillEach << QStringLiteral("%1 = coalesce(%1, sonarch_sort_key(%2))").arg(sortKeyColumn(column), column);
+  }
+  const QByteArray update = QStringLiteral("UPDATE songs SET %1 WHERE rowid > ?1 AND rowid <= ?2 AND (%2)")
+                                .arg(fillEach.join(QStringLiteral(", ")), missingCondition())
+                                .toUtf8();
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, update.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+    fill.error = QString::fromUtf8(sqlite3_errmsg(db));
+  } else {
+    for (qint64 from = 0; from < last; from += kFillRange) {
+      if (stopped()) {
+        fill.stopped = true;
+        break;
+      }
+      sqlite3_bind_int64(statement, 1, from);
+      sqlite3_bind_int64(statement, 2, from + kFillRange);
+      const int step = sqlite3_step(statement);
+      sqlite3_reset(statement);
+      if (step != SQLITE_DONE) {
+        fill.stopped = stopped();
+        if (!fill.stopped) fill.error = QString::fromUtf8(sqlite3_errmsg(db));
+        break;
+      }
+      filled += sqlite3_changes(db);
+    }
+  }
+  sqlite3_finalize(statement);
+  // Also after a stop or a failure: a table without them sorts slowly.
+  if (remakeIndexes) {
+    for (const char* keyed : kKeyedColumns) {
+      const QString key = sortKeyColumn(QLatin1String(keyed));
+      execOn(db, QStringLiteral("CREATE INDEX IF NOT EXISTS songs_%1 ON songs(%1)").arg(key), &fill.error);
+    }
+  }
+  fill.filled = filled;
+  return fill;
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
+#include <atomic>
+#include <functional>
 
 struct sqlite3;
 
@@ -61,3 +63,21 @@ int countMissingSortKeys(QSqlDatabase db);
 // transaction unless one is open). The rows filled, or -1 when they could not be
 // written (another program's lock, a read-only file).
 int fillSortKeys(QSqlDatabase db, int limit);
+// The rows missing a key, counted up to `limit` (a quick look: fill at once, or in the
+// background); -1 when the table cannot be read.
+int countMissingSortKeysUpTo(QSqlDatabase db, int limit);
+
+// What a fill of every missing key did.
+struct SortKeyFill {
+  int filled = 0;
+  bool stopped = false;
+  QString error;  // SQLite's reason when it failed
+};
+// Fills the keys of every row missing one, on a connection of the calling thread's own
+// (a SideConnection), a range of rowids per statement, each committed on its own;
+// `missing` gets the rows to fill, `filled` counts them as they are done, `stopped` is
+// asked between statements. With many rows to fill, the key indexes are dropped first and
+// made again at the end (also after a stop): far less work than keeping them up to date
+// row by row.
+SortKeyFill fillAllSortKeys(sqlite3* db, const std::function<bool()>& stopped, std::atomic<int>& filled,
+                            std::atomic<int>& missing);

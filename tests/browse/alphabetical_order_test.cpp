@@ -4,11 +4,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <atomic>
 #include <random>
 
 #include "browse/song_list_model.h"
 #include "browse/sort_columns.h"
 #include "browse_fixture.h"
+#include "core/side_connection.h"
 #include "core/sort_keys.h"
 
 namespace {
@@ -162,4 +164,54 @@ TEST(AlphabeticalOrder, OrderingLinesNameTheKeysOfTextColumnsOnly) {
       QStringLiteral(" order by track DESC, sonarch_sort_key(skladba) ASC, sonarch_sort_key(album) DESC"));
   EXPECT_LT(sortKey(QStringLiteral("Ľalia")), sortKey(QStringLiteral("Lúka")));
   EXPECT_LT(sortKey(QStringLiteral("Zima")), sortKey(QStringLiteral("Žaba")));
+}
+
+TEST(AlphabeticalOrder, AFillOnASideConnectionMakesEveryKeyAndKeepsTheIndexes) {
+  BrowseFixture db;
+  constexpr int kRows = 20001;  // enough to make the key indexes again rather than keep them up
+  withPlainConnection(db.path, [](QSqlQuery& query) {
+    ASSERT_TRUE(query.exec(QStringLiteral("begin")));
+    query.prepare(
+        QStringLiteral("insert into songs(serial, disklab, skladba, interpret, album, subor)"
+                       " values(1, 'CD', ?, 'a', 'b', 'E:\\a.mp3')"));
+    for (int i = 0; i < kRows; ++i) {
+      query.bindValue(0, i == 0   ? QStringLiteral("Čaj")
+                         : i == 1 ? QStringLiteral("Chata")
+                                  : QStringLiteral("Zima"));
+      ASSERT_TRUE(query.exec());
+    }
+    ASSERT_TRUE(query.exec(QStringLiteral("commit")));
+  });
+  auto indexes = [&db] {
+    QSqlQuery query(db.table->database());
+    query.exec(QStringLiteral(
+        "select count(*) from sqlite_master where type = 'index' and name like 'songs_%_key'"));
+    return query.next() ? query.value(0).toInt() : -1;
+  };
+  ASSERT_EQ(indexes(), 3);
+
+  SideConnection side(db.path);
+  ASSERT_TRUE(side.isOpen()) << side.error().toStdString();
+  std::atomic<int> filled{0};
+  std::atomic<int> missing{0};
+  // Stopped before the first range: nothing filled, the indexes back.
+  SortKeyFill fill = fillAllSortKeys(
+      side.handle(), [] { return true; }, filled, missing);
+  EXPECT_TRUE(fill.stopped);
+  EXPECT_EQ(fill.filled, 0);
+  EXPECT_EQ(missing, kRows);
+  EXPECT_EQ(indexes(), 3);
+
+  fill = fillAllSortKeys(
+      side.handle(), [] { return false; }, filled, missing);
+  EXPECT_FALSE(fill.stopped);
+  EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
+  EXPECT_EQ(fill.filled, kRows);
+  EXPECT_EQ(indexes(), 3);
+  EXPECT_EQ(countMissingSortKeys(db.table->database()), 0);
+
+  SongListModel model;
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, sortedBy("skladba", SortMarker::Up)));
+  EXPECT_EQ(model.sortKeyState(), SortKeyState::Complete);
+  EXPECT_EQ(titles(model).mid(0, 2), (QStringList{"Čaj", "Chata"}));
 }

@@ -4,11 +4,13 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <atomic>
 
 #include "browse/song_batches.h"
 #include "browse/song_list_model.h"
 #include "browse_fixture.h"
 #include "core/long_command.h"
+#include "core/side_connection.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -112,4 +114,33 @@ TEST(UpdateCommands, StatesFollowTheList) {
   EXPECT_TRUE(SBarHint(65, texts).isEmpty());
   EXPECT_TRUE(SBarHint(305, texts).isEmpty());
   EXPECT_FALSE(SBarHint(100, texts).isEmpty());
+}
+
+TEST(SongGrid, DeletingOnASideConnectionRefusesSongBySongAndStops) {
+  BrowseFixture db;
+  const int a = db.add("A", "a", "X", "CD", 77, "D:\\x\\a.mp3");
+  const int b = db.add("B", "b", "X", "CD", 77, "D:\\x\\b.mp3");
+  const int kept = db.add("K", "keep", "X", "CD", 77, "D:\\x\\k.mp3");
+  ASSERT_TRUE(
+      QSqlQuery(db.table->database())
+          .exec(QStringLiteral("create trigger refuse before delete on songs when old.skladba = 'keep'"
+                               " begin select raise(abort, 'kept'); end")));
+  SideConnection side(db.path);
+  ASSERT_TRUE(side.isOpen());
+  std::atomic<int> progress{0};
+
+  const BatchedChange stopped = DeleteSongsOn(
+      side.handle(), {a}, [] { return true; }, progress);
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_EQ(stopped.changed + stopped.failed, 0);
+  EXPECT_EQ(db.table->CountSongs(), 3);
+
+  // The refused song and the one that is not there fail; the others go.
+  const BatchedChange result = DeleteSongsOn(
+      side.handle(), {kept, b, a, 999}, [] { return false; }, progress);
+  EXPECT_EQ(result.changed, 2);
+  EXPECT_EQ(result.failed, 2);
+  EXPECT_TRUE(result.error.contains(QStringLiteral("kept"))) << result.error.toStdString();
+  EXPECT_EQ(progress, 4);
+  EXPECT_EQ(db.table->CountSongs(), 1);
 }

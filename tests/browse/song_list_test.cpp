@@ -9,7 +9,7 @@
 
 #include "browse/grid_design.h"
 #include "browse/grid_widths.h"
-#include "browse/list_connection.h"
+#include "core/side_connection.h"
 #include "browse/sqlite_rows.h"
 #include "browse/statement.h"
 #include "browse/song_list_model.h"
@@ -243,7 +243,7 @@ TEST(SongListReading, AStopEndsTheWaitForAnotherProgramsLock) {
     ASSERT_TRUE(other.open());
     QSqlQuery query(other);
     ASSERT_TRUE(query.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-    ListConnection connection(path);
+    SideConnection connection(path);
     ASSERT_TRUE(connection.isOpen()) << connection.error().toStdString();
     QElapsedTimer timer;
     timer.start();

@@ -27,6 +27,8 @@
 #include "core/catalogue.h"
 #include "core/dialogs.h"
 #include "core/long_command.h"
+#include "core/off_thread.h"
+#include "core/side_connection.h"
 #include "core/song_table.h"
 #include "core/sort_keys.h"
 #include "gui/browse/browse_controller.h"
@@ -188,13 +190,7 @@ void BrowseController::OpenSongList() {
   // repaints and "Preruš" stops the reading. Inside another long command, plain waiting.
   const SongListModel::WaitForRead wait = [this](const std::function<bool()>& done,
                                                  const std::function<void()>& stop) {
-    auto work = [&](LongCommand& command) {
-      while (!done()) {
-        command.keepAlive(true);
-        if (command.aborted()) stop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-    };
+    auto work = [&](LongCommand& command) { WaitOffThread(command, done, {}, stop); };
     LongCommandDisplay display;
     display.waitText = m_catalogue.texts().OwnText("wReadingList");
     display.waitWindowAfterMs = kListWaitWindowAfterMs;
@@ -251,37 +247,47 @@ void BrowseController::fillSortKeys() {
   const QSqlDatabase db = table->database();
   // Another program's lock is not waited for: the list stays sorted by keys made on the
   // fly, and the next opening tries again.
-  QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-  struct BusyTimeout {
-    QSqlDatabase db;
-    ~BusyTimeout() {
-      QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(SongTable::kBusyTimeoutMs));
-    }
-  } busyTimeout{db};
+  table->setLockWait(false);
+  struct LockWait {
+    SongTable& table;
+    ~LockWait() { table.setLockWait(true); }
+  } lockWait{*table};
   // A few rows (another tool added a song) are filled at once, without a wait window.
-  int filled = ::fillSortKeys(db, kSortKeyBatch);
-  if (filled < 0) {
+  const int few = countMissingSortKeysUpTo(db, kSortKeyBatch + 1);
+  int filled = few >= 0 && few <= kSortKeyBatch ? ::fillSortKeys(db, kSortKeyBatch) : 0;
+  if (few < 0 || filled < 0) {
     qCInfo(lcGui) << "sort keys of" << table->filePath() << "left for later";
     return;
   }
   bool stopped = false;
-  if (filled == kSortKeyBatch) {
-    const int missing = filled + countMissingSortKeys(db);
+  if (few > kSortKeyBatch) {
+    // Many: on a connection and a thread of their own, so that no statement holds the
+    // window, with the key indexes made again at the end.
     const MessageTexts& texts = m_catalogue.texts();
+    std::atomic<int> missing{0};
     LongCommandDisplay display;
     display.waitText = texts.OwnText("wSortKeys");
-    display.progressText = [&texts, missing](int done) {
-      return texts.OwnText("wSortKeysProgress", {done, missing});
+    display.progressText = [&texts, &missing](int done) {
+      return texts.OwnText("wSortKeysProgress", {done, missing.load()});
     };
     auto work = [&](LongCommand& command) {
-      command.reportProgress(filled);
-      int batch = kSortKeyBatch;
-      while (batch == kSortKeyBatch && !command.aborted()) {
-        batch = ::fillSortKeys(db, kSortKeyBatch);
-        if (batch > 0) filled += batch;
-        command.reportProgress(filled);
+      SideConnection side(table->filePath());
+      if (!side.isOpen()) {
+        qCWarning(lcGui) << "sort keys not filled:" << side.error();
+        stopped = true;
+        return;
       }
-      stopped = command.aborted() || batch < 0;
+      SortKeyFill fill;
+      RunOffThread(
+          command,
+          [&](std::atomic<int>& progress) {
+            fill = fillAllSortKeys(
+                side.handle(), [&side] { return side.stopped(); }, progress, missing);
+          },
+          [&side] { side.stop(); });
+      filled = fill.filled;
+      stopped = fill.stopped || !fill.error.isEmpty();
+      if (!fill.error.isEmpty()) qCWarning(lcGui) << "sort keys not all filled:" << fill.error;
     };
     if (m_runner) {
       if (!m_runner->run(QStringLiteral("FillSortKeys"), display, work)) return;
@@ -374,7 +380,22 @@ void BrowseController::DeleteMarkedSongs() {
   mainQ->close();
   const MessageTexts& texts = m_catalogue.texts();
   BatchedChange result;
-  auto work = [&](LongCommand& command) { result = ::DeleteMarkedSongs(*table, ids, &command); };
+  auto work = [&](LongCommand& command) {
+    // On a connection and a thread of their own: large sets, and no statement holds the
+    // window.
+    SideConnection side(table->filePath());
+    if (!side.isOpen()) {
+      result = ::DeleteMarkedSongs(*table, ids, &command);
+      return;
+    }
+    RunOffThread(
+        command,
+        [&](std::atomic<int>& progress) {
+          result = DeleteSongsOn(
+              side.handle(), ids, [&side] { return side.stopped(); }, progress);
+        },
+        [&side] { side.stop(); });
+  };
   if (m_runner) {
     LongCommandDisplay display;
     display.waitText = texts.OwnText("wDeleting");

@@ -1,0 +1,55 @@
+#include "core/side_connection.h"
+
+#include <sqlite3.h>
+
+#include <QThread>
+#include <algorithm>
+
+#include "core/song_table.h"
+#include "core/sort_keys.h"
+#include "core/unicode_upper.h"
+
+namespace {
+
+constexpr int kBusySleepMs = 10;
+
+}  // namespace
+
+SideConnection::SideConnection(const QString& filePath) {
+  // Read and write, as the table's own connection: a WAL file is read through the same
+  // shared memory. Nothing is written through it.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(filePath.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+    m_error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    sqlite3_close(db);
+    return;
+  }
+  if (!registerSortKeyFunction(db) || !registerUnicodeUpper(db)) {
+    m_error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return;
+  }
+  sqlite3_busy_handler(db, &SideConnection::onBusy, this);
+  m_db = db;
+}
+
+SideConnection::~SideConnection() {
+  // Statements still made on it keep it until they are finalized.
+  if (m_db) sqlite3_close_v2(m_db);
+}
+
+void SideConnection::stop() {
+  m_stopped = true;
+  if (m_db) sqlite3_interrupt(m_db);
+}
+
+int SideConnection::onBusy(void* connection, int count) {
+  auto* self = static_cast<SideConnection*>(connection);
+  if (count == 0) self->m_busySince.start();
+  if (self->m_stopped) return 0;
+  const qint64 left = SongTable::busyTimeout() - self->m_busySince.elapsed();
+  if (left <= 0) return 0;
+  QThread::msleep(ulong(std::min<qint64>(left, kBusySleepMs)));
+  return self->m_stopped ? 0 : 1;
+}
