@@ -176,7 +176,7 @@ class Session {
     form = std::make_unique<TMainForm>(m_paths, &dialogs);
     form->CreateOtherWindows();
     form->show();
-    QTest::qWaitForWindowExposed(form.get());
+    if (!QTest::qWaitForWindowExposed(form.get())) std::fprintf(stderr, "the window did not show\n");
     tree = form->findChild<QTreeWidget*>(QStringLiteral("Tree"));
     waitUntil([&] { return tree->topLevelItemCount() > 0; });
     database = tree->topLevelItem(0);
@@ -220,17 +220,36 @@ class Session {
   QTreeWidgetItem* database = nullptr;
 };
 
-// The first page of a list statement and its count, as the grid reads them.
-void readFirstPage(QSqlDatabase& db, const QString& statement, const QString& filter = {}) {
+// The first page of a list statement and, unless only the order changed, the count and
+// totals of its songs that the status bar shows, as the window reads them.
+void readFirstPage(QSqlDatabase& db, const QString& statement, bool withTotals = true) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
   query.exec(statement);
   for (int row = 0; row < SongListModel::kPageSize && query.next(); ++row)
     benchmark::DoNotOptimize(query.value(3));
   query.finish();
-  query.exec(QStringLiteral("select count(*) from songs") + filter);
+  if (!withTotals) return;
+  query.exec(QStringLiteral("select count(*), sum(sekundy), sum(velkost) from songs"));
   query.next();
 }
+
+// The time from now until the list shows its first rows of a new opening.
+class FirstRows {
+ public:
+  explicit FirstRows(SongListModel* list) {
+    m_clock.start();
+    QObject::connect(list, &SongListModel::opened, &m_context, [this] {
+      if (m_ms < 0) m_ms = m_clock.nsecsElapsed() / 1e6;
+    });
+  }
+  double ms() const { return m_ms; }
+
+ private:
+  QObject m_context;
+  QElapsedTimer m_clock;
+  double m_ms = -1;
+};
 
 const QString kListSelect = QStringLiteral(
     "select skladba_id, serial, disklab, skladba, interpret, album, sekundy, velkost, track from songs d");
@@ -252,8 +271,8 @@ void BM_OpenDatabase(benchmark::State& state) {
     heartbeat.reset();
     QElapsedTimer timer;
     timer.start();
+    FirstRows first(session.form->browse().mainQ);
     session.openList();
-    const double firstRows = timer.nsecsElapsed() / 1e6;
     // The keys that another tool left out are filled after the first rows show.
     QTest::qWait(5);
     session.waitForRunner();
@@ -262,7 +281,7 @@ void BM_OpenDatabase(benchmark::State& state) {
     const double raw = session.raw([](QSqlDatabase& db) {
       readFirstPage(db, kListSelect + QStringLiteral(" order by interpret_key DESC"));
     });
-    report(state, firstRows, longest, raw);
+    report(state, first.ms(), longest, raw);
     state.counters["until_keys_filled_ms"] = all;
   }
 }
@@ -283,7 +302,8 @@ void BM_SortByTitle(benchmark::State& state) {
     const double ms = timer.nsecsElapsed() / 1e6;
     const double longest = heartbeat.longestMs();
     const double raw = session.raw([](QSqlDatabase& db) {
-      readFirstPage(db, kListSelect + QStringLiteral(" order by skladba_key DESC"));
+      // The same songs in another order: the window keeps their count and totals.
+      readFirstPage(db, kListSelect + QStringLiteral(" order by skladba_key DESC"), false);
     });
     report(state, ms, longest, raw);
   }
@@ -313,7 +333,11 @@ void BM_Search(benchmark::State& state) {
     const double raw = session.raw([&](QSqlDatabase& db) {
       QSqlQuery query(db);
       statement.exec(query);
+      // The found songs fit one page: their count and totals need no statement; the
+      // table's song count does.
       for (int row = 0; row < SongListModel::kPageSize && query.next(); ++row) benchmark::DoNotOptimize(row);
+      query.exec(QStringLiteral("select count(*) from songs"));
+      query.next();
     });
     report(state, ms, longest, raw);
   }

@@ -12,6 +12,7 @@
 
 #include "browse/sqlite_rows.h"
 #include "core/long_command.h"
+#include "core/off_thread.h"
 #include "core/seconds_to_text.h"
 #include "core/song_table.h"
 #include "listing/listing_log.h"
@@ -430,8 +431,11 @@ class Writer {
   }
   void flush() {
     if (m_buffer.isEmpty() || !m_result.ok()) return;
-    if (m_device.write(m_buffer) != m_buffer.size())
-      failed(ListingResult::Failure::Write, m_device.errorString());
+    // A write may wait while the system puts earlier ones on the disk: on a thread of its
+    // own, while the command keeps the window alive.
+    qint64 written = -1;
+    RunOffThread(m_command, [this, &written](std::atomic<int>&) { written = m_device.write(m_buffer); }, {});
+    if (written != m_buffer.size()) failed(ListingResult::Failure::Write, m_device.errorString());
     m_buffer.clear();
   }
 
@@ -472,7 +476,11 @@ ListingResult WriteListingFile(SongTable& table, const ListingRequest& request, 
     file.cancel();
     return result;
   }
-  if (!file.commit()) {
+  // Flushing a large file to the disk takes a while: on a thread of its own, while the
+  // command keeps the window alive.
+  bool committed = false;
+  RunOffThread(command, [&file, &committed](std::atomic<int>&) { committed = file.commit(); }, {});
+  if (!committed) {
     result.failure = ListingResult::Failure::Write;
     result.reason = file.errorString();
     qCWarning(lcListing) << "cannot put" << fileName << "in place:" << result.reason;
