@@ -155,7 +155,8 @@ SongTable& songTable() {
     QElapsedTimer timer;
     timer.start();
     t->open();
-    fillMissingSortKeys(t->database());
+    while (fillSortKeys(t->database(), 10000) > 0) {
+    }
     std::fprintf(stderr, "opening the table and filling missing sort keys: %.1f s\n",
                  timer.elapsed() / 1000.0);
     return t;

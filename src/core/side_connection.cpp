@@ -31,6 +31,8 @@ SideConnection::SideConnection(const QString& filePath) {
     return;
   }
   sqlite3_busy_handler(db, &SideConnection::onBusy, this);
+  // As the table's own connection: in WAL, a commit is kept safe without a sync of its own.
+  sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   m_db = db;
 }
 
