@@ -10,6 +10,7 @@
 
 #include "core/catalogue.h"
 #include "gui/browse/browse_controller.h"
+#include "gui/browse/duplicates_controller.h"
 #include "gui/browse/search_form.h"
 #include "gui/browse/tree_edit_controller.h"
 #include "gui/convert/convert_controller.h"
@@ -28,11 +29,12 @@
 #include "gui/core/tool_window_placement.h"
 #include "gui/core/track_bar.h"
 #include "gui/core/tree_images.h"
+#include "gui/core/wait_form.h"
 #include "gui/edit/edit_controller.h"
 #include "gui/edit/edit_form.h"
 #include "gui/import/adresar_form.h"
+#include "gui/import/disk_update_controller.h"
 #include "gui/import/import_controller.h"
-#include "gui/import/wait_form.h"
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
 #include "gui/playback/player_controller.h"
@@ -44,8 +46,6 @@
 #include "gui/settings/language_controller.h"
 #include "gui/settings/settings_controller.h"
 #include "gui/settings/settings_form.h"
-#include "gui/browse/duplicates_controller.h"
-#include "gui/import/disk_update_controller.h"
 #include "import/tag_code_page.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
-#include "gui/import/wait_form.h"
+#include "gui/core/wait_form.h"
 #include "gui/listing/save_form.h"
 #include "listing/list_settings.h"
 #include "listing/listing_writer.h"

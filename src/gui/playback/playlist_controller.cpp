@@ -24,7 +24,7 @@
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
-#include "gui/import/wait_form.h"
+#include "gui/core/wait_form.h"
 #include "gui/playback/playlist_form.h"
 #include "import/volumes.h"
 #include "playback/m3u_file.h"

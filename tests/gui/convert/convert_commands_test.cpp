@@ -17,7 +17,7 @@
 #include "gui/convert/convert_controller.h"
 #include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
-#include "gui/import/wait_form.h"
+#include "gui/core/wait_form.h"
 #include "support/main_form_controls.h"
 #include "support/paradox_tables.h"
 #include "support/qstring_printer.h"

@@ -1,4 +1,4 @@
-#include "gui/import/wait_form.h"
+#include "gui/core/wait_form.h"
 
 #include <QLabel>
 #include <QPushButton>
