@@ -96,7 +96,7 @@ constexpr int kHintPanel = 6;
 
 BrowseController::BrowseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue,
                                    CurrentDrives& drives, CommandRegistry& commands, QObject* parent)
-    : QObject(parent),
+    : SongBrowser(parent),
       m_window(window),
       m_frame(frame),
       m_catalogue(catalogue),

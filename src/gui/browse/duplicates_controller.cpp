@@ -22,8 +22,9 @@ constexpr int kHintPanel = 6;
 
 }  // namespace
 
-DuplicatesController::DuplicatesController(const JobContext& context, QObject* parent)
-    : JobController(context, parent) {}
+DuplicatesController::DuplicatesController(const JobContext& context, BrowseController& browse,
+                                           QObject* parent)
+    : JobController(context, parent), m_browse(browse) {}
 
 void DuplicatesController::setup() {
   m_commands.connect(m_frame.miDuplSkl, CommandRegistry::Scope::ChangesData, [this] { miDuplSklClick(); });

@@ -19,10 +19,10 @@
 #include "core/song_table.h"
 #include "edit/format_text.h"
 #include "gui/browse/browse_controller.h"
-#include "gui/browse/grid_marking.h"
 #include "gui/browse/tree_node_item.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
+#include "gui/core/grid_songs_drag.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
@@ -94,8 +94,8 @@ QTreeWidgetItem* namesake(QTreeWidgetItem* node, const QString& text) {
 
 }  // namespace
 
-TreeEditController::TreeEditController(const JobContext& context, QObject* parent)
-    : JobController(context, parent) {}
+TreeEditController::TreeEditController(const JobContext& context, BrowseController& browse, QObject* parent)
+    : JobController(context, parent), m_browse(browse) {}
 
 QTreeWidget* TreeEditController::tree() const { return m_frame.Tree; }
 

@@ -21,7 +21,7 @@
 #include <algorithm>
 
 #include "browse/grid_design.h"
-#include "gui/browse/grid_column_width.h"
+#include "gui/core/grid_column_width.h"
 #include "gui/core/hints.h"
 #include "gui/core/popup_menu_keys.h"
 #include "gui/core/status_bar.h"

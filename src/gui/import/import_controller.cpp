@@ -9,12 +9,12 @@
 #include "core/dialogs.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_notices.h"
@@ -49,7 +49,7 @@ void ImportController::setup(TAdresarForm* chooser) {
 void ImportController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kHintPanel, text); }
 
 bool ImportController::databaseOpen() {
-  if (m_browse.mainQ && m_browse.mainQ->isOpen() && m_catalogue.table()) return true;
+  if (m_browse.songList() && m_browse.songList()->isOpen() && m_catalogue.table()) return true;
   ShowError(m_catalogue, m_catalogue.texts().MessageText(kNoDatabase));
   return false;
 }
@@ -143,7 +143,7 @@ void ImportController::miPrehlAdrClick() {
   QString extension;
   if (m_chooser->Choose(volumes, folder, extension)) {
     // The grid shows nothing while the scan runs; the list opens again at the end.
-    m_browse.mainQ->close();
+    m_browse.songList()->close();
     showPanel(m_catalogue.texts().MessageText(kScanningFolder));
     m_frame.SBar->showResult(runImport(
         volumes, [&folder, &extension](ImportSession& session) { session.importFolder(folder, extension); }));

@@ -12,12 +12,12 @@
 #include "core/long_command.h"
 #include "core/song_table.h"
 #include "core/sort_keys.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/song_browser.h"
 #include "gui/core/wait_form.h"
 #include "gui/listing/save_form.h"
 #include "listing/list_settings.h"
@@ -52,7 +52,7 @@ void ListingController::setup(TSaveForm* form, TWaitForm* waitForm) {
 }
 
 void ListingController::miVypisSklClick() {
-  if (!m_browse.mainQ || !m_browse.mainQ->isOpen() || !m_catalogue.table()) {
+  if (!m_browse.songList() || !m_browse.songList()->isOpen() || !m_catalogue.table()) {
     ShowError(m_catalogue, m_catalogue.texts().MessageText(kNoDatabase));
     return;
   }

@@ -15,7 +15,6 @@
 #include "core/dialogs.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/core/caption_bar.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
@@ -23,6 +22,7 @@
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/wait_form.h"
 #include "gui/playback/playlist_form.h"
@@ -47,7 +47,7 @@ const QString kHandOverFile = QStringLiteral("odovzdany-playlist.m3u");
 PlaylistController::PlaylistController(const JobContext& context, CurrentDrives& drives, QObject* parent)
     : JobController(context, parent), m_drives(drives), m_playlist(new Playlist(this)) {}
 
-PlaylistController::~PlaylistController() { m_browse.PlaylistEntries = nullptr; }
+PlaylistController::~PlaylistController() { m_browse.setPlaylistEntries(nullptr); }
 
 void PlaylistController::setup(TPlaylistForm* form, TWaitForm* waitForm,
                                const ProgramSettings::Options& options) {
@@ -89,7 +89,7 @@ void PlaylistController::setup(TPlaylistForm* form, TWaitForm* waitForm,
                      [this, from, keys] { PlaylistButtonDrop(from, keys); });
     });
   // The browsing's menus ask the playlist whether "Vymaž playlist" has anything to do.
-  m_browse.PlaylistEntries = [this] { return m_playlist->count(); };
+  m_browse.setPlaylistEntries([this] { return m_playlist->count(); });
   UpdatePlaylistButtons();
 }
 
@@ -127,7 +127,7 @@ PlaylistSongRules PlaylistController::songRules() {
 }
 
 void PlaylistController::AddGridSelectionToPlaylist() {
-  SongListModel* list = m_browse.mainQ;
+  SongListModel* list = m_browse.songList();
   if (!list || !list->isOpen() || list->markedCount() == 0) return;
   SongTable* table = m_catalogue.table();
   if (!table) return;

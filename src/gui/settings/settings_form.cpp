@@ -18,13 +18,11 @@
 
 #include "core/catalogue.h"
 #include "core/dialogs.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/hints.h"
 #include "gui/core/main_form.h"
 #include "gui/core/main_frame.h"
 #include "gui/core/track_bar.h"
-#include "gui/playback/player_controller.h"
 #include "gui/settings/language_controller.h"
 #include "gui/settings/settings_controller.h"
 #include "playback/outside_player.h"
@@ -179,7 +177,7 @@ void TSettingsForm::buildOptionTab() {
   SettingsController& settings = m_main.settings();
   connect(cbGridColumns, &QCheckBox::toggled, this, [&settings](bool on) { settings.SetAutoFitColumns(on); });
   connect(cbGridIndicator, &QCheckBox::toggled, this, [this](bool on) {
-    m_main.browse().SetGridIndicator(on);
+    m_main.settings().parts().setGridIndicator(on);
     m_main.settings().values().options.gridIndicator = on;
   });
   connect(cbFlatBtns, &QCheckBox::toggled, this, &TSettingsForm::cbFlatBtnsClick);
@@ -240,7 +238,7 @@ void TSettingsForm::showEvent(QShowEvent* event) {
 }
 
 void TSettingsForm::FormShow() {
-  PlaybackController& player = m_main.players().player();
+  PlaybackController& player = *m_main.settings().parts().player;
   const ProgramSettings::Options& options = m_main.settings().values().options;
   PageControl->setCurrentWidget(PlayerTab);
   Slider->setValue(int(player.MpegPlay().PlayerPriority()));
@@ -285,7 +283,7 @@ void TSettingsForm::SliderMouseMove(Qt::MouseButtons buttons, int x) {
 }
 
 void TSettingsForm::SliderMouseUp() {
-  m_main.players().player().MpegPlay().setPlayerPriority(TPlayPriority(Slider->value()));
+  m_main.settings().parts().player->MpegPlay().setPlayerPriority(TPlayPriority(Slider->value()));
 }
 
 void TSettingsForm::OpenWampBtnClick() {
@@ -322,20 +320,21 @@ void TSettingsForm::done(int result) {
 }
 
 void TSettingsForm::FormClose() {
-  PlayerController& players = m_main.players();
+  const SettingsController::Parts& parts = m_main.settings().parts();
+  PlaybackController& player = *parts.player;
   if (cbWinamp->isChecked()) {
     if (!IsOutsidePlayerCommand(ebWinampPath->text())) ebWinampPath->setText(WinampPathFromRegistry());
     if (IsOutsidePlayerCommand(ebWinampPath->text())) {
-      players.player().MP3Player1().setWinAmpPath(ebWinampPath->text());
+      player.MP3Player1().setWinAmpPath(ebWinampPath->text());
     } else {
       qCInfo(lcGui) << "no outside player at" << ebWinampPath->text();
-      m_main.dialogs().showMessage(players.WinampMissingText,
+      m_main.dialogs().showMessage(parts.engineMissingText(),
                                    m_main.catalogue().texts().InterfaceWords().msgWarning,
                                    Dialogs::Icon::Warning);
       cbInterny->setChecked(true);
     }
   }
-  if (cbWinamp->isChecked() != players.player().UseWinamp()) players.ChooseEngine(cbWinamp->isChecked());
+  if (cbWinamp->isChecked() != player.UseWinamp()) parts.chooseEngine(cbWinamp->isChecked());
   if (ebCdDrive->text().isEmpty()) ebCdDrive->setText(QStringLiteral("?"));
   // After the close: the drive field names the primary CD-ROM drive.
   m_main.catalogue().CDDriveLetter = CdDriveLetterOf(ebCdDrive->text());

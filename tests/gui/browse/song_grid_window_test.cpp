@@ -8,6 +8,7 @@
 
 #include "browse_window_fixture.h"
 #include "gui/browse/grid_marking.h"
+#include "gui/core/grid_songs_drag.h"
 #include "settings/message_texts.h"
 
 namespace {

@@ -42,7 +42,7 @@
 #include "gui/settings/help_form.h"
 #include "gui/settings/language_controller.h"
 #include "gui/settings/settings_form.h"
-#include "gui/settings/text_bindings.h"
+#include "gui/core/text_bindings.h"
 #include "settings/language_file.h"
 #include "settings/language_keys.h"
 #include "settings/plain_caption.h"

@@ -23,6 +23,12 @@ void bindWindowTitle(TextRegistry& registry, TextStage stage, const QString& sec
 void bindHint(TextRegistry& registry, TextStage stage, const QString& section, const QString& key,
               QWidget* widget);
 
+// A field label as the windows show them: "Interpret :".
+QString labelWord(const QString& word);
+// A group box title framed by blanks, as the windows show them; and the text inside.
+QString framedTitle(const QString& text);
+QString unframedTitle(const QString& title);
+
 // The text shown by a label, button, check box or group box; empty for other widgets.
 QString widgetText(const QWidget* widget);
 void setWidgetText(QWidget* widget, const QString& text);

@@ -1,4 +1,4 @@
-#include "gui/settings/text_bindings.h"
+#include "gui/core/text_bindings.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -42,6 +42,12 @@ void bindHint(TextRegistry& registry, TextStage stage, const QString& section, c
       stage, section, key, [widget](const QString& text) { SetHint(widget, text); },
       [widget] { return Hint(widget); });
 }
+
+QString labelWord(const QString& word) { return word + QStringLiteral(" :"); }
+
+QString framedTitle(const QString& text) { return QLatin1Char(' ') + text + QLatin1Char(' '); }
+
+QString unframedTitle(const QString& title) { return title.trimmed(); }
 
 QString widgetText(const QWidget* widget) {
   if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
