@@ -99,7 +99,7 @@ class BrowseController : public SongBrowser {
   void ToggleSortColumn(const QString& field);
   void SetGridIndicator(bool show) override;
   void UpdateCommands() override;
-  // Puts the long part of `hint` (after its first "|", or all of it) into panel 6.
+  // Puts the long part of `hint` (after its first "|", or all of it) into the status bar's message panel.
   void ApplicationHint(const QString& hint);
 
  private:

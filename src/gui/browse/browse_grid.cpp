@@ -84,16 +84,6 @@ class TBrowseEvents : public QObject {
   QTreeWidget* m_tree;
 };
 
-namespace {
-
-constexpr int kTotalPanel = 0;
-constexpr int kListedPanel = 2;
-constexpr int kTimePanel = 3;
-constexpr int kSizePanel = 4;
-constexpr int kHintPanel = 6;
-
-}  // namespace
-
 BrowseController::BrowseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue,
                                    CurrentDrives& drives, CommandRegistry& commands, QObject* parent)
     : SongBrowser(parent),
@@ -182,8 +172,8 @@ void BrowseController::OpenSongList() {
 void BrowseController::mainQOpened() {
   if (SongTable* table = m_catalogue.table()) {
     const SongListCounts counts = ::mainQAfterOpen(*mainQ, *table);
-    m_frame.SBar->setPanelText(kListedPanel, QString::number(counts.listed));
-    m_frame.SBar->setPanelText(kTotalPanel, QString::number(counts.total));
+    m_frame.SBar->setPanelText(TStatusBar::kListedPanel, QString::number(counts.listed));
+    m_frame.SBar->setPanelText(TStatusBar::kTotalPanel, QString::number(counts.total));
   }
   ShowNodeTotals(SelectedNode());
   if (GridColumns->rowCount() > 0)
@@ -265,7 +255,8 @@ void BrowseController::fillSortKeys() {
                 << (stopped ? "(stopped)" : "");
   if (stopped) {
     m_sortKeysStoppedFor = m_catalogue.CurrentTable();
-    m_frame.SBar->setPanelText(kHintPanel, m_catalogue.texts().OwnText("wSortKeysStopped", {filled}));
+    m_frame.SBar->setPanelText(TStatusBar::kMessagePanel,
+                               m_catalogue.texts().OwnText("wSortKeysStopped", {filled}));
     return;
   }
   // Ordered by the stored keys now, with their indexes.
@@ -273,7 +264,8 @@ void BrowseController::fillSortKeys() {
 }
 
 void BrowseController::mainQAfterClose() {
-  for (const int panel : {kTotalPanel, kListedPanel, kTimePanel, kSizePanel})
+  for (const int panel :
+       {TStatusBar::kTotalPanel, TStatusBar::kListedPanel, TStatusBar::kTimePanel, TStatusBar::kSizePanel})
     m_frame.SBar->setPanelText(panel, QString());
   m_frame.LabDiskPath->clear();
   CurrentSongId = 0;
@@ -365,7 +357,7 @@ void BrowseController::DeleteMarkedSongs() {
   OpenSongList();
   UpdateCommands();
   if (result.stopped)
-    m_frame.SBar->setPanelText(kHintPanel,
+    m_frame.SBar->setPanelText(TStatusBar::kMessagePanel,
                                texts.OwnText("wDeleteStopped", {result.changed, int(ids.size())}));
   if (result.failed > 0) {
     ShowError(m_catalogue, texts.OwnText("eNotDeleted") + QLatin1Char('\n') +
@@ -447,5 +439,5 @@ void BrowseController::SBarMouseMove(int x) {
 }
 
 void BrowseController::ApplicationHint(const QString& hint) {
-  m_frame.SBar->setPanelText(kHintPanel, LongHint(hint));
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, LongHint(hint));
 }

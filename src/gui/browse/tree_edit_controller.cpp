@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kMessagePanel = 6;
 constexpr int kScrollMargin = 25;
 // Messages s<n> of the language.
 constexpr int kNameEmpty = 6;
@@ -147,7 +146,9 @@ bool TreeEditController::runChange(const QString& name, const std::function<void
   return ran;
 }
 
-void TreeEditController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kMessagePanel, text); }
+void TreeEditController::showPanel(const QString& text) {
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, text);
+}
 
 void TreeEditController::warn(const QString& text) {
   m_catalogue.dialogs().showMessage(text, m_catalogue.texts().InterfaceWords().msgWarning,

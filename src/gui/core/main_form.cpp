@@ -138,7 +138,8 @@ QList<QWidget*> TMainForm::otherWindows() const {
 Dialogs& TMainForm::dialogs() { return m_catalogue->dialogs(); }
 
 void TMainForm::FormCreate() {
-  // While a long command runs, panel 6 holds its messages, which no hint may blank.
+  // While a long command runs, the message panel holds its messages, which no hint may
+  // blank.
   SetApplicationHintHandler(this, [this](const QString& hint) {
     if (!m_runner->isRunning()) m_browse->ApplicationHint(hint);
   });
@@ -182,7 +183,8 @@ void TMainForm::CreateOtherWindows() {
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
   if (m_ownDialogs) m_ownDialogs->setNamePrompt(w.NewDbForm);
   m_runner->setWaitForm(w.WaitForm);
-  m_runner->setStatusPanel([this](const QString& text) { m_frame.SBar->setPanelText(6, text); });
+  m_runner->setStatusPanel(
+      [this](const QString& text) { m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, text); });
   m_browse->setRunner(m_runner);
   setupCommands();
 }

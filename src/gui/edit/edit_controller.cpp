@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kHintPanel = 6;
 constexpr int kApplyToAll = 34;
 constexpr int kApplyToMarked = 35;
 constexpr int kNoWayBack = 36;
@@ -67,7 +66,9 @@ void EditController::setup(TEditForm* form) {
   m_browse.UpdateCommands();
 }
 
-void EditController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kHintPanel, text); }
+void EditController::showPanel(const QString& text) {
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, text);
+}
 
 void EditController::miEditSklClick() {
   FillEditWindow();

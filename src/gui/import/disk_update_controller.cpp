@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kHintPanel = 6;
 constexpr int kNoDatabase = 1;
 // The question lists this many missing files, then how many more there are.
 constexpr int kListedMissing = 20;
@@ -50,7 +49,9 @@ void DiskUpdateController::updateStates() {
   m_commands.setEnabled(m_frame.tmiAktDisk, open && pathHolds(m_browse.SelectedNodePath(), NodeKind::Disk));
 }
 
-void DiskUpdateController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kHintPanel, text); }
+void DiskUpdateController::showPanel(const QString& text) {
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, text);
+}
 
 void DiskUpdateController::warn(const QString& text) {
   qCInfo(lcGui) << "update disk:" << text;

@@ -16,29 +16,29 @@
 #include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
+#include "gui/core/text_bindings.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_notices.h"
 #include "import/disk_identity.h"
 #include "import/import_session.h"
 #include "import/volumes.h"
+#include "settings/language_keys.h"
 #include "settings/message_texts.h"
 
 namespace {
 
-constexpr int kHintPanel = 6;
 constexpr int kNoDatabase = 1;
 constexpr int kReadingMarked = 2;
 constexpr int kImportedCount = 3;
 constexpr int kScanningFolder = 20;
 
-const QString kOpenTitle = QStringLiteral("Označ MP3 alebo M3U súbory");
 const QString kOpenFilter =
     QStringLiteral("skladby a playlisty (*.mp3 *.m3u);;skladby (*.mp3);;playlisty (*.m3u)");
 
 }  // namespace
 
 ImportController::ImportController(const JobContext& context, QObject* parent)
-    : JobController(context, parent), OpenTitle(kOpenTitle), OpenFilter(kOpenFilter) {}
+    : JobController(context, parent), OpenTitle(KeyText(kMainSection, "d3")), OpenFilter(kOpenFilter) {}
 
 void ImportController::setup(TAdresarForm* chooser) {
   m_chooser = chooser;
@@ -46,7 +46,9 @@ void ImportController::setup(TAdresarForm* chooser) {
   m_commands.connect(m_frame.miPrehlAdr, CommandRegistry::Scope::ChangesData, [this] { miPrehlAdrClick(); });
 }
 
-void ImportController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kHintPanel, text); }
+void ImportController::showPanel(const QString& text) {
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, text);
+}
 
 bool ImportController::databaseOpen() {
   if (m_browse.songList() && m_browse.songList()->isOpen() && m_catalogue.table()) return true;

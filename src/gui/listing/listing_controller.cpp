@@ -18,17 +18,18 @@
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
+#include "gui/core/text_bindings.h"
 #include "gui/core/wait_form.h"
 #include "gui/listing/save_form.h"
 #include "listing/list_settings.h"
 #include "listing/listing_writer.h"
+#include "settings/language_keys.h"
 #include "settings/message_texts.h"
 
 namespace {
 
 constexpr int kNoDatabase = 1;
 
-const QString kSaveTitle = QStringLiteral("Ulož do súboru");
 const QStringList kSaveFilters{QStringLiteral("TXT súbor (*.txt)"), QStringLiteral("HTML súbor (*.html)")};
 const QString kDefaultSuffix = QStringLiteral("html");
 
@@ -37,7 +38,7 @@ const QString kDefaultSuffix = QStringLiteral("html");
 ListingController::ListingController(const JobContext& context, QObject* parent)
     : JobController(context, parent),
       OpenDocument(&QDesktopServices::openUrl),
-      SaveTitle(kSaveTitle),
+      SaveTitle(KeyText(kListSettingsSection, "sw7")),
       SaveFilters(kSaveFilters) {}
 
 void ListingController::setup(TSaveForm* form, TWaitForm* waitForm) {

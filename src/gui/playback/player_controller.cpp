@@ -28,12 +28,6 @@
 #include "playback/playlist_playback.h"
 #include "settings/message_texts.h"
 
-namespace {
-
-constexpr int kMessagePanel = 6;  // the status bar's panel for messages
-
-}  // namespace
-
 // The song grid as the player moves through it: the view's current row and the browse
 // controller's current song.
 class PlayerController::GridRows : public GridCursor {
@@ -348,7 +342,7 @@ void PlayerController::showRepeat(RepeatMode mode) {
 
 void PlayerController::showFailure(const QString& message) {
   UpdatePlayerButtons();
-  m_frame.SBar->setPanelText(kMessagePanel, message);
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, message);
   ShowError(m_catalogue, message);
 }
 

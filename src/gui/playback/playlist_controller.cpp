@@ -37,7 +37,6 @@ namespace {
 
 constexpr int kAddedCount = 3;
 constexpr int kAddingSongs = 21;
-constexpr int kHintPanel = 6;
 
 const QString kDefaultSuffix = QStringLiteral("m3u");
 const QString kHandOverFile = QStringLiteral("odovzdany-playlist.m3u");
@@ -175,16 +174,16 @@ void PlaylistController::AddTreeNodeToPlaylist() {
       ~Restore() {
         QApplication::restoreOverrideCursor();
         if (wait) wait->LabSprava->setText(waitText);
-        frame.SBar->setPanelText(kHintPanel, QString());
+        frame.SBar->setPanelText(TStatusBar::kMessagePanel, QString());
       }
     } restore{m_frame, m_waitForm, m_waitForm ? m_waitForm->LabSprava->text() : QString()};
-    m_frame.SBar->setPanelText(kHintPanel, texts.MessageText(kAddingSongs));
+    m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, texts.MessageText(kAddingSongs));
     if (m_waitForm) m_waitForm->LabSprava->setText(texts.MessageText(kAddingSongs));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_runner.run(
         QStringLiteral("AddTreeNodeToPlaylist"),
         [this, &texts](int done) {
-          m_frame.SBar->setPanelText(kHintPanel, texts.MessageText(kAddedCount, done));
+          m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, texts.MessageText(kAddedCount, done));
         },
         [&](LongCommand& command) {
           songs = ReadNodeSongs(*table, node, options, sortClause, rules, &command);

@@ -46,7 +46,7 @@ class ConvertWindowTest : public ::testing::Test {
   }
 
   QString old(const QString& name) const { return folder.path(QStringLiteral("old/") + name); }
-  QString panel6() const { return control<TStatusBar>(*form, "SBar")->panelText(6); }
+  QString panel6() const { return control<TStatusBar>(*form, "SBar")->panelText(TStatusBar::kMessagePanel); }
   QStringList databases() const {
     return QDir(folder.dataFolder()).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
   }

@@ -73,7 +73,7 @@ class ImportWindowTest : public ::testing::Test {
     return table.open() ? table.CountSongs() : -1;
   }
 
-  QString panel6() const { return control<TStatusBar>(*form, "SBar")->panelText(6); }
+  QString panel6() const { return control<TStatusBar>(*form, "SBar")->panelText(TStatusBar::kMessagePanel); }
 
   TempDataFolder folder;
   DriveMappings drives;

@@ -73,7 +73,7 @@ class ReentrantImportTest : public ::testing::TestWithParam<ReentryCase> {
     return table.open() ? table.CountSongs() : -1;
   }
 
-  QString panel6() { return control<TStatusBar>(*form, "SBar")->panelText(6); }
+  QString panel6() { return control<TStatusBar>(*form, "SBar")->panelText(TStatusBar::kMessagePanel); }
 
   // What the user does while the import runs, once its first count shows.
   void reenter(const ReentryCase& c) {
