@@ -148,7 +148,8 @@ void TMainForm::FormCreate() {
   m_catalogue->MachineRoot = m_paths.machineRoot;
   QDir().mkpath(m_paths.dataFolder);  // a failure shows later as an empty database list
   m_catalogue->openSettings(m_paths.settingsFile);
-  setTagCodePage(tagCodePageSetting(m_catalogue->settings()));  // an unknown name keeps the default
+  const QString codePage = tagCodePageSetting(m_catalogue->settings());
+  if (IsTagCodePage(codePage)) m_catalogue->setTagCodePage(codePage);  // an unknown name keeps the default
 
   m_browse->TreeImages = LoadTreeImages();
 

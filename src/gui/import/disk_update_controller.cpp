@@ -114,6 +114,7 @@ void DiskUpdateController::UpdateDiskAt(const QString& cataloguePath) {
         hooks.aborted = [&command] { return command.aborted(); };
         DiskUpdateOptions options;
         options.callerReads = false;  // the window thread only waits, and repaints meanwhile
+        options.tagCodePage = m_catalogue.TagCodePage();
         result = UpdateDisk(*table, volumes, cataloguePath, hooks, options);
       });
 

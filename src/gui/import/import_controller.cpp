@@ -94,6 +94,7 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
         };
         ImportOptions options;
         options.callerReads = false;  // the window thread only waits, and repaints meanwhile
+        options.tagCodePage = m_catalogue.TagCodePage();
         ImportSession session(*table, volumes, hooks, options);
         work(session);
         session.finish();

@@ -131,7 +131,7 @@ void SettingsController::applyOptions() {
   repeat->setChecked(true);
   m_frame.miIbaExiDisky->setChecked(kept.onlyExistingDisks);
   if (m_parts.setGridIndicator) m_parts.setGridIndicator(kept.gridIndicator);
-  m_window.catalogue().CDDriveLetter = CdDriveLetterOf(kept.cdDrive);
+  m_window.catalogue().setCDDriveLetter(CdDriveLetterOf(kept.cdDrive));
   // Grey pictures only with flat buttons, as the preferences offer them.
   SetFlatButtons(kept.flatButtons);
   SetGrayedButtons(kept.flatButtons && kept.grayedButtons);
@@ -220,7 +220,8 @@ void SettingsController::collect() {
   options.onlyExistingDisks = m_frame.miIbaExiDisky->isChecked();
   options.gridIndicator = !m_frame.DBGridEh->verticalHeader()->isHidden();
   options.repeat = m_frame.miOpakSkl->isChecked() ? 2 : m_frame.miOpakPlist->isChecked() ? 1 : 0;
-  options.cdDrive = catalogue.CDDriveLetter.isNull() ? QStringLiteral("?") : QString(catalogue.CDDriveLetter);
+  options.cdDrive =
+      catalogue.CDDriveLetter().isNull() ? QStringLiteral("?") : QString(catalogue.CDDriveLetter());
   if (m_parts.collectPlayer) m_parts.collectPlayer(options);
 
   if (m_parts.editWindow) {

@@ -256,7 +256,7 @@ void TSettingsForm::FormShow() {
     check->setChecked(on);
   }
   cbGrayedBtns->setEnabled(cbFlatBtns->isChecked());
-  ebCdDrive->setText(QString(CdDriveLetterOf(QString(m_main.catalogue().CDDriveLetter))));
+  ebCdDrive->setText(QString(CdDriveLetterOf(QString(m_main.catalogue().CDDriveLetter()))));
 
   const LanguageList languages = FindLanguageFiles(m_main.paths().langFolder);
   LanguageFiles = languages.files;
@@ -337,5 +337,5 @@ void TSettingsForm::FormClose() {
   if (cbWinamp->isChecked() != player.UseWinamp()) parts.chooseEngine(cbWinamp->isChecked());
   if (ebCdDrive->text().isEmpty()) ebCdDrive->setText(QStringLiteral("?"));
   // After the close: the drive field names the primary CD-ROM drive.
-  m_main.catalogue().CDDriveLetter = CdDriveLetterOf(ebCdDrive->text());
+  m_main.catalogue().setCDDriveLetter(CdDriveLetterOf(ebCdDrive->text()));
 }

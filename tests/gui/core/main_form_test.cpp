@@ -522,7 +522,7 @@ TEST_F(MainFormTest, StartUpBuildsTheDriveList) {
   EXPECT_TRUE(second.catalogue().DriveList.contains(QStringLiteral("439041101=E")))
       << second.catalogue().DriveList.join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(second.catalogue().DriveList.filter(QRegularExpression(QStringLiteral("=C$"))).size(), 1);
-  EXPECT_EQ(second.catalogue().CDDriveLetter, QLatin1Char('E'));
+  EXPECT_EQ(second.catalogue().CDDriveLetter(), QLatin1Char('E'));
 }
 
 TEST_F(MainFormTest, EveryWayOfClosingSavesAndEnds) {

@@ -92,7 +92,7 @@ TEST_F(SettingsWindowTest, FirstStartWithoutAnyFileShowsTheDesignWindowAndStaysS
   for (int n = 0; n < model->columnCount(); ++n)
     EXPECT_EQ(model->headerData(n, Qt::Horizontal).toString(), titles.value(n)) << n;
 
-  EXPECT_EQ(form->catalogue().CDDriveLetter, QLatin1Char('?'));
+  EXPECT_EQ(form->catalogue().CDDriveLetter(), QLatin1Char('?'));
   EXPECT_TRUE(item(*form, "miCasUbehnuty")->isChecked());
   EXPECT_TRUE(item(*form, "miCislaPlist")->isChecked());
   EXPECT_FALSE(item(*form, "miHrajWamp")->isChecked());
@@ -149,7 +149,7 @@ TEST_F(SettingsWindowTest, TheWindowsComeBackAsTheyWereClosed) {
   item(*form, "miOpakSkl")->setChecked(true);
   item(*form, "miCislaPlist")->setChecked(false);
   item(*form, "miIbaExiDisky")->setChecked(true);
-  form->catalogue().CDDriveLetter = QLatin1Char('E');
+  form->catalogue().setCDDriveLetter(QLatin1Char('E'));
   TEditForm* edit = form->windows().EditForm;
   edit->setTemplates(QStringLiteral("?:\\%1\\%2.mp3"),
                      {QStringLiteral("?:\\%3\\%2.mp3"), QStringLiteral("x")});
@@ -171,7 +171,7 @@ TEST_F(SettingsWindowTest, TheWindowsComeBackAsTheyWereClosed) {
   EXPECT_FALSE(item(*form, "miCislaPlist")->isChecked());
   EXPECT_TRUE(item(*form, "miIbaExiDisky")->isChecked());
   EXPECT_TRUE(control<QWidget>(*form, "bbOnlyExistDisks")->property("checked").toBool());
-  EXPECT_EQ(form->catalogue().CDDriveLetter, QLatin1Char('E'));
+  EXPECT_EQ(form->catalogue().CDDriveLetter(), QLatin1Char('E'));
   EXPECT_EQ(form->windows().EditForm->pathTemplate(), QStringLiteral("?:\\%1\\%2.mp3"));
   EXPECT_EQ(form->windows().EditForm->templates(), QStringList({QStringLiteral("?:\\%3\\%2.mp3"), "x"}));
   EXPECT_FALSE(form->windows().EditForm->isVisible());
