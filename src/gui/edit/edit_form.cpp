@@ -31,9 +31,6 @@ namespace {
 constexpr int kTextLength = 128;
 constexpr int kLengthDigits = 8;
 
-const char* const kFormatItems[] = {"<neformátovať>", "Formát textu", "Formát Textu", "formát textu",
-                                    "FORMÁT TEXTU"};
-
 bool isDigitKey(const QKeyEvent* key) {
   return key->text().size() == 1 && key->text().at(0) >= QLatin1Char('0') &&
          key->text().at(0) <= QLatin1Char('9');
@@ -193,7 +190,10 @@ QWidget* TEditForm::buildTemplate() {
 QComboBox* TEditForm::formatBox(const char* name, QLineEdit* field) {
   auto* box = new QComboBox(this);
   box->setObjectName(QLatin1String(name));
-  for (const char* item : kFormatItems) box->addItem(QString::fromUtf8(item));
+  // "Leave the case", then the four case formats of the tree's menu.
+  box->addItem(KeyText(kMainSection, "tm16"));
+  for (const char* item : {"fmiFormTextu1", "fmiFormTextu2", "fmiFormTextu3", "fmiFormTextu4"})
+    box->addItem(DefaultText(item));
   box->setCurrentIndex(0);
   // cmbSklClick, cmbIntClick, cmbAlbClick: the field re-cased at once by the box's mode.
   connect(box, &QComboBox::activated, this, [this, field, name](int mode) {

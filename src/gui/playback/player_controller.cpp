@@ -20,12 +20,14 @@
 #include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
+#include "gui/core/text_bindings.h"
 #include "gui/core/track_bar.h"
 #include "gui/playback/playlist_controller.h"
 #include "import/volumes.h"
 #include "playback/outside_player.h"
 #include "playback/playlist.h"
 #include "playback/playlist_playback.h"
+#include "settings/language_keys.h"
 #include "settings/message_texts.h"
 
 // The song grid as the player moves through it: the view's current row and the browse
@@ -87,6 +89,7 @@ PlayerController::PlayerController(const JobContext& context, QObject* parent)
     : JobController(context, parent),
       m_player(std::make_unique<PlaybackController>()),
       m_grid(std::make_unique<GridRows>(context.frame, context.browse)) {
+  WinampMissingText = KeyText(kSettingsWindowSection, "s22");
   m_player->setGrid(m_grid.get());
   m_player->setNativePath(
       [this](const QString& path) { return currentVolumes(m_catalogue).toNativePath(path); });

@@ -63,6 +63,7 @@ TSettingsForm::TSettingsForm(TMainForm& main) : QDialog(&main), m_main(main) {
   setObjectName(QStringLiteral("SettingsForm"));
   setWindowTitle(QStringLiteral("Predvoľby"));
   setWindowModality(Qt::ApplicationModal);
+  OpenWaDlgTitle = KeyText(kSettingsWindowSection, "s9");
 
   PageControl = named(new QTabWidget(this), "PageControl");
   buildPlayerTab();
