@@ -17,5 +17,5 @@ CatalogueFileExists volumeFileExists(const Volumes& volumes) {
 }
 
 DriveContext driveContext(const Catalogue& catalogue, const Volumes& volumes) {
-  return {catalogue.CDDriveLetter, catalogue.DriveList, volumeFileExists(volumes)};
+  return {catalogue.CDDriveLetter(), catalogue.DriveList, volumeFileExists(volumes)};
 }

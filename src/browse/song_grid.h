@@ -16,7 +16,7 @@ using CatalogueFileExists = std::function<bool(const QString& cataloguePath)>;
 
 // The drive state that resolving a stored path needs.
 struct DriveContext {
-  QChar cdDriveLetter;    // Catalogue::CDDriveLetter
+  QChar cdDriveLetter;    // Catalogue::CDDriveLetter()
   QStringList driveList;  // Catalogue::DriveList
   CatalogueFileExists exists;
 };

@@ -69,8 +69,9 @@ int copySongsToFolder(CliContext& context, const QStringList& arguments) {
 
   CopyHooks hooks;
   hooks.locate = [&](const CopySong& song) {
-    return locateSong(
-        song, DriveContext{catalogue.CDDriveLetter, catalogue.DriveList, volumeFileExists(volumes)}, volumes);
+    return locateSong(song,
+                      DriveContext{catalogue.CDDriveLetter(), catalogue.DriveList, volumeFileExists(volumes)},
+                      volumes);
   };
   hooks.rebuildDrives = [] {};  // nobody changes disks here
   hooks.askForDisk = [&](const CopySong& song, const SongLocation& location) {

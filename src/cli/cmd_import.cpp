@@ -138,7 +138,7 @@ int importSongs(CliContext& context, const QStringList& arguments) {
     return 1;
   }
   const Volumes volumes = Volumes::load(context.settings);
-  setTagCodePage(tagCodePageSetting(context.settings));  // an unknown name keeps the default
+  const QString codePage = tagCodePageSetting(context.settings);
 
   StopSignals stopSignals;
   ImportHooks hooks;
@@ -169,6 +169,7 @@ int importSongs(CliContext& context, const QStringList& arguments) {
 
   ImportOptions options;
   options.callerReads = false;  // this thread only waits, so that a signal is seen at once
+  if (IsTagCodePage(codePage)) options.tagCodePage = codePage;  // an unknown name keeps the default
   ImportSession session(*table, volumes, hooks, options);
   // Files given one after another form one marking, as in the open dialog.
   QStringList marked;

@@ -19,7 +19,7 @@ int printTags(CliContext& context, const QStringList& arguments) {
       parsed.has("--codepage") ? parsed.value("--codepage") : tagCodePageSetting(context.settings);
   const QStringList& files = parsed.operands;
   if (files.isEmpty()) return usageError(context, QStringLiteral("no file given"));
-  if (!setTagCodePage(codePage))
+  if (!IsTagCodePage(codePage))
     return usageError(context, QStringLiteral("unknown code page %1").arg(codePage));
 
   const Volumes volumes = Volumes::load(context.settings);
@@ -32,7 +32,8 @@ int printTags(CliContext& context, const QStringList& arguments) {
       status = 1;
       continue;
     }
-    const std::optional<TSongInfo> song = ReadSongInfo(SongSource{nativePath, cataloguePath, 0, QString()});
+    const std::optional<TSongInfo> song =
+        ReadSongInfo(SongSource{nativePath, cataloguePath, 0, QString(), codePage});
     if (!song) {
       context.out << escapeField(cataloguePath) << "\tnot an MP3 file\n";
       status = 1;

@@ -30,7 +30,6 @@ int updateDisk(CliContext& context, const QStringList& arguments) {
     return 1;
   }
   const Volumes volumes = Volumes::load(context.settings);
-  setTagCodePage(tagCodePageSetting(context.settings));  // an unknown name keeps the default
   const QString given = parsed.files.first();
   const QString path = cataloguePathArgument(given, volumes);
   if (path.isEmpty()) {
@@ -43,6 +42,8 @@ int updateDisk(CliContext& context, const QStringList& arguments) {
   hooks.aborted = [&stopSignals] { return stopSignals.raised(); };
   DiskUpdateOptions options;
   options.callerReads = false;  // this thread only waits, so that a signal is seen at once
+  const QString codePage = tagCodePageSetting(context.settings);
+  if (IsTagCodePage(codePage)) options.tagCodePage = codePage;  // an unknown name keeps the default
   const DiskUpdateResult result = UpdateDisk(*table, volumes, path, hooks, options);
 
   switch (result.outcome) {

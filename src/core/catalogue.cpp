@@ -8,6 +8,18 @@ Catalogue::Catalogue(Dialogs& dialogs, QObject* parent) : QObject(parent), m_dia
 
 Catalogue::~Catalogue() { closeTable(); }
 
+void Catalogue::setCDDriveLetter(QChar letter) {
+  if (letter == m_cdDriveLetter) return;
+  m_cdDriveLetter = letter;
+  emit readingChanged();
+}
+
+void Catalogue::setTagCodePage(const QString& name) {
+  if (name == m_tagCodePage) return;
+  m_tagCodePage = name;
+  emit readingChanged();
+}
+
 void Catalogue::setCurrentTable(const QString& fileName) {
   if (fileName == m_currentTable && m_table) return;
   closeTable();

@@ -9,6 +9,7 @@
 #include "core/song_table.h"
 #include "settings/message_texts.h"
 #include "settings/settings.h"
+#include "settings/tag_code_page_setting.h"
 
 class Dialogs;
 
@@ -53,8 +54,15 @@ class Catalogue : public QObject {
 
   // One line per drive: serial "=" letter.
   QStringList DriveList;
-  // The primary CD-ROM drive; '?' when none is chosen, null before the settings load.
-  QChar CDDriveLetter;
+
+  // How files are read, each changed only here (readingChanged tells of a change):
+  // the primary CD-ROM drive, '?' when none is chosen, null before the settings load;
+  QChar CDDriveLetter() const { return m_cdDriveLetter; }
+  void setCDDriveLetter(QChar letter);
+  // the code page of single-byte tag texts (import/tag_code_page.h), "auto" until the
+  // settings name a known one. The readers get it with each reading.
+  const QString& TagCodePage() const { return m_tagCodePage; }
+  void setTagCodePage(const QString& name);
 
   // Reads the settings file at `path` (once; it is written through settings()). Until
   // then settings() stands for no file.
@@ -71,6 +79,8 @@ class Catalogue : public QObject {
   // Emitted before the current connection closes, so that queries on it can let go.
   void tableClosing();
   void currentTableChanged();
+  // The CD drive letter or the tag code page changed.
+  void readingChanged();
 
  private:
   Dialogs* m_dialogs;
@@ -78,4 +88,6 @@ class Catalogue : public QObject {
   std::shared_ptr<SongTable> m_table;
   Settings m_settings;
   MessageTexts m_texts;
+  QChar m_cdDriveLetter;
+  QString m_tagCodePage = QString::fromLatin1(kDefaultTagCodePage);
 };

@@ -79,9 +79,9 @@ void BuildDriveList(Catalogue& catalogue, const Volumes& volumes) {
     if (letter == QLatin1Char('A') || letter == QLatin1Char('B')) continue;
     catalogue.DriveList << QString::number(ReadVolumeInfo(volumes, letter).VolSerial) + QLatin1Char('=') +
                                letter;
-    const QChar chosen = catalogue.CDDriveLetter;
+    const QChar chosen = catalogue.CDDriveLetter();
     if (chosen != QLatin1Char('?') && isCdRom(volumes, chosen)) continue;
-    if (isCdRom(volumes, letter)) catalogue.CDDriveLetter = letter;
+    if (isCdRom(volumes, letter)) catalogue.setCDDriveLetter(letter);
   }
 }
 

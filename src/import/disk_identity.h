@@ -20,7 +20,7 @@ TVolumeInfo ReadVolumeInfo(const Volumes& volumes, QChar letter);
 QString GetDriveLetters(const Volumes& volumes);
 
 // Rebuilds catalogue.DriveList (a line serial "=" letter per drive, in letter order, -1
-// for a drive that cannot be read). CDDriveLetter stays when it names a CD-ROM drive;
+// for a drive that cannot be read). The CD drive letter stays when it names a CD-ROM drive;
 // otherwise the first CD-ROM drive becomes it (when there is one).
 void BuildDriveList(Catalogue& catalogue, const Volumes& volumes);
 

@@ -443,7 +443,8 @@ DiskUpdateResult UpdateDisk(SongTable& table, const Volumes& volumes, const QStr
   int done = 0;
   for (const FileToRead& file : walk.toRead) {
     if (stopped) break;
-    reader.submit(SongSource{file.nativePath, file.cataloguePath, volume.VolSerial, result.diskName});
+    reader.submit(SongSource{file.nativePath, file.cataloguePath, volume.VolSerial, result.diskName,
+                             options.tagCodePage});
     reading.push_back(&file);
     while (!stopped && (reader.isFull() || reader.frontReady())) {
       takeOne();

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "import/ordered_song_reader.h"
+#include "settings/tag_code_page_setting.h"
 
 class SongTable;
 class Volumes;
@@ -75,6 +76,7 @@ struct DiskUpdateOptions {
   bool callerReads = true;           // false for windows: the window thread only waits
   int commitEvery = 500;             // rows per transaction
   OrderedSongReader::Reader reader;  // empty: ReadSongInfo
+  QString tagCodePage = QString::fromLatin1(kDefaultTagCodePage);  // for single-byte tag texts
 };
 
 // Updates the disk under `cataloguePath` ("E:\" or "E:\Rock\Old") in `table`'s database.

@@ -234,7 +234,8 @@ void ImportSession::importPlaylist(const QString& nativePath, const QString& cat
 
 void ImportSession::readSong(const QString& nativePath, const QString& cataloguePath,
                              const TVolumeInfo& disk) {
-  m_reader.submit(SongSource{nativePath, cataloguePath, disk.VolSerial, disk.VolLabel});
+  m_reader.submit(
+      SongSource{nativePath, cataloguePath, disk.VolSerial, disk.VolLabel, m_options.tagCodePage});
   m_reading.push_back(nativePath);
   insertReady();
   while (m_reader.isFull() && !m_stopped) insertFront(true);

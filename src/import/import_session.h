@@ -14,6 +14,7 @@
 #include "core/batched_transaction.h"
 #include "import/disk_identity.h"
 #include "import/ordered_song_reader.h"
+#include "settings/tag_code_page_setting.h"
 
 class SongTable;
 class Volumes;
@@ -60,6 +61,7 @@ struct ImportOptions {
   int commitEvery = 500;             // songs per transaction
   int commitAfterMs = 2000;          // a transaction older than this commits at the next song
   OrderedSongReader::Reader reader;  // empty: ReadSongInfo
+  QString tagCodePage = QString::fromLatin1(kDefaultTagCodePage);  // for single-byte tag texts
 };
 
 // One run of an import command on one song table. Files are found and inserted on the

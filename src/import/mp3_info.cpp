@@ -210,6 +210,11 @@ int GetMP3Info(const QString& nativePath, TMP3TagInfo& info) {
   return kMp3Tagged;
 }
 
+int GetMP3Info(const QString& nativePath, TMP3TagInfo& info, const QString& tagCodePage) {
+  const TagTextScope codePage(tagCodePage);
+  return GetMP3Info(nativePath, info);
+}
+
 qint64 MeasureStreamLength(const QString& nativePath) {
   const OpenFile file(nativePath);
   if (!file.ok()) return 0;

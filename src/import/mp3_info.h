@@ -24,6 +24,9 @@ enum Mp3InfoResult : int {
 // the playing time and the size of the file at `nativePath`. Single-byte tag texts are
 // decoded with the tag code page (tag_code_page.h). Safe to call from several threads.
 int GetMP3Info(const QString& nativePath, TMP3TagInfo& info);
+// The same with single-byte tag texts read in `tagCodePage` (see tag_code_page.h); the
+// form above reads them in the code page of the TagTextScope around the call.
+int GetMP3Info(const QString& nativePath, TMP3TagInfo& info, const QString& tagCodePage);
 
 // The playing time in milliseconds counted frame by frame, whatever the headers say;
 // 0 when the file cannot be read or holds no MPEG audio.

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "import/playlist_paths.h"
+#include "import/tag_code_page.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ std::optional<TSongInfo> ReadSongInfo(const SongSource& source, Mp3InfoReader re
   song.track = 0;
 
   TMP3TagInfo info;
-  const int answer = readInfo(source.nativePath, info);
+  const int answer = [&] {
+    const TagTextScope codePage(source.tagCodePage);
+    return readInfo(source.nativePath, info);
+  }();
   if (answer == kMp3Unreadable) return std::nullopt;
   song.sekundy = info.length;
   song.velkost = qint32(info.size / 1024);

@@ -5,6 +5,7 @@
 
 #include "core/song_info.h"
 #include "import/mp3_info.h"
+#include "settings/tag_code_page_setting.h"
 
 // Where one file to import is: its path on this machine and the same file in the
 // catalogue's notation (Volumes::toCataloguePath), with the disk it is on.
@@ -13,6 +14,7 @@ struct SongSource {
   QString cataloguePath;  // what is stored (parent references are folded here)
   qint32 serial = 0;
   QString disklab;
+  QString tagCodePage = QString::fromLatin1(kDefaultTagCodePage);  // how single-byte tag texts read
 };
 
 using Mp3InfoReader = int (*)(const QString& nativePath, TMP3TagInfo& info);

@@ -2,18 +2,12 @@
 
 #include <iconv.h>
 
-#include <QMutex>
-#include <atomic>
 #include <cerrno>
 
 #include "import/code_page_guess.h"
-#include "settings/settings.h"
 
 namespace {
 
-QMutex g_mutex;
-QByteArray g_codePage = kDefaultTagCodePage;  // guarded by g_mutex
-std::atomic<int> g_generation{0};
 thread_local TagTextScope* t_scope = nullptr;
 
 bool isAuto(const QByteArray& name) { return name.compare("auto", Qt::CaseInsensitive) == 0; }
@@ -73,8 +67,8 @@ class IconvDecoder {
 // Each thread keeps its own descriptors and reopens them when the code page changes.
 class ThreadDecoder {
  public:
-  bool automatic() {
-    refresh();
+  bool automatic(const QByteArray& codePage) {
+    refresh(codePage);
     return m_auto;
   }
   QString decodeSetting(const QByteArray& bytes) { return m_setting.decode(bytes); }
@@ -88,17 +82,12 @@ class ThreadDecoder {
   }
 
  private:
-  void refresh() {
-    const int generation = g_generation.load(std::memory_order_acquire);
-    if (generation == m_generation) return;
-    QByteArray name;
-    {
-      QMutexLocker lock(&g_mutex);
-      name = g_codePage;
-    }
+  void refresh(const QByteArray& name) {
+    if (m_opened && name == m_name) return;
     m_auto = isAuto(name);
     m_setting.open(m_auto ? QByteArray("ISO-8859-1") : name);
-    m_generation = generation;
+    m_name = name;
+    m_opened = true;
   }
   void openAutoPages() {
     if (m_autoPagesOpen) return;
@@ -107,7 +96,8 @@ class ThreadDecoder {
     m_autoPagesOpen = true;
   }
 
-  int m_generation = -1;
+  QByteArray m_name;
+  bool m_opened = false;
   bool m_auto = false;
   bool m_autoPagesOpen = false;
   IconvDecoder m_setting;
@@ -122,28 +112,20 @@ ThreadDecoder& threadDecoder() {
 
 }  // namespace
 
-bool setTagCodePage(const QString& name) {
+bool IsTagCodePage(const QString& name) {
   const QByteArray wanted = name.trimmed().toLatin1();
   if (wanted.isEmpty()) return false;
-  if (!isAuto(wanted)) {
-    iconv_t probe = iconv_open("UTF-8", wanted.constData());
-    if (probe == iconv_t(-1)) return false;
-    iconv_close(probe);
-  }
-  QMutexLocker lock(&g_mutex);
-  g_codePage = isAuto(wanted) ? QByteArray(kDefaultTagCodePage) : wanted;
-  g_generation.fetch_add(1, std::memory_order_release);
+  if (isAuto(wanted)) return true;
+  iconv_t probe = iconv_open("UTF-8", wanted.constData());
+  if (probe == iconv_t(-1)) return false;
+  iconv_close(probe);
   return true;
-}
-
-QString tagCodePage() {
-  QMutexLocker lock(&g_mutex);
-  return QString::fromLatin1(g_codePage);
 }
 
 QString decodeTagText(const QByteArray& bytes) {
   ThreadDecoder& decoder = threadDecoder();
-  if (!decoder.automatic()) return decoder.decodeSetting(bytes);
+  if (!decoder.automatic(t_scope ? t_scope->m_codePage : QByteArray(kDefaultTagCodePage)))
+    return decoder.decodeSetting(bytes);
   if (!t_scope) {
     return looksLikeWindows1250({bytes}) ? decoder.decodeWindows1250(bytes) : decoder.decodeWestern(bytes);
   }
@@ -152,14 +134,17 @@ QString decodeTagText(const QByteArray& bytes) {
   return decoder.decodeWestern(bytes);
 }
 
-TagTextScope::TagTextScope() : m_outer(t_scope) { t_scope = this; }
+TagTextScope::TagTextScope()
+    : m_outer(t_scope), m_codePage(m_outer ? m_outer->m_codePage : QByteArray(kDefaultTagCodePage)) {
+  t_scope = this;
+}
+
+TagTextScope::TagTextScope(const QString& codePage)
+    : m_outer(t_scope), m_codePage(codePage.trimmed().toLatin1()) {
+  if (m_codePage.isEmpty()) m_codePage = kDefaultTagCodePage;
+  t_scope = this;
+}
 
 TagTextScope::~TagTextScope() { t_scope = m_outer; }
 
 bool TagTextScope::wantsWindows1250() const { return !m_windows1250 && looksLikeWindows1250(m_texts); }
-
-QString tagCodePageSetting(const Settings& settings) {
-  return settings.readString(QStringLiteral("Settings"), QStringLiteral("TagCodePage"),
-                             QString::fromLatin1(kDefaultTagCodePage));
-}
-

@@ -5,7 +5,7 @@
 #include "listing/listing_options.h"
 #include "listing/listing_order.h"
 #include "listing/listing_statements.h"
-#include "listing/listing_texts.h"
+#include "settings/listing_texts.h"
 
 class LongCommand;
 class QIODevice;

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "listing/listing_texts.h"
+#include "settings/listing_texts.h"
 #include "settings/message_texts.h"
 #include "settings/program_texts.h"
 

@@ -1,33 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QSqlQuery>
 
 #include "core/song_table.h"
+#include "support/cli_run.h"
 #include "support/paradox_tables.h"
 #include "support/qstring_printer.h"
 #include "support/temp_data_folder.h"
 
 namespace {
 
-struct ConvertRun {
-  int status = -1;
-  QString out;
-  QString err;
-};
-
-ConvertRun runConvert(const TempDataFolder& folder, const QStringList& arguments) {
-  QProcess process;
-  process.start(
-      QStringLiteral(SONARCH_CLI),
-      QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("convert")} + arguments);
-  ConvertRun run;
-  if (!process.waitForFinished(60000)) return run;
-  run.status = process.exitCode();
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
+CliRun runConvert(const TempDataFolder& folder, const QStringList& arguments) {
+  return RunCli(QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("convert")} +
+                arguments);
 }
 
 class ConvertCommand : public ::testing::Test {
@@ -50,7 +36,7 @@ TEST_F(ConvertCommand, FirstVersionTableWithAnOddDiskEndsWithTheCountsAndStatusO
   writeVersion1Table(old(), songs);
   folder.writeFile(QStringLiteral("old/rock.dat"), "[MP3 Disky]\n1A2B3C4D=Rock 1\n");
 
-  const ConvertRun run = runConvert(folder, {"--database", "Rock", "--v1", old()});
+  const CliRun run = runConvert(folder, {"--database", "Rock", "--v1", old()});
   EXPECT_EQ(run.status, 1) << run.err.toStdString();
   EXPECT_EQ(run.out,
             QStringLiteral("converted 29\nskipped 1: the disk is not a hexadecimal number (first: CD-07)\n"));
@@ -58,20 +44,20 @@ TEST_F(ConvertCommand, FirstVersionTableWithAnOddDiskEndsWithTheCountsAndStatusO
   EXPECT_EQ(count(QStringLiteral("Rock")), 29);
 
   // The database exists now: a second conversion into it is refused.
-  const ConvertRun again = runConvert(folder, {"--database", "rock", "--v1", old()});
+  const CliRun again = runConvert(folder, {"--database", "rock", "--v1", old()});
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(count(QStringLiteral("Rock")), 29);
 }
 
 TEST_F(ConvertCommand, SecondVersionTableConvertsWithStatusZero) {
   writeVersion2Table(old(), numberedSongs(3), Version2Shape::WithoutTrack);
-  const ConvertRun run = runConvert(folder, {"--v2", "--database", "Pop", old()});
+  const CliRun run = runConvert(folder, {"--v2", "--database", "Pop", old()});
   EXPECT_EQ(run.status, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QStringLiteral("converted 3\n"));
   EXPECT_EQ(count(QStringLiteral("Pop")), 3);
 
   // The wrong form is refused before any database is made.
-  const ConvertRun wrong = runConvert(folder, {"--v1", "--database", "Other", old()});
+  const CliRun wrong = runConvert(folder, {"--v1", "--database", "Other", old()});
   EXPECT_EQ(wrong.status, 1);
   EXPECT_TRUE(wrong.err.contains(QStringLiteral("disk"))) << wrong.err.toStdString();
   EXPECT_FALSE(QFile::exists(folder.dataFolder() + QStringLiteral("/Other.db")));
@@ -79,7 +65,7 @@ TEST_F(ConvertCommand, SecondVersionTableConvertsWithStatusZero) {
 
 TEST_F(ConvertCommand, ShowPrintsColumnsCodePageAndRowsWithoutConverting) {
   writeVersion2Table(old(), numberedSongs(4), Version2Shape::Narrow, 1252);
-  const ConvertRun run = runConvert(folder, {"--show", old()});
+  const CliRun run = runConvert(folder, {"--show", old()});
   EXPECT_EQ(run.status, 0) << run.err.toStdString();
   const QStringList lines = run.out.split(QLatin1Char('\n'));
   EXPECT_TRUE(lines.contains(QStringLiteral("form: previous version (--v2), older form: texts 50 wide")))
@@ -102,7 +88,7 @@ TEST_F(ConvertCommand, AWesternHeaderOverCentralEuropeanTextsIsReadAsTheTextsSay
   file.write(QByteArray("\xE4\x04", 2));  // ... under a header that names Windows-1252
   file.close();
 
-  ConvertRun run = runConvert(folder, {"--show", old()});
+  CliRun run = runConvert(folder, {"--show", old()});
   EXPECT_TRUE(run.out.split(QLatin1Char('\n'))
                   .contains(QStringLiteral("code page: 1252 (read as CP1250, judged by the texts)")))
       << run.out.toStdString();
@@ -128,7 +114,7 @@ TEST_F(ConvertCommand, ADamagedTableIsRefusedWithStatusOne) {
   ASSERT_TRUE(file.resize(500));
   for (const QStringList& call :
        {QStringList{"--show", old()}, QStringList{"--database", "Cut", "--v1", old()}}) {
-    const ConvertRun run = runConvert(folder, call);
+    const CliRun run = runConvert(folder, call);
     EXPECT_EQ(run.status, 1) << call.join(' ').toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("header"))) << run.err.toStdString();
   }
@@ -147,7 +133,7 @@ TEST_F(ConvertCommand, WrongUseExitsTwo) {
       {"--database", "a/b", "--v1", old()},
   };
   for (const QStringList& call : calls) {
-    const ConvertRun run = runConvert(folder, call);
+    const CliRun run = runConvert(folder, call);
     EXPECT_EQ(run.status, 2) << call.join(' ').toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("usage:"))) << call.join(' ').toStdString();
   }

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 
 #include "core/song_table.h"
+#include "support/cli_run.h"
 #include "support/drive_mappings.h"
 #include "support/qstring_printer.h"
 #include "support/temp_data_folder.h"
@@ -46,24 +46,11 @@ class CopyCommand : public ::testing::Test {
     }
   }
 
-  struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-  };
-  Run copy(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(SONARCH_CLI),
-                  QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("--settings"),
+  CliRun copy(const QStringList& arguments) {
+    return RunCli(QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("--settings"),
                               drives.settingsFile(), QStringLiteral("copy"), QStringLiteral("--database"),
                               QStringLiteral("rock")} +
-                      arguments);
-    Run run;
-    if (!process.waitForFinished(60000)) return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+                  arguments);
   }
 
   QStringList copied() const {
@@ -81,7 +68,7 @@ class CopyCommand : public ::testing::Test {
 
 TEST_F(CopyCommand, CopiesThePresentDiskAndReportsTheMissingOne) {
   ASSERT_TRUE(QDir().mkpath(target()));
-  Run run = copy({"--pattern", "%4 - %1 - %2.mp3", "--keep-folders", target()});
+  CliRun run = copy({"--pattern", "%4 - %1 - %2.mp3", "--keep-folders", target()});
   EXPECT_EQ(run.status, 1) << run.err.toStdString();
   EXPECT_EQ(run.out, QStringLiteral("copied 2, existing 0, name clashes 0, missing 1, failed 0\n"));
   EXPECT_TRUE(run.err.contains(QStringLiteral("CD09"))) << run.err.toStdString();
@@ -116,7 +103,7 @@ TEST_F(CopyCommand, WrongUseIsRefused) {
       {{"--keep-names"}, "one target folder"},
   };
   for (const auto& c : cases) {
-    const Run run = copy(c.arguments);
+    const CliRun run = copy(c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
     EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << run.err.toStdString();
   }

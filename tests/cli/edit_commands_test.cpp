@@ -1,31 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include "core/song_table.h"
+#include "support/cli_run.h"
 #include "support/qstring_printer.h"
 #include "support/temp_data_folder.h"
 
 namespace {
 
-struct CliRun {
-  int status = -1;
-  QStringList lines;
-  QString err;
-};
-
 CliRun runCli(const TempDataFolder& folder, const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(SONARCH_CLI),
-                QStringList{QStringLiteral("--data"), folder.dataFolder()} + arguments);
-  CliRun run;
-  if (!process.waitForFinished(60000)) return run;
-  run.status = process.exitCode();
-  run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
+  return RunCli(QStringList{QStringLiteral("--data"), folder.dataFolder()} + arguments);
 }
 
 const QString kTemplate = QStringLiteral("?:\\%1 - %3\\%4 - %2.mp3");
@@ -84,12 +70,12 @@ TEST_F(EditCommands, RetagOverANodeAgreesWithFromNameRowByRow) {
       folder, {QStringLiteral("retag"), QStringLiteral("--database"), QStringLiteral("rock"),
                QStringLiteral("--node"), QStringLiteral("A=Best"), QStringLiteral("--template"), kTemplate});
   EXPECT_EQ(retag.status, 0) << retag.err.toStdString();
-  EXPECT_EQ(retag.lines, QStringList{QStringLiteral("updated 3")});
+  EXPECT_EQ(retag.filledLines(), QStringList{QStringLiteral("updated 3")});
 
   const CliRun list =
       runCli(folder, {QStringLiteral("list"), QStringLiteral("--database"), QStringLiteral("Rock")});
-  ASSERT_EQ(list.lines.size(), 4);
-  for (const QString& line : list.lines) {
+  ASSERT_EQ(list.filledLines().size(), 4);
+  for (const QString& line : list.filledLines()) {
     const QStringList fields =
         line.split(QLatin1Char('\t'));  // id serial disk artist title album s kb track path
     QString storedPath = fields[9];
@@ -100,9 +86,9 @@ TEST_F(EditCommands, RetagOverANodeAgreesWithFromNameRowByRow) {
     }
     const CliRun preview =
         runCli(folder, {QStringLiteral("fromname"), QStringLiteral("--template"), kTemplate, storedPath});
-    ASSERT_EQ(preview.lines.size(), 1);
+    ASSERT_EQ(preview.filledLines().size(), 1);
     const QStringList expected =
-        preview.lines.first().split(QLatin1Char('\t'));  // path artist title album track
+        preview.filledLines().first().split(QLatin1Char('\t'));  // path artist title album track
     EXPECT_EQ(fields[3], expected[1]) << storedPath.toStdString();
     EXPECT_EQ(fields[4], expected[2]);
     EXPECT_EQ(fields[5], expected[3]);
@@ -133,7 +119,7 @@ TEST_F(EditCommands, RetagCountsRefusedSongs) {
   const CliRun retag = runCli(folder, {QStringLiteral("retag"), QStringLiteral("--database"),
                                        QStringLiteral("Rock"), QStringLiteral("--template"), kTemplate});
   EXPECT_EQ(retag.status, 1);
-  EXPECT_EQ(retag.lines,
+  EXPECT_EQ(retag.filledLines(),
             QStringList({QStringLiteral("updated 3"), QStringLiteral("refused 1: the length is empty")}));
   EXPECT_TRUE(retag.err.contains(QStringLiteral("song 2: the length is empty"))) << retag.err.toStdString();
   EXPECT_EQ(stored(2), QStringLiteral("old artist|old title|Best|9|"));
@@ -145,7 +131,7 @@ TEST_F(EditCommands, EditSavesOneSongAsTheWindowDoes) {
                QStringLiteral("--id"), QStringLiteral("1"), QStringLiteral("--title"), QString(),
                QStringLiteral("--track"), QString(), QStringLiteral("--seconds"), QStringLiteral("3600")});
   EXPECT_EQ(edit.status, 0) << edit.err.toStdString();
-  EXPECT_EQ(edit.lines, QStringList{QStringLiteral("updated 1")});
+  EXPECT_EQ(edit.filledLines(), QStringList{QStringLiteral("updated 1")});
   EXPECT_EQ(stored(1), QStringLiteral("old artist|?|Best|1|3600"));
 
   struct Refused {
@@ -164,7 +150,7 @@ TEST_F(EditCommands, EditSavesOneSongAsTheWindowDoes) {
         folder, QStringList{QStringLiteral("edit"), QStringLiteral("--database"), QStringLiteral("Rock")} +
                     r.arguments);
     EXPECT_EQ(run.status, 1) << r.line;
-    EXPECT_EQ(run.lines, QStringList{QString::fromUtf8(r.line)});
+    EXPECT_EQ(run.filledLines(), QStringList{QString::fromUtf8(r.line)});
   }
   EXPECT_EQ(stored(2), QStringLiteral("old artist|old title|Best|9|200"));
 }
@@ -187,7 +173,7 @@ TEST_F(EditCommands, WrongUse) {
   for (const QStringList& arguments : wrongUses) {
     const CliRun run = runCli(folder, arguments);
     EXPECT_EQ(run.status, 2) << arguments.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(run.lines.isEmpty());
+    EXPECT_TRUE(run.filledLines().isEmpty());
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("sonarch-cli %1: ").arg(arguments.first())))
         << run.err.toStdString();
   }

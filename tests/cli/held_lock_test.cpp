@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/song_table.h"
+#include "support/cli_run.h"
 #include "support/drive_mappings.h"
 #include "support/qstring_printer.h"
 #include "support/song_files.h"
@@ -49,15 +50,12 @@ class HeldLock : public ::testing::Test {
   void TearDown() override { QSqlQuery(holder->database()).exec(QStringLiteral("ROLLBACK")); }
 
   std::unique_ptr<QProcess> start(const QStringList& command, int busyTimeoutMs) {
-    auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("SONARCH_BUSY_TIMEOUT_MS"), QString::number(busyTimeoutMs));
-    process->setProcessEnvironment(environment);
-    process->start(QStringLiteral(SONARCH_CLI),
-                   QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("--settings"),
-                               drives.settingsFile()} +
-                       command);
-    return process;
+    return StartCli(QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("--settings"),
+                                drives.settingsFile()} +
+                        command,
+                    environment);
   }
 
   QStringList command(const char* which) const {

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/song_table.h"
+#include "support/cli_run.h"
 #include "support/drive_mappings.h"
 #include "support/qstring_printer.h"
 #include "support/small_disk.h"
@@ -25,32 +26,17 @@ QByteArray readAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct CliRun {
-  int status = -1;
-  QStringList lines;
-  QString err;
-};
-
 class ImportCommand : public ::testing::Test {
  protected:
   QProcess* start(const QString& command, const QStringList& arguments) {
-    m_process = std::make_unique<QProcess>();
-    m_process->start(QStringLiteral(SONARCH_CLI),
-                     QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("--settings"),
-                                 drives.settingsFile(), command} +
+    m_process = StartCli(QStringList{QStringLiteral("--data"), folder.dataFolder(),
+                                     QStringLiteral("--settings"), drives.settingsFile(), command} +
                          arguments);
     return m_process.get();
   }
 
   CliRun run(const QString& command, const QStringList& arguments) {
-    QProcess* process = start(command, arguments);
-    CliRun result;
-    if (!process->waitForFinished(300000)) return result;
-    result.status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-    result.lines =
-        QString::fromUtf8(process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    result.err = QString::fromUtf8(process->readAllStandardError());
-    return result;
+    return FinishRun(*start(command, arguments), 300000);
   }
 
   CliRun import(const QStringList& arguments) { return run(QStringLiteral("import"), arguments); }
@@ -60,7 +46,7 @@ class ImportCommand : public ::testing::Test {
     const CliRun list = run(QStringLiteral("list"), {QStringLiteral("--database"), database});
     EXPECT_EQ(list.status, 0) << list.err.toStdString();
     QStringList values;
-    for (const QString& line : list.lines) values << line.section(QLatin1Char('\t'), field, field);
+    for (const QString& line : list.filledLines()) values << line.section(QLatin1Char('\t'), field, field);
     return values;
   }
 
@@ -101,7 +87,7 @@ TEST_F(ImportCommand, FilesFoldersAndPlaylistsGoIntoTheNamedDatabase) {
   CliRun result =
       import({QStringLiteral("--database"), QStringLiteral("Rock"), a, b, e + QStringLiteral("/album")});
   EXPECT_EQ(result.status, 0) << result.err.toStdString();
-  EXPECT_EQ(result.lines, QStringList{QStringLiteral("imported 4")});
+  EXPECT_EQ(result.filledLines(), QStringList{QStringLiteral("imported 4")});
   EXPECT_TRUE(QFileInfo::exists(folder.dataFolder() + QStringLiteral("/Rock.db")));
   QStringList paths = listed(QStringLiteral("Rock"), 9);
   ASSERT_EQ(paths.size(), 4);
@@ -114,7 +100,7 @@ TEST_F(ImportCommand, FilesFoldersAndPlaylistsGoIntoTheNamedDatabase) {
   result = import({QStringLiteral("--database"), QStringLiteral("ROCK"), QStringLiteral("--type"),
                    QStringLiteral("m3u"), e});
   EXPECT_EQ(result.status, 0) << result.err.toStdString();
-  EXPECT_EQ(result.lines, QStringList{QStringLiteral("imported 2")});
+  EXPECT_EQ(result.filledLines(), QStringList{QStringLiteral("imported 2")});
   EXPECT_EQ(listed(QStringLiteral("rock"), 9).mid(4),
             (QStringList{QStringLiteral("E:\\\\a.mp3"), QStringLiteral("E:\\\\album\\\\1.mp3")}));
   EXPECT_FALSE(QFileInfo::exists(folder.dataFolder() + QStringLiteral("/ROCK.db")));
@@ -130,7 +116,7 @@ TEST_F(ImportCommand, DiskNameOptionAnswersThePrompt) {
   CliRun result = import(database + QStringList{d});
   EXPECT_EQ(result.status, 2);
   EXPECT_TRUE(result.err.contains(QStringLiteral("--disk-name"))) << result.err.toStdString();
-  EXPECT_EQ(result.lines, QStringList{QStringLiteral("imported 0")});
+  EXPECT_EQ(result.filledLines(), QStringList{QStringLiteral("imported 0")});
 
   result = import(database + QStringList{QStringLiteral("--disk-name"), QStringLiteral("Moje"), d});
   EXPECT_EQ(result.status, 0) << result.err.toStdString();
@@ -200,7 +186,7 @@ TEST_F(ImportCommand, KilledImportKeepsEveryCommittedBatchAndCanRunAgain) {
 
   const CliRun again = import(arguments);
   EXPECT_EQ(again.status, 0) << again.err.toStdString();
-  EXPECT_EQ(again.lines, QStringList{QStringLiteral("imported %1").arg(kFiles)});
+  EXPECT_EQ(again.filledLines(), QStringList{QStringLiteral("imported %1").arg(kFiles)});
   SongTable table(file);
   ASSERT_TRUE(table.open());
   EXPECT_EQ(table.CountSongs(), kept + kFiles);
@@ -223,7 +209,7 @@ TEST_F(ImportCommand, RowsTheTableRefusesAreCountedAndTheCommandFails) {
   }
   const CliRun result = import(QStringList{QStringLiteral("--database"), QStringLiteral("Rock")} + files);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.lines,
+  EXPECT_EQ(result.filledLines(),
             (QStringList{QStringLiteral("imported 0"), QStringLiteral("refused 3: read-only catalogue")}));
   EXPECT_TRUE(result.err.contains(QStringLiteral("E:\\b.mp3"))) << result.err.toStdString();
 }
@@ -238,13 +224,13 @@ TEST_F(ImportCommand, FifosAreSkippedNotWaitedFor) {
 
   CliRun result = import(database + QStringList{QStringLiteral("--type"), QStringLiteral("m3u"), e});
   EXPECT_EQ(result.status, 1) << result.err.toStdString();
-  EXPECT_EQ(result.lines, (QStringList{QStringLiteral("imported 1"), QStringLiteral("skipped 1")}));
+  EXPECT_EQ(result.filledLines(), (QStringList{QStringLiteral("imported 1"), QStringLiteral("skipped 1")}));
   EXPECT_TRUE(result.err.contains(QStringLiteral("not a regular file: ") + e + QStringLiteral("/pipe.m3u")))
       << result.err.toStdString();
 
   result = import(database + QStringList{e + QStringLiteral("/pipe.m3u"), e + QStringLiteral("/pipe.mp3")});
   EXPECT_EQ(result.status, 1) << result.err.toStdString();
-  EXPECT_EQ(result.lines, (QStringList{QStringLiteral("imported 0"), QStringLiteral("skipped 2")}));
+  EXPECT_EQ(result.filledLines(), (QStringList{QStringLiteral("imported 0"), QStringLiteral("skipped 2")}));
 }
 
 TEST_F(ImportCommand, ASignalStopsTheImportCleanlyKeepingEveryCommittedBatch) {
@@ -290,7 +276,7 @@ TEST_F(ImportCommand, ADamagedDatabaseTakesNoSongs) {
   const CliRun result = import({QStringLiteral("--database"), QStringLiteral("Worn"), a});
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(result.err.contains(QStringLiteral("damaged"))) << result.err.toStdString();
-  EXPECT_TRUE(result.lines.isEmpty());
+  EXPECT_TRUE(result.filledLines().isEmpty());
   EXPECT_EQ(readAll(file), before);
 }
 

@@ -1,33 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
+#include "support/cli_run.h"
 #include "support/qstring_printer.h"
 #include "support/temp_data_folder.h"
 
 namespace {
 
-struct LanguageCheckRun {
-  int status = -1;
-  QString out;
-  QString err;
-};
-
-LanguageCheckRun languageCheck(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(SONARCH_CLI), QStringList{QStringLiteral("language-check")} + arguments);
-  LanguageCheckRun run;
-  if (!process.waitForFinished(60000)) return run;
-  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
+CliRun languageCheck(const QStringList& arguments) {
+  return RunCli(QStringList{QStringLiteral("language-check")} + arguments);
 }
 
 TEST(LanguageCheckCommand, ShippedFilesPassWithNothingMissing) {
   for (const char* name : {"english.lng", "slovak.lng"}) {
     const QString path = QStringLiteral(SONARCH_TEST_DATA "/../../lang/") + QLatin1String(name);
-    const LanguageCheckRun run = languageCheck({path});
+    const CliRun run = languageCheck({path});
     EXPECT_EQ(run.status, 0) << name << run.err.toStdString();
     EXPECT_EQ(run.out, path + QStringLiteral(": every key present, placeholders match\n"));
   }
@@ -36,7 +22,7 @@ TEST(LanguageCheckCommand, ShippedFilesPassWithNothingMissing) {
 TEST(LanguageCheckCommand, ListsMissingAndUnknownKeysAndFailsOnPlaceholders) {
   TempDataFolder folder;
   const QString missingOnly = folder.writeFile(QStringLiteral("a.lng"), "[Main]\ns3=Added %d\nnew=1\n");
-  const LanguageCheckRun passes = languageCheck({missingOnly});
+  const CliRun passes = languageCheck({missingOnly});
   EXPECT_EQ(passes.status, 0);
   EXPECT_TRUE(passes.out.contains(QStringLiteral("\n  Main/s1\n"))) << passes.out.toStdString();
   EXPECT_TRUE(passes.out.contains(QStringLiteral("unknown keys (1):\n  Main/new\n")))
@@ -44,7 +30,7 @@ TEST(LanguageCheckCommand, ListsMissingAndUnknownKeysAndFailsOnPlaceholders) {
   EXPECT_FALSE(passes.out.contains(QStringLiteral("\n  Main/s3\n")));
 
   const QString swapped = folder.writeFile(QStringLiteral("b.lng"), "[Main]\ns3=Added %s\n");
-  const LanguageCheckRun fails = languageCheck({swapped});
+  const CliRun fails = languageCheck({swapped});
   EXPECT_EQ(fails.status, 1);
   EXPECT_TRUE(
       fails.out.contains(QStringLiteral("placeholders differ from the Slovak text (1):\n  Main/s3\n")))

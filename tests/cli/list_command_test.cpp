@@ -1,36 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include "core/song_table.h"
+#include "support/cli_run.h"
 #include "support/temp_data_folder.h"
 #include "support/worn_database.h"
 
 namespace {
 
-struct ListRun {
-  int status = -1;
-  QStringList lines;
-  QString err;
-};
-
-ListRun runList(const TempDataFolder& folder, const QStringList& arguments) {
-  QProcess process;
-  process.start(
-      QStringLiteral(SONARCH_CLI),
-      QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("list")} + arguments);
-  ListRun run;
-  if (!process.waitForFinished(60000)) return run;
-  run.status = process.exitCode();
-  run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
+CliRun runList(const TempDataFolder& folder, const QStringList& arguments) {
+  return RunCli(QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("list")} +
+                arguments);
 }
 
 // The title (fifth field) of each printed line.
-QStringList titles(const ListRun& run) {
+QStringList titles(const CliRun& run) {
   QStringList found;
-  for (const QString& line : run.lines) found << line.section(QLatin1Char('\t'), 4, 4);
+  for (const QString& line : run.filledLines()) found << line.section(QLatin1Char('\t'), 4, 4);
   return found;
 }
 
@@ -71,11 +56,11 @@ class ListCommand : public ::testing::Test {
 }  // namespace
 
 TEST_F(ListCommand, PrintsEverySongOfTheDatabaseEscaped) {
-  const ListRun run = runList(folder, {QStringLiteral("--database"), QStringLiteral("rock")});
+  const CliRun run = runList(folder, {QStringLiteral("--database"), QStringLiteral("rock")});
   EXPECT_EQ(run.status, 0) << run.err.toStdString();
-  ASSERT_EQ(run.lines.size(), 4);
+  ASSERT_EQ(run.filledLines().size(), 4);
   EXPECT_EQ(
-      run.lines.at(0),
+      run.filledLines().at(0),
       QStringLiteral("1\t111\tCD07\tQueen\tOne Vision\tBest\t200\t4000\t3\tE:\\\\Rock\\\\Old\\\\01.mp3"));
   EXPECT_EQ(titles(run).at(2), QStringLiteral("Tab\\there"));
 }
@@ -96,17 +81,17 @@ TEST_F(ListCommand, NodesAndSearchSelectLikeTheTree) {
       {{"--title", "%e", "--node", "L=CD08"}, {"Tab\\there", "Pieseň"}},
   };
   for (const auto& c : cases) {
-    const ListRun run = runList(folder, QStringList{"--database", "ROCK"} + c.arguments);
+    const CliRun run = runList(folder, QStringList{"--database", "ROCK"} + c.arguments);
     EXPECT_EQ(run.status, 0) << c.arguments.join(' ').toStdString() << run.err.toStdString();
     EXPECT_EQ(titles(run), c.expected) << c.arguments.join(' ').toStdString();
   }
 }
 
 TEST_F(ListCommand, WrongUse) {
-  ListRun run = runList(folder, {QStringLiteral("--database"), QStringLiteral("pop")});
+  CliRun run = runList(folder, {QStringLiteral("--database"), QStringLiteral("pop")});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.err.contains(QStringLiteral("pop")));
-  EXPECT_TRUE(run.lines.isEmpty());
+  EXPECT_TRUE(run.filledLines().isEmpty());
   run = runList(folder, {QStringLiteral("--database"), QStringLiteral("rock"), QStringLiteral("--node"),
                          QStringLiteral("X=1")});
   EXPECT_EQ(run.status, 2);
@@ -117,8 +102,8 @@ TEST_F(ListCommand, WrongUse) {
 TEST(ListDamage, ADamagedDatabaseIsReportedNotCutShort) {
   TempDataFolder folder;
   ASSERT_TRUE(makeWornDatabase(folder.dataFolder() + QStringLiteral("/Worn.db")));
-  const ListRun run = runList(folder, {QStringLiteral("--database"), QStringLiteral("Worn")});
+  const CliRun run = runList(folder, {QStringLiteral("--database"), QStringLiteral("Worn")});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.err.contains(QStringLiteral("malformed"))) << run.err.toStdString();
-  EXPECT_LT(run.lines.size(), 600);
+  EXPECT_LT(run.filledLines().size(), 600);
 }

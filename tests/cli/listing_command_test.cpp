@@ -7,16 +7,11 @@
 #include <csignal>
 
 #include "core/song_table.h"
+#include "support/cli_run.h"
 #include "support/qstring_printer.h"
 #include "support/temp_data_folder.h"
 
 namespace {
-
-struct ListingRun {
-  int status = -1;
-  QByteArray out;
-  QString err;
-};
 
 class ListingCommand : public ::testing::Test {
  protected:
@@ -47,18 +42,11 @@ class ListingCommand : public ::testing::Test {
     }
   }
 
-  ListingRun run(const QStringList& arguments, const QString& settings = QString()) {
+  CliRun run(const QStringList& arguments, const QString& settings = QString()) {
     QStringList all{QStringLiteral("--data"), folder.dataFolder()};
     if (!settings.isEmpty()) all << QStringLiteral("--settings") << settings;
     all << QStringLiteral("listing") << QStringLiteral("--database") << QStringLiteral("rock") << arguments;
-    QProcess process;
-    process.start(QStringLiteral(SONARCH_CLI), all);
-    ListingRun result;
-    if (!process.waitForFinished(60000)) return result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return RunCli(all);
   }
 
   // The lines that hold something, their blanks collapsed.
@@ -88,34 +76,32 @@ TEST_F(ListingCommand, EachReadyMadeArrangementShapesTheListing) {
       {"Best", "1. One Vision", "Gold", "1. SOS", "Jazz", "1. Bicycle"},
   };
   for (int arrangement = 0; arrangement < 7; ++arrangement) {
-    const ListingRun listing =
+    const CliRun listing =
         run({"--format", "txt", "--arrangement", QString::number(arrangement), "--options", "number", "-"});
     EXPECT_EQ(listing.status, 0) << arrangement << listing.err.toStdString();
-    EXPECT_EQ(filledLines(listing.out), expected[arrangement]) << arrangement;
+    EXPECT_EQ(filledLines(listing.output), expected[arrangement]) << arrangement;
   }
   // The five boxes by hand: a two-word header over the titles, as arrangement 4.
-  const ListingRun custom =
+  const CliRun custom =
       run({"--format", "txt", "--order", "artist,album,none,none,title", "--options", "number", "-"});
-  EXPECT_EQ(filledLines(custom.out), expected[4]);
+  EXPECT_EQ(filledLines(custom.output), expected[4]);
 }
 
 TEST_F(ListingCommand, FormatDecidesWhateverTheNameAndStoredOptionsApplyWithoutOptions) {
   const QString settings = folder.writeFile(QStringLiteral("sonarch.ini"),
                                             "[ListSettings]\nSongNumber=0\nSongLenght=0\nTotalSize=1\n");
   const QString named = folder.path(QStringLiteral("list.html"));
-  const ListingRun text =
-      run({"--format", "txt", "--arrangement", "1", "--node", "I=Queen", named}, settings);
+  const CliRun text = run({"--format", "txt", "--arrangement", "1", "--node", "I=Queen", named}, settings);
   EXPECT_EQ(text.status, 0) << text.err.toStdString();
   EXPECT_EQ(filledLines(read(named)),
             QStringList({"Queen - Bicycle", "Queen - One Vision", "celková kapacita : 8000 kB"}));
 
-  const ListingRun html =
-      run({"--format", "html", "--arrangement", "3", "--options", "", "--title", "s", "-"});
+  const CliRun html = run({"--format", "html", "--arrangement", "3", "--options", "", "--title", "s", "-"});
   EXPECT_EQ(html.status, 0) << html.err.toStdString();
-  EXPECT_TRUE(html.out.startsWith("<html> <head> <meta charset=\"utf-8\">"));
-  EXPECT_TRUE(html.out.contains("<td NOWRAP>SOS</td></tr>"));
-  EXPECT_FALSE(html.out.contains("Bicycle"));
-  EXPECT_TRUE(html.out.endsWith("<br></body> </html>\r\n"));
+  EXPECT_TRUE(html.output.startsWith("<html> <head> <meta charset=\"utf-8\">"));
+  EXPECT_TRUE(html.output.contains("<td NOWRAP>SOS</td></tr>"));
+  EXPECT_FALSE(html.output.contains("Bicycle"));
+  EXPECT_TRUE(html.output.endsWith("<br></body> </html>\r\n"));
 }
 
 TEST_F(ListingCommand, WrongUseAndFailuresAreRefused) {
@@ -137,15 +123,15 @@ TEST_F(ListingCommand, WrongUseAndFailuresAreRefused) {
       {{"--format", "txt", "--arrangement", "1", "--database", "pop", "-"}, 1, "no database named pop"},
   };
   for (const auto& c : cases) {
-    const ListingRun listing = run(c.arguments);
+    const CliRun listing = run(c.arguments);
     EXPECT_EQ(listing.status, c.status) << c.arguments.join(' ').toStdString();
     EXPECT_TRUE(listing.err.contains(QLatin1String(c.says))) << listing.err.toStdString();
-    EXPECT_TRUE(listing.out.isEmpty());
+    EXPECT_TRUE(listing.output.isEmpty());
   }
 
   // A folder that is a plain file cannot take the listing; the reason is given.
   const QString plain = folder.writeFile(QStringLiteral("plain"), "x");
-  const ListingRun unwritable =
+  const CliRun unwritable =
       run({"--format", "txt", "--arrangement", "1", plain + QStringLiteral("/list.txt")});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_TRUE(unwritable.err.startsWith(QStringLiteral("sonarch-cli listing: cannot write ")))
@@ -210,9 +196,9 @@ TEST_F(ListingCommand, AnotherProgramsWriteLockKeepsTheAlphabeticalOrder) {
                                   " values(7, 'CD07', 'Hora', 'Chinaski', 'Les', 'E:\\c.mp3')")));
     ASSERT_TRUE(query.exec(QStringLiteral("begin immediate")));
     ASSERT_TRUE(query.exec(QStringLiteral("update songs set disklab = 'CD08'")));
-    const ListingRun listing = run({"--format", "txt", "--arrangement", "1", "--options", "number", "-"});
+    const CliRun listing = run({"--format", "txt", "--arrangement", "1", "--options", "number", "-"});
     EXPECT_EQ(listing.status, 0) << listing.err.toStdString();
-    EXPECT_EQ(filledLines(listing.out),
+    EXPECT_EQ(filledLines(listing.output),
               QStringList({"1. Abba - SOS", "2. Čechomor - Čaj", "3. Chinaski - Hora", "4. Queen - Bicycle",
                            "5. Queen - One Vision"}));
     ASSERT_TRUE(query.exec(QStringLiteral("rollback")));

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "support/cli_run.h"
 #include "support/mp3_decode.h"
 #include "support/mp3_maker.h"
 #include "support/private_bus.h"
@@ -39,38 +40,21 @@ class PlayCommandTest : public ::testing::Test {
     EXPECT_TRUE(makeMp3(path, Mp3Recipe{seconds}));
     return path;
   }
-  struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-  };
+  using Run = CliRun;
   Run run(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(SONARCH_CLI),
-                  QStringList{QStringLiteral("--settings"), m_settings} + arguments);
-    Run result;
-    if (!process.waitForFinished(60000)) return result;
-    result.status = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return RunCli(QStringList{QStringLiteral("--settings"), m_settings} + arguments);
   }
 
   // The same while this process's event loop runs: for a player served by the test.
   Run runServed(const QStringList& arguments, int timeoutMs = 60000) {
-    QProcess process;
-    process.start(QStringLiteral(SONARCH_CLI),
-                  QStringList{QStringLiteral("--settings"), m_settings} + arguments);
-    Run result;
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs)) {
-      process.kill();
-      process.waitForFinished(5000);
-      return result;
+    const std::unique_ptr<QProcess> process =
+        StartCli(QStringList{QStringLiteral("--settings"), m_settings} + arguments);
+    if (!QTest::qWaitFor([&] { return process->state() == QProcess::NotRunning; }, timeoutMs)) {
+      process->kill();
+      process->waitForFinished(5000);
+      return Run();
     }
-    result.status = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return FinishRun(*process);
   }
   QString writeFile(const QString& name, const QByteArray& bytes) {
     const QString path = m_dir.filePath(name);

@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 
 #include "core/song_table.h"
+#include "support/cli_run.h"
 #include "support/drive_mappings.h"
 #include "support/qstring_printer.h"
 #include "support/song_files.h"
 #include "support/temp_data_folder.h"
 
 namespace {
-
-struct CliRun {
-  int status = -1;
-  QString out;
-  QString err;
-};
 
 // A database "rock" of three songs on disk E (serial 1A2B3C4D), two of whose files exist.
 class PlaylistCommand : public ::testing::Test {
@@ -47,17 +41,9 @@ class PlaylistCommand : public ::testing::Test {
   }
 
   CliRun run(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(SONARCH_CLI),
-                  QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("--settings"),
+    return RunCli(QStringList{QStringLiteral("--data"), folder.dataFolder(), QStringLiteral("--settings"),
                               drives.settingsFile(), QStringLiteral("playlist")} +
-                      arguments);
-    CliRun result;
-    if (!process.waitForFinished(60000)) return result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+                  arguments);
   }
 
   TempDataFolder folder;

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/cli_run.h"
 #include "support/mp3_maker.h"
 
 namespace {
@@ -23,11 +23,8 @@ class TagsCommandTest : public ::testing::Test {
     file.write("[Drives]\nE=" + QFile::encodeName(m_dir.path()) + ";MUSIC;1A2B3C4D\n" + extra);
   }
   std::pair<int, QString> run(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(SONARCH_CLI),
-                  QStringList{QStringLiteral("--settings"), m_settings} + arguments);
-    if (!process.waitForFinished(60000)) return {-1, {}};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+    const CliRun run = RunCli(QStringList{QStringLiteral("--settings"), m_settings} + arguments);
+    return {run.status, run.out};
   }
   QString kb(const QString& path) const { return QString::number(QFileInfo(path).size() / 1024); }
 

@@ -1,28 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include <string>
+
+#include "support/cli_run.h"
 
 namespace {
 
-struct CliRun {
+// The exit code and the standard output as written.
+struct TextRun {
   int status = -1;
   std::string out;
 };
 
-CliRun runCli(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(SONARCH_CLI), arguments);
-  CliRun run;
-  if (!process.waitForFinished(60000)) return run;
-  run.status = process.exitCode();
-  run.out = process.readAllStandardOutput().toStdString();
-  return run;
+TextRun runCli(const QStringList& arguments) {
+  const CliRun run = RunCli(arguments);
+  return {run.status, run.output.toStdString()};
 }
 
 }  // namespace
 
 TEST(FromNameCommand, PrintsOneEscapedLinePerPath) {
-  const CliRun run = runCli(
+  const TextRun run = runCli(
       {QStringLiteral("fromname"), QStringLiteral("--template"), QStringLiteral("?:\\%1 - %3\\%4 - %2.mp3"),
        QStringLiteral("E:\\AC - DC - Back in Black\\03 - Hells Bells.mp3"),
        QStringLiteral("E:\\Čierna\tOvca - Album\\300 - Ľalia.mp3"), QStringLiteral("E:\\x")});
@@ -36,7 +34,7 @@ TEST(FromNameCommand, PrintsOneEscapedLinePerPath) {
 }
 
 TEST(FromNameCommand, LeavesTheTrackAtZeroWithoutATrackSign) {
-  const CliRun run =
+  const TextRun run =
       runCli({QStringLiteral("fromname"), QStringLiteral("--template"), QStringLiteral("?:\\%1\\?? - %2.mp3"),
               QStringLiteral("E:\\Queen\\01 - One Vision.mp3")});
   EXPECT_EQ(run.status, 0);
@@ -44,13 +42,13 @@ TEST(FromNameCommand, LeavesTheTrackAtZeroWithoutATrackSign) {
 }
 
 TEST(CaseCommand, PrintsEachTextReCased) {
-  const CliRun run = runCli({QStringLiteral("case"), QStringLiteral("--mode"), QStringLiteral("2"),
-                             QStringLiteral("rOCK'N'ROLL-band (live) at heart"),
-                             QStringLiteral("čierna ľALIA"), QStringLiteral(" a\nb")});
+  const TextRun run = runCli({QStringLiteral("case"), QStringLiteral("--mode"), QStringLiteral("2"),
+                              QStringLiteral("rOCK'N'ROLL-band (live) at heart"),
+                              QStringLiteral("čierna ľALIA"), QStringLiteral(" a\nb")});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, std::string("Rock'n'roll-band (live) At Heart\nČierna Ľalia\n A\\nb\n"));
 
-  const CliRun unchanged = runCli(
+  const TextRun unchanged = runCli(
       {QStringLiteral("case"), QStringLiteral("--mode"), QStringLiteral("9"), QStringLiteral("mIxEd")});
   EXPECT_EQ(unchanged.status, 0);
   EXPECT_EQ(unchanged.out, std::string("mIxEd\n"));
@@ -64,7 +62,7 @@ TEST(TextCommands, RefuseWrongUse) {
       {QStringLiteral("case"), QStringLiteral("text")},
   };
   for (const QStringList& arguments : wrongUses) {
-    const CliRun run = runCli(arguments);
+    const TextRun run = runCli(arguments);
     EXPECT_EQ(run.status, 2) << arguments.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(run.out.empty());
   }

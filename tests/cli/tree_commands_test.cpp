@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 
 #include "core/song_table.h"
+#include "support/cli_run.h"
 #include "support/qstring_printer.h"
 #include "support/song_columns.h"
 #include "support/song_files.h"
 #include "support/temp_data_folder.h"
 
 namespace {
-
-struct CliRun {
-  int status = -1;
-  QString out;
-  QString err;
-};
 
 class TreeCommands : public ::testing::Test {
  protected:
@@ -52,15 +46,7 @@ class TreeCommands : public ::testing::Test {
   }
 
   CliRun run(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(SONARCH_CLI),
-                  QStringList{QStringLiteral("--data"), folder.dataFolder()} + arguments);
-    CliRun result;
-    if (!process.waitForFinished(60000)) return result;
-    result.status = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return RunCli(QStringList{QStringLiteral("--data"), folder.dataFolder()} + arguments);
   }
 
   QStringList songs(const QString& name) { return artistAlbumDisk(path(name)); }

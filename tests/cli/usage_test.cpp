@@ -2,30 +2,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "support/cli_run.h"
 
 namespace {
 
-struct CliResult {
-  int status = -1;
-  QString out;
-  QString err;
-};
-
-CliResult runCli(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(SONARCH_CLI), arguments);
-  CliResult result;
-  if (!process.waitForFinished(60000)) return result;
-  result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  result.out = QString::fromUtf8(process.readAllStandardOutput());
-  result.err = QString::fromUtf8(process.readAllStandardError());
-  return result;
-}
-
 TEST(CliUsage, HelpGoesToStandardOutput) {
-  const CliResult overview = runCli({QStringLiteral("--help")});
+  const CliRun overview = RunCli({QStringLiteral("--help")});
   EXPECT_EQ(overview.status, 0);
   EXPECT_TRUE(overview.err.isEmpty());
   EXPECT_TRUE(overview.out.startsWith(QStringLiteral("usage: sonarch-cli [--data DIR]")))
@@ -34,8 +18,8 @@ TEST(CliUsage, HelpGoesToStandardOutput) {
     EXPECT_TRUE(overview.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(command)))) << command;
 
     // Help wins over everything else the command is given.
-    const CliResult help =
-        runCli({QString::fromLatin1(command), QStringLiteral("--bogus"), QStringLiteral("--help")});
+    const CliRun help =
+        RunCli({QString::fromLatin1(command), QStringLiteral("--bogus"), QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0) << command;
     EXPECT_TRUE(help.err.isEmpty()) << command;
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: sonarch-cli %1 ").arg(QLatin1String(command))))
@@ -70,7 +54,7 @@ TEST(CliUsage, WrongUseSaysWhyInOneLineThenTheUsage) {
        QStringLiteral("sonarch-cli fromname: unknown option --x")},
   };
   for (const Case& c : cases) {
-    const CliResult result = runCli(c.arguments);
+    const CliRun result = RunCli(c.arguments);
     const std::string call = c.arguments.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(result.status, 2) << call;
     EXPECT_TRUE(result.out.isEmpty()) << call;
@@ -91,8 +75,8 @@ TEST(CliUsage, FromNameTakesPathsOfAMappedDriveInEitherNotation) {
   file.write("[Drives]\nE=" + disk.toUtf8() + "\n");
   file.close();
 
-  const CliResult result =
-      runCli({QStringLiteral("--settings"), settings, QStringLiteral("fromname"),
+  const CliRun result =
+      RunCli({QStringLiteral("--settings"), settings, QStringLiteral("fromname"),
               QStringLiteral("--template"), QStringLiteral("?:\\%1\\%2.mp3"),
               disk + QStringLiteral("/Queen/One Vision.mp3"), QStringLiteral("E:/Queen/Bicycle.mp3"),
               QStringLiteral("e:\\Queen\\Innuendo.mp3"), disk + QStringLiteral("/a\\b.mp3")});

@@ -84,7 +84,6 @@ TEST(LooksLikeWindows1250, TellsCentralEuropeanTagsFromWesternOnes) {
 }
 
 TEST(LooksLikeWindows1250, AutoDecodesEachTagAsAWhole) {
-  ASSERT_TRUE(setTagCodePage(QStringLiteral("auto")));
   EXPECT_EQ(decodeTagText("Don\x92t stop"), QStringLiteral("Don’t stop"));
   EXPECT_EQ(decodeTagText("Peter \x8d"
                           "ap\xe1k"),
@@ -98,5 +97,4 @@ TEST(LooksLikeWindows1250, AutoDecodesEachTagAsAWhole) {
     tag.useWindows1250();
     EXPECT_EQ(decodeTagText("Kr\xe8ma"), QStringLiteral("Krčma"));  // the tag read again
   }
-  ASSERT_TRUE(setTagCodePage(QString::fromLatin1(kDefaultTagCodePage)));
 }

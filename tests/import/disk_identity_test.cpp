@@ -47,7 +47,7 @@ TEST_F(DiskIdentityTest, DriveListInLetterOrderWithUnreadableDrives) {
   mappings.addEmpty(QLatin1Char('G'), QStringLiteral("removable"));
   const Volumes volumes = mappings.volumes();
   EXPECT_EQ(GetDriveLetters(volumes), QStringLiteral("CDEG"));
-  catalogue.CDDriveLetter = QLatin1Char('?');
+  catalogue.setCDDriveLetter(QLatin1Char('?'));
   BuildDriveList(catalogue, volumes);
   EXPECT_EQ(catalogue.DriveList, (QStringList{QStringLiteral("12=C"), QStringLiteral("-1=D"),
                                               QStringLiteral("-16=E"), QStringLiteral("-1=G")}));
@@ -79,16 +79,16 @@ TEST_F(DiskIdentityTest, ChoiceOfTheCdDrive) {
       {QLatin1Char('Z'), QLatin1Char('D')},                                        // no such drive
   };
   for (const Case& c : cases) {
-    catalogue.CDDriveLetter = c.before;
+    catalogue.setCDDriveLetter(c.before);
     BuildDriveList(catalogue, volumes);
-    EXPECT_EQ(catalogue.CDDriveLetter, c.after) << QString(c.before).toStdString();
+    EXPECT_EQ(catalogue.CDDriveLetter(), c.after) << QString(c.before).toStdString();
   }
 
   DriveMappings noCd;
   noCd.addDisk(QLatin1Char('C'), {}, QStringLiteral("1"));
-  catalogue.CDDriveLetter = QLatin1Char('?');
+  catalogue.setCDDriveLetter(QLatin1Char('?'));
   BuildDriveList(catalogue, noCd.volumes());
-  EXPECT_EQ(catalogue.CDDriveLetter, QLatin1Char('?'));
+  EXPECT_EQ(catalogue.CDDriveLetter(), QLatin1Char('?'));
   EXPECT_EQ(catalogue.DriveList, QStringList{QStringLiteral("1=C")});
 }
 

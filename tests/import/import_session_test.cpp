@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QMutex>
 #include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
@@ -138,6 +139,27 @@ TEST_F(ImportSessionTest, ThreeFilesOfANewLabelledDiskGoInWithoutAPrompt) {
     EXPECT_EQ(song.disklab, QStringLiteral("CD07"));
     EXPECT_EQ(song.serial, 0x1A2B3C4D);
   }
+}
+
+// Every file is read in the code page the import was given, whichever thread reads it.
+TEST_F(ImportSessionTest, EachFileIsReadInTheGivenTagCodePage) {
+  m_drives.addDisk(QLatin1Char('E'), QStringLiteral("CD07"), QStringLiteral("1A2B3C4D"));
+  QStringList files;
+  for (int n = 0; n < 20; ++n) files << addMp3(QLatin1Char('E'), QStringLiteral("Rock/%1.mp3").arg(n));
+  QMutex mutex;
+  QStringList codePages;
+  ImportOptions options;
+  options.tagCodePage = QStringLiteral("WINDOWS-1250");
+  options.reader = [&](const SongSource& source) {
+    const QMutexLocker lock(&mutex);
+    codePages << source.tagCodePage;
+    return ReadSongInfo(source);
+  };
+  auto import = session(options);
+  import->importMarkedFiles(files);
+  EXPECT_TRUE(import->finish());
+  EXPECT_EQ(import->ImportCount(), 20);
+  EXPECT_EQ(codePages, QStringList(20, QStringLiteral("WINDOWS-1250")));
 }
 
 TEST_F(ImportSessionTest, PlaylistAndTwoFilesOfOneFolder) {

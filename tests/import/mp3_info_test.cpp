@@ -134,20 +134,21 @@ TEST_F(Mp3InfoTest, SingleByteTextsFollowTheCodePageSetting) {
       ASSERT_TRUE(writeTags(path, tag));
 
       TMP3TagInfo info;
-      ASSERT_TRUE(setTagCodePage(QStringLiteral("ISO-8859-1")));
-      ASSERT_EQ(GetMP3Info(path, info), kMp3Tagged);
+      ASSERT_EQ(GetMP3Info(path, info, QStringLiteral("ISO-8859-1")), kMp3Tagged);
       EXPECT_EQ(info.title, QString::fromLatin1(encodeCodePage(text, tag.codePage)));
-      ASSERT_TRUE(setTagCodePage(tag.codePage));
-      EXPECT_EQ(tagCodePage(), tag.codePage);
-      ASSERT_EQ(GetMP3Info(path, info), kMp3Tagged);
+      ASSERT_EQ(GetMP3Info(path, info, tag.codePage), kMp3Tagged);
       EXPECT_EQ(info.title, text);
-      ASSERT_TRUE(setTagCodePage(QString::fromLatin1(kDefaultTagCodePage)));
       ASSERT_EQ(GetMP3Info(path, info), kMp3Tagged);
       EXPECT_EQ(info.title, text) << "auto";
+      // A scope around the reading gives its code page to a reading that names none.
+      const TagTextScope latin1(QStringLiteral("ISO-8859-1"));
+      ASSERT_EQ(GetMP3Info(path, info), kMp3Tagged);
+      EXPECT_EQ(info.title, QString::fromLatin1(encodeCodePage(text, tag.codePage)));
     }
   }
-  EXPECT_FALSE(setTagCodePage(QStringLiteral("NO-SUCH-CODEPAGE")));
-  EXPECT_EQ(tagCodePage(), QString::fromLatin1(kDefaultTagCodePage));
+  EXPECT_FALSE(IsTagCodePage(QStringLiteral("NO-SUCH-CODEPAGE")));
+  EXPECT_TRUE(IsTagCodePage(QStringLiteral("auto")));
+  EXPECT_TRUE(IsTagCodePage(QStringLiteral("WINDOWS-1250")));
 }
 
 TEST_F(Mp3InfoTest, BlanksOfAnId3v1FieldAreKept) {

@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <utility>
 
 #include "browse/node_path.h"
+#include "gui/core/song_browser.h"
 
 class Catalogue;
 class CommandRegistry;
@@ -27,7 +29,7 @@ struct FilterOptions;
 // current song, the marks, the grid's pop-up menu), the search window's filter and the
 // command states that follow the list. Works on the main window's tree, grid, status
 // bar and disk-path line; sets the window's caption.
-class BrowseController : public QObject {
+class BrowseController : public SongBrowser {
   Q_OBJECT
 
  public:
@@ -43,6 +45,12 @@ class BrowseController : public QObject {
 
   // The tree's pictures: the strip "STROM", twelve 16x16 images, white transparent.
   QList<QIcon> TreeImages;
+
+  SongListModel* songList() const override { return mainQ; }
+  int currentSongId() const override { return CurrentSongId; }
+  QString currentSongTitle() const override { return CurrentSongTitle; }
+  QString currentSongPath() const override { return CurrentSongPath; }
+  void setPlaylistEntries(std::function<int()> entries) override { PlaylistEntries = std::move(entries); }
 
   // The song list (owned by the controller) and the grid's columns over it.
   SongListModel* mainQ = nullptr;
@@ -61,44 +69,38 @@ class BrowseController : public QObject {
   bool ShowDuplicates = false;
 
   // A new node of the filter tree below parent (a database node when parent is null).
-  QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& text, NodeKind kind);
+  QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& text, NodeKind kind) override;
   // The node the user selected (clicked, reached with the keys, or that a command chose);
   // not Qt's current item, which the tree sets by itself when it gets the focus.
-  QTreeWidgetItem* SelectedNode() const;
+  QTreeWidgetItem* SelectedNode() const override;
   // The selected node's path; empty when none is selected.
-  NodePath SelectedNodePath() const;
+  NodePath SelectedNodePath() const override;
   // What besides the node path narrows the songs: the active search and the option
   // "Iba existujúce disky".
-  FilterOptions CurrentFilterOptions() const;
+  FilterOptions CurrentFilterOptions() const override;
   // Appends the filter of node with the current options; nothing for no node.
-  void AddNodeFilter(const QTreeWidgetItem* node, Statement& statement) const;
+  void AddNodeFilter(const QTreeWidgetItem* node, Statement& statement) const override;
 
-  void TreeChange(QTreeWidgetItem* node);
+  void TreeChange(QTreeWidgetItem* node) override;
   void ExpandNode(QTreeWidgetItem* node, NodeKind kind);
   NodeKind NextLevelKind() const;
   bool FillLevel(QTreeWidgetItem* node, NodeKind kind);
   bool FillFolders(QTreeWidgetItem* node);
   void ShowNodeTotals(QTreeWidgetItem* node);
 
-  void OpenSongList();
-  QString SortClause() const;
-  void ShowCurrentSong();
+  void OpenSongList() override;
+  QString SortClause() const override;
+  void ShowCurrentSong() override;
   QString GetSongPath(int id);
-  QString ResolveDrive(const QString& path, const QString& serial);
+  QString ResolveDrive(const QString& path, const QString& serial) override;
   // The drives as the program last read them.
-  CurrentDrives& drives() { return m_drives; }
+  CurrentDrives& drives() override { return m_drives; }
   void DeleteMarkedSongs();
   void ToggleSortColumn(const QString& field);
-  void SetGridIndicator(bool show);
-  void UpdateCommands();
-  // Puts the long part of `hint` (after its first "|", or all of it) into panel 6.
+  void SetGridIndicator(bool show) override;
+  void UpdateCommands() override;
+  // Puts the long part of `hint` (after its first "|", or all of it) into the status bar's message panel.
   void ApplicationHint(const QString& hint);
-
- signals:
-  // "Obnov vetvu stromu" on a database node: the database list is to be read again.
-  void databaseListRefreshRequested();
-  // ShowCurrentSong has taken the grid's current row (the edit window follows it).
-  void currentSongShown();
 
  private:
   friend class TBrowseEvents;

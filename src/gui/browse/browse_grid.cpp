@@ -90,11 +90,6 @@ class TBrowseEvents : public QObject {
 
 namespace {
 
-constexpr int kTotalPanel = 0;
-constexpr int kListedPanel = 2;
-constexpr int kTimePanel = 3;
-constexpr int kSizePanel = 4;
-constexpr int kHintPanel = 6;
 // A list read for longer than this shows the wait window with its "Preruš".
 constexpr int kListWaitWindowAfterMs = 300;
 
@@ -102,7 +97,7 @@ constexpr int kListWaitWindowAfterMs = 300;
 
 BrowseController::BrowseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue,
                                    CurrentDrives& drives, CommandRegistry& commands, QObject* parent)
-    : QObject(parent),
+    : SongBrowser(parent),
       m_window(window),
       m_frame(frame),
       m_catalogue(catalogue),
@@ -207,8 +202,8 @@ void BrowseController::OpenSongList() {
 void BrowseController::mainQOpened() {
   if (SongTable* table = m_catalogue.table()) {
     const SongListCounts counts = ::mainQAfterOpen(*mainQ, *table);
-    m_frame.SBar->setPanelText(kListedPanel, QString::number(counts.listed));
-    m_frame.SBar->setPanelText(kTotalPanel, QString::number(counts.total));
+    m_frame.SBar->setPanelText(TStatusBar::kListedPanel, QString::number(counts.listed));
+    m_frame.SBar->setPanelText(TStatusBar::kTotalPanel, QString::number(counts.total));
   }
   ShowNodeTotals(SelectedNode());
   if (GridColumns->rowCount() > 0)
@@ -300,7 +295,8 @@ void BrowseController::fillSortKeys() {
                 << (stopped ? "(stopped)" : "");
   if (stopped) {
     m_sortKeysStoppedFor = m_catalogue.CurrentTable();
-    m_frame.SBar->setPanelText(kHintPanel, m_catalogue.texts().OwnText("wSortKeysStopped", {filled}));
+    m_frame.SBar->setPanelText(TStatusBar::kMessagePanel,
+                               m_catalogue.texts().OwnText("wSortKeysStopped", {filled}));
     return;
   }
   // Ordered by the stored keys now, with their indexes.
@@ -308,7 +304,8 @@ void BrowseController::fillSortKeys() {
 }
 
 void BrowseController::mainQAfterClose() {
-  for (const int panel : {kTotalPanel, kListedPanel, kTimePanel, kSizePanel})
+  for (const int panel :
+       {TStatusBar::kTotalPanel, TStatusBar::kListedPanel, TStatusBar::kTimePanel, TStatusBar::kSizePanel})
     m_frame.SBar->setPanelText(panel, QString());
   m_frame.LabDiskPath->clear();
   CurrentSongId = 0;
@@ -415,7 +412,7 @@ void BrowseController::DeleteMarkedSongs() {
   OpenSongList();
   UpdateCommands();
   if (result.stopped)
-    m_frame.SBar->setPanelText(kHintPanel,
+    m_frame.SBar->setPanelText(TStatusBar::kMessagePanel,
                                texts.OwnText("wDeleteStopped", {result.changed, int(ids.size())}));
   if (result.failed > 0) {
     ShowError(m_catalogue, texts.OwnText("eNotDeleted") + QLatin1Char('\n') +
@@ -501,5 +498,5 @@ void BrowseController::SBarMouseMove(int x) {
 }
 
 void BrowseController::ApplicationHint(const QString& hint) {
-  m_frame.SBar->setPanelText(kHintPanel, LongHint(hint));
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, LongHint(hint));
 }

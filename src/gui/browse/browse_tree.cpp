@@ -24,10 +24,6 @@
 
 namespace {
 
-constexpr int kTimePanel = 3;
-constexpr int kSizePanel = 4;
-constexpr int kMessagePanel = 6;
-
 bool isDescendant(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor) {
   for (const QTreeWidgetItem* up = item ? item->parent() : nullptr; up; up = up->parent())
     if (up == ancestor) return true;
@@ -135,7 +131,7 @@ NodeKind BrowseController::NextLevelKind() const {
 
 void BrowseController::ExpandNode(QTreeWidgetItem* node, NodeKind kind) {
   if (!node) return;
-  m_frame.SBar->setPanelText(kMessagePanel, m_catalogue.texts().MessageText(5));
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, m_catalogue.texts().MessageText(5));
   const QTreeWidgetItem* selected = SelectedNode();
   const NodeKind firstChild =
       selected && selected->childCount() ? NodeKindOf(selected->child(0)) : NodeKind::None;
@@ -148,7 +144,7 @@ void BrowseController::ExpandNode(QTreeWidgetItem* node, NodeKind kind) {
   // A failed fill was reported and leaves its message in the status bar.
   if (!filled) return;
   if (fill != NodeKind::None) node->setExpanded(true);
-  m_frame.SBar->setPanelText(kMessagePanel, QString());
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, QString());
 }
 
 namespace {
@@ -207,8 +203,8 @@ void BrowseController::ShowNodeTotals(QTreeWidgetItem* node) {
     totals = nodeTotalsOf(sums->first, sums->second);
   else if (SongTable* table = m_catalogue.table())
     totals = ::ShowNodeTotals(*table, NodePathOf(node), CurrentFilterOptions(), PendingNodeName);
-  m_frame.SBar->setPanelText(kTimePanel, totals.time);
-  m_frame.SBar->setPanelText(kSizePanel, totals.size);
+  m_frame.SBar->setPanelText(TStatusBar::kTimePanel, totals.time);
+  m_frame.SBar->setPanelText(TStatusBar::kSizePanel, totals.size);
 }
 
 void BrowseController::TreeDblClick() { ExpandNode(SelectedNode(), NodeKind::None); }

@@ -16,14 +16,9 @@
 #include "gui/core/status_bar.h"
 #include "settings/message_texts.h"
 
-namespace {
-
-constexpr int kHintPanel = 6;
-
-}  // namespace
-
-DuplicatesController::DuplicatesController(const JobContext& context, QObject* parent)
-    : JobController(context, parent) {}
+DuplicatesController::DuplicatesController(const JobContext& context, BrowseController& browse,
+                                           QObject* parent)
+    : JobController(context, parent), m_browse(browse) {}
 
 void DuplicatesController::setup() {
   m_commands.connect(m_frame.miDuplSkl, CommandRegistry::Scope::ChangesData, [this] { miDuplSklClick(); });
@@ -41,7 +36,9 @@ void DuplicatesController::updateStates() {
   m_commands.setEnabled(m_frame.miDuplSub, open);
 }
 
-void DuplicatesController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kHintPanel, text); }
+void DuplicatesController::showPanel(const QString& text) {
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, text);
+}
 
 void DuplicatesController::miDuplSklClick() { toggle(m_frame.miDuplSkl, DuplicateMode::Tags); }
 void DuplicatesController::miDuplSubClick() { toggle(m_frame.miDuplSub, DuplicateMode::Size); }

@@ -2,6 +2,7 @@
 
 #include "gui/core/job_controller.h"
 
+class BrowseController;
 class QAction;
 enum class DuplicateMode;
 
@@ -14,7 +15,8 @@ class DuplicatesController : public JobController {
   Q_OBJECT
 
  public:
-  DuplicatesController(const JobContext& context, QObject* parent = nullptr);
+  // `browse` is the browsing itself (the context gives it as SongBrowser).
+  DuplicatesController(const JobContext& context, BrowseController& browse, QObject* parent = nullptr);
 
   // Call after the browsing is set up: the commands follow its song list.
   void setup();
@@ -29,4 +31,6 @@ class DuplicatesController : public JobController {
   void hide(bool reopen);
   void showPanel(const QString& text);
   void updateStates();
+
+  BrowseController& m_browse;  // the tree and the list of this folder, hiding the context's
 };

@@ -4,14 +4,8 @@
 #include <QPoint>
 #include <QStyledItemDelegate>
 
-class QMimeData;
 class QTableView;
 class SongListModel;
-
-// The payload of a drag from the grid: the marked songs' ids in the order marked.
-QMimeData* GridSongsMimeData(const QList<int>& ids);
-// The song ids that a drag from the grid carries; empty for any other drag.
-QList<int> GridSongIds(const QMimeData* data);
 
 // How the grid's rows are marked, apart from the current row:
 // - a click moves the current row and takes every mark away; a click on a marked row

@@ -12,6 +12,8 @@
 
 #include "gui/browse/browse_controller.h"
 #include "gui/core/caption_bar.h"
+#include "gui/core/text_bindings.h"
+#include "settings/language_keys.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -46,13 +48,12 @@ TSearchForm::TSearchForm(BrowseController& browse, const MessageTexts& texts, QW
   LabSkl = label("LabSkl", QStringLiteral("&Skladba :"), ebSkl);
   LabAlb = label("LabAlb", QStringLiteral("&Album :"), ebAlb);
 
-  LabHint = new QLabel(
-      QStringLiteral("% zodpovedá ľubovoľnému počtu znakov, čiže funguje ako * pri súboroch"), this);
+  LabHint = new QLabel(KeyText(kMainSection, "d15"), this);
   LabHint->setObjectName(QStringLiteral("LabHint"));
   LabHint->setTextFormat(Qt::PlainText);
   LabHint->setWordWrap(true);
 
-  cbAktiv = new QCheckBox(QStringLiteral("Aktívne"), this);
+  cbAktiv = new QCheckBox(KeyText(kMainSection, "d14"), this);
   cbAktiv->setObjectName(QStringLiteral("cbAktiv"));
   connect(cbAktiv, &QCheckBox::toggled, this, &TSearchForm::cbAktivClick);
 

@@ -19,10 +19,10 @@
 #include "core/song_table.h"
 #include "edit/format_text.h"
 #include "gui/browse/browse_controller.h"
-#include "gui/browse/grid_marking.h"
 #include "gui/browse/tree_node_item.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
+#include "gui/core/grid_songs_drag.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kMessagePanel = 6;
 constexpr int kScrollMargin = 25;
 // Messages s<n> of the language.
 constexpr int kNameEmpty = 6;
@@ -94,8 +93,8 @@ QTreeWidgetItem* namesake(QTreeWidgetItem* node, const QString& text) {
 
 }  // namespace
 
-TreeEditController::TreeEditController(const JobContext& context, QObject* parent)
-    : JobController(context, parent) {}
+TreeEditController::TreeEditController(const JobContext& context, BrowseController& browse, QObject* parent)
+    : JobController(context, parent), m_browse(browse) {}
 
 QTreeWidget* TreeEditController::tree() const { return m_frame.Tree; }
 
@@ -147,7 +146,9 @@ bool TreeEditController::runChange(const QString& name, const std::function<void
   return ran;
 }
 
-void TreeEditController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kMessagePanel, text); }
+void TreeEditController::showPanel(const QString& text) {
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, text);
+}
 
 void TreeEditController::warn(const QString& text) {
   m_catalogue.dialogs().showMessage(text, m_catalogue.texts().InterfaceWords().msgWarning,

@@ -7,6 +7,7 @@
 #include "browse/tree_edit.h"
 #include "gui/core/job_controller.h"
 
+class BrowseController;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -18,7 +19,8 @@ class TreeEditController : public JobController {
   Q_OBJECT
 
  public:
-  TreeEditController(const JobContext& context, QObject* parent = nullptr);
+  // `browse` is the browsing itself (the context gives it as SongBrowser).
+  TreeEditController(const JobContext& context, BrowseController& browse, QObject* parent = nullptr);
 
   void setup();
 
@@ -53,4 +55,6 @@ class TreeEditController : public JobController {
   // Runs a change of songs through the runner, with the wait window and the count of
   // songs changed; a stop is said on the status bar. False when another command runs.
   bool runChange(const QString& name, const std::function<void(LongCommand&)>& work, bool* stopped = nullptr);
+
+  BrowseController& m_browse;  // the tree and the list of this folder, hiding the context's
 };

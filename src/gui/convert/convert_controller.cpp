@@ -10,19 +10,20 @@
 #include "core/dialogs.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/database_controller.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
+#include "gui/core/text_bindings.h"
+#include "settings/language_keys.h"
 #include "settings/message_texts.h"
 
 namespace {
 
-constexpr int kHintPanel = 6;
 constexpr int kImportedCount = 3;
 constexpr int kConvertingFirstVersion = 13;
 constexpr int kFirstVersionNeedsDatabase = 14;
@@ -68,11 +69,11 @@ QString endMessage(const MessageTexts& texts, const ConvertResult& result) {
 
 ConvertController::ConvertController(const JobContext& context, QObject* parent)
     : JobController(context, parent),
-      FirstVersionTitle(QStringLiteral("Označ databázu z v1.x")),
-      SecondVersionTitle(QStringLiteral("Označ databázu z v2.x")),
-      DatabaseFilterWord(QStringLiteral("MP3 databáza")),
-      SecondVersionPanel(QStringLiteral("Načítavanie DB z v2.x")),
-      SecondVersionNeedsDatabase(QStringLiteral("Pre načítanie DB z v2.x je potrebné vytvoriť novú DB")) {}
+      FirstVersionTitle(KeyText(kMainSection, "d1")),
+      SecondVersionTitle(KeyText(kMainSection, "d1_v2")),
+      DatabaseFilterWord(KeyText(kMainSection, "d2")),
+      SecondVersionPanel(KeyText(kMainSection, "s13_v2")),
+      SecondVersionNeedsDatabase(KeyText(kMainSection, "s14_v2")) {}
 
 void ConvertController::setup(DatabaseController& databases) {
   m_databases = &databases;
@@ -84,7 +85,9 @@ void ConvertController::setup(DatabaseController& databases) {
   m_commands.setEnabled(m_frame.miNacitajDBv2, true);
 }
 
-void ConvertController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kHintPanel, text); }
+void ConvertController::showPanel(const QString& text) {
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, text);
+}
 
 void ConvertController::miPrekonvertujDBClick() { convert(OldForm::Version1); }
 

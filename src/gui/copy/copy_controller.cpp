@@ -14,7 +14,6 @@
 #include "core/dialogs.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/copy/ciel_adr_form.h"
 #include "gui/copy/wait_progr_form.h"
 #include "gui/core/command_boundary.h"
@@ -23,6 +22,7 @@
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/song_browser.h"
 #include "import/volumes.h"
 #include "settings/message_texts.h"
 

@@ -12,12 +12,12 @@
 #include "core/catalogue.h"
 #include "core/database_set.h"
 #include "core/dialogs.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/current_drives.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/song_browser.h"
 #include "import/disk_identity.h"
 #include "import/volumes.h"
 #include "settings/message_texts.h"
@@ -44,7 +44,7 @@ QTreeWidgetItem* topLevelOf(QTreeWidgetItem* item) {
 
 DatabaseController::DatabaseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue,
                                        CurrentDrives& drives, CommandRegistry& commands,
-                                       BrowseController& browse, QObject* parent)
+                                       SongBrowser& browse, QObject* parent)
     : QObject(parent),
       m_window(window),
       m_frame(frame),
@@ -62,7 +62,7 @@ void DatabaseController::setup() {
   m_commands.setEnabled(m_frame.miNovaDB, true);
   m_commands.setEnabled(m_frame.miAktCD, true);
   m_commands.setEnabled(m_frame.miIbaExiDisky, true);
-  connect(&m_browse, &BrowseController::databaseListRefreshRequested, this,
+  connect(&m_browse, &SongBrowser::databaseListRefreshRequested, this,
           &DatabaseController::RefreshDatabaseList);
 }
 

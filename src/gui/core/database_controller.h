@@ -3,11 +3,11 @@
 #include <QObject>
 #include <QString>
 
-class BrowseController;
 class Catalogue;
 class CommandRegistry;
 class CurrentDrives;
 class QMainWindow;
+class SongBrowser;
 class TMainFrame;
 
 // The commands on the set of databases and on the drives: a new database, emptying
@@ -18,7 +18,7 @@ class DatabaseController : public QObject {
 
  public:
   DatabaseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue, CurrentDrives& drives,
-                     CommandRegistry& commands, BrowseController& browse, QObject* parent = nullptr);
+                     CommandRegistry& commands, SongBrowser& browse, QObject* parent = nullptr);
 
   void setup();
 
@@ -42,5 +42,5 @@ class DatabaseController : public QObject {
   Catalogue& m_catalogue;
   CurrentDrives& m_drives;
   CommandRegistry& m_commands;
-  BrowseController& m_browse;
+  SongBrowser& m_browse;
 };

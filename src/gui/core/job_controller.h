@@ -2,10 +2,10 @@
 
 #include <QObject>
 
-class BrowseController;
 class Catalogue;
 class CommandRegistry;
 class LongCommandRunner;
+class SongBrowser;
 class TMainFrame;
 
 // What the controller of a job (import, editing, listing, …) works with, all owned by the
@@ -16,7 +16,7 @@ struct JobContext {
   Catalogue& catalogue;
   CommandRegistry& commands;
   LongCommandRunner& runner;
-  BrowseController& browse;
+  SongBrowser& browse;
 };
 
 class JobController : public QObject {
@@ -34,5 +34,5 @@ class JobController : public QObject {
   Catalogue& m_catalogue;
   CommandRegistry& m_commands;
   LongCommandRunner& m_runner;
-  BrowseController& m_browse;
+  SongBrowser& m_browse;
 };

@@ -11,7 +11,7 @@
 #include "core/long_command.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
-#include "gui/import/wait_form.h"
+#include "gui/core/wait_form.h"
 
 LongCommandRunner::LongCommandRunner(CommandRegistry& registry, QObject* parent)
     : QObject(parent), m_registry(registry) {}

@@ -10,14 +10,18 @@
 
 #include "core/catalogue.h"
 #include "gui/browse/browse_controller.h"
+#include "gui/browse/browse_window_texts.h"
 #include "gui/browse/duplicates_controller.h"
+#include "gui/browse/grid_settings.h"
 #include "gui/browse/search_form.h"
 #include "gui/browse/tree_edit_controller.h"
 #include "gui/convert/convert_controller.h"
+#include "gui/convert/convert_window_texts.h"
 #include "gui/copy/ciel_adr_form.h"
 #include "gui/copy/copy_controller.h"
 #include "gui/copy/wait_progr_form.h"
 #include "gui/core/command_registry.h"
+#include "gui/core/core_window_texts.h"
 #include "gui/core/current_drives.h"
 #include "gui/core/database_controller.h"
 #include "gui/core/hints.h"
@@ -29,14 +33,18 @@
 #include "gui/core/tool_window_placement.h"
 #include "gui/core/track_bar.h"
 #include "gui/core/tree_images.h"
+#include "gui/core/wait_form.h"
 #include "gui/edit/edit_controller.h"
 #include "gui/edit/edit_form.h"
+#include "gui/edit/edit_window_texts.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/disk_update_controller.h"
 #include "gui/import/import_controller.h"
-#include "gui/import/wait_form.h"
+#include "gui/import/import_window_texts.h"
 #include "gui/listing/listing_controller.h"
+#include "gui/listing/listing_window_texts.h"
 #include "gui/listing/save_form.h"
+#include "gui/playback/playback_window_texts.h"
 #include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_caption.h"
 #include "gui/playback/playlist_controller.h"
@@ -46,7 +54,10 @@
 #include "gui/settings/language_controller.h"
 #include "gui/settings/settings_controller.h"
 #include "gui/settings/settings_form.h"
+#include "gui/settings/settings_window_texts.h"
 #include "import/tag_code_page.h"
+#include "settings/message_texts.h"
+#include "settings/text_registry.h"
 
 namespace {
 
@@ -81,10 +92,10 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   m_settings = new SettingsController(*this, m_frame, this);
   m_converts = new ConvertController(jobs, this);
   m_players = new PlayerController(jobs, this);
-  m_treeEdits = new TreeEditController(jobs, this);
+  m_treeEdits = new TreeEditController(jobs, *m_browse, this);
   m_copies = new CopyController(jobs, this);
   m_diskUpdates = new DiskUpdateController(jobs, this);
-  m_duplicates = new DuplicatesController(jobs, this);
+  m_duplicates = new DuplicatesController(jobs, *m_browse, this);
   resize(780, 520);
   FormCreate();
 }
@@ -127,7 +138,8 @@ QList<QWidget*> TMainForm::otherWindows() const {
 Dialogs& TMainForm::dialogs() { return m_catalogue->dialogs(); }
 
 void TMainForm::FormCreate() {
-  // While a long command runs, panel 6 holds its messages, which no hint may blank.
+  // While a long command runs, the message panel holds its messages, which no hint may
+  // blank.
   SetApplicationHintHandler(this, [this](const QString& hint) {
     if (!m_runner->isRunning()) m_browse->ApplicationHint(hint);
   });
@@ -136,7 +148,8 @@ void TMainForm::FormCreate() {
   m_catalogue->MachineRoot = m_paths.machineRoot;
   QDir().mkpath(m_paths.dataFolder);  // a failure shows later as an empty database list
   m_catalogue->openSettings(m_paths.settingsFile);
-  setTagCodePage(tagCodePageSetting(m_catalogue->settings()));  // an unknown name keeps the default
+  const QString codePage = tagCodePageSetting(m_catalogue->settings());
+  if (IsTagCodePage(codePage)) m_catalogue->setTagCodePage(codePage);  // an unknown name keeps the default
 
   m_browse->TreeImages = LoadTreeImages();
 
@@ -171,12 +184,14 @@ void TMainForm::CreateOtherWindows() {
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
   if (m_ownDialogs) m_ownDialogs->setNamePrompt(w.NewDbForm);
   m_runner->setWaitForm(w.WaitForm);
-  m_runner->setStatusPanel([this](const QString& text) { m_frame.SBar->setPanelText(6, text); });
+  m_runner->setStatusPanel(
+      [this](const QString& text) { m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, text); });
   m_browse->setRunner(m_runner);
   setupCommands();
 }
 
 void TMainForm::setupCommands() {
+  const OtherWindows& w = m_windows;
   m_commands->connect(m_frame.miKoniec, CommandRegistry::Scope::ReadsOnly, [this] { close(); });
   m_commands->setEnabled(m_frame.miKoniec, true);
   m_browse->setup(m_windows.SearchForm);
@@ -184,7 +199,9 @@ void TMainForm::setupCommands() {
   m_imports->setup(m_windows.AdresarForm);
   m_edits->setup(m_windows.EditForm);
   m_listings->setup(m_windows.SaveForm, m_windows.WaitForm);
-  m_languages->setup(*m_imports, *m_listings);
+  m_languages->setup({w.NewDbForm, w.WaitForm, w.SearchForm, w.EditForm, w.AdresarForm, w.SaveForm,
+                      w.PlaylistForm, w.SettingsForm});
+  registerWindowTexts();
   m_playlists->setup(m_windows.PlaylistForm, m_settings->values().options);
   connect(this, &TMainForm::closing, m_settings, &SettingsController::SaveSettings);
   m_commands->connect(m_frame.miPredvolby, CommandRegistry::Scope::ReadsOnly,
@@ -209,6 +226,7 @@ void TMainForm::setupCommands() {
   m_duplicates->setup();
   connect(m_settings, &SettingsController::languageFileFound, m_languages,
           [this] { m_languages->LoadLanguage(); });
+  connectSettingsParts();
   // The database list is read again when the program is switched to, but never under a
   // running command: that one may hold the current table.
   connect(this, &TMainForm::applicationActivationChanged, this, [this] {
@@ -216,7 +234,63 @@ void TMainForm::setupCommands() {
   });
 }
 
+void TMainForm::connectSettingsParts() {
+  SettingsController::Parts parts;
+  parts.applyGridColumns = [this](const QList<ProgramSettings::Column>& kept) {
+    ApplyGridColumnSettings(*m_browse->GridColumns, *m_frame.DBGridEh, kept,
+                            m_catalogue->texts().InterfaceWords());
+  };
+  parts.gridColumns = [this] { return GridColumnSettings(*m_browse->GridColumns, *m_frame.DBGridEh); };
+  parts.setGridIndicator = [this](bool show) { m_browse->SetGridIndicator(show); };
+  parts.player = &m_players->player();
+  parts.applyPlayer = [this](const ProgramSettings::Options& options) { m_players->applySettings(options); };
+  parts.collectPlayer = [this](ProgramSettings::Options& options) { m_players->collectSettings(options); };
+  parts.chooseEngine = [this](bool useWinamp) { return m_players->ChooseEngine(useWinamp); };
+  parts.engineMissingText = [this] { return m_players->WinampMissingText; };
+  parts.saveListing = [this] { m_listings->SaveSettings(); };
+  TEditForm* edit = m_windows.EditForm;
+  parts.editWindow = edit;
+  parts.searchWindow = m_windows.SearchForm;
+  parts.playlistWindow = m_windows.PlaylistForm;
+  parts.placeEditWindow = [edit](const QPoint& topLeft) { edit->placeAt(topLeft); };
+  parts.setEditTemplates = [edit](const QString& text, const QStringList& list) {
+    edit->setTemplates(text, list);
+  };
+  parts.editTemplates = [edit] { return std::pair{edit->pathTemplate(), edit->templates()}; };
+  parts.openEditWindow = [this] { m_edits->miEditSklClick(); };
+  m_settings->setParts(std::move(parts));
+}
+
+void TMainForm::registerWindowTexts() {
+  // Each window binds its own controls, after the main window's texts.
+  TextRegistry& registry = m_languages->texts();
+  MessageTexts& texts = m_catalogue->texts();
+  const OtherWindows& w = m_windows;
+  RegisterGridTitles(registry, m_frame, texts);
+  RegisterImportTexts(registry, *m_imports);
+  RegisterNewDbFormTexts(registry, *w.NewDbForm, texts);
+  RegisterAdresarFormTexts(registry, *w.AdresarForm, texts);
+  RegisterEditFormTexts(registry, *w.EditForm, m_frame, texts);
+  RegisterSearchFormTexts(registry, *w.SearchForm, m_frame, texts);
+  RegisterWaitFormTexts(registry, *w.WaitForm, texts);
+  RegisterSaveFormTexts(registry, *w.SaveForm, *m_listings, texts);
+  RegisterPlaylistFormTexts(registry, *w.PlaylistForm, *m_playlists, m_frame);
+  RegisterConvertTexts(registry, *m_converts);
+  RegisterSettingsFormTexts(registry, *w.SettingsForm, m_frame, texts);
+  RegisterPlayerTexts(registry, *m_players);
+}
+
 void TMainForm::LoadSettings() { m_settings->LoadSettings(); }
+
+void TMainForm::OpenPlaylistFiles(const QStringList& files) {
+  m_playlists->LoadPlaylistFiles(files);
+  m_playlists->ShowPlaylistWindow();
+}
+
+void TMainForm::ImportSongFiles(const QStringList& files) {
+  m_databases->SelectOnlyDatabase();
+  m_imports->ImportMarkedFiles(files);
+}
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && (watched == m_frame.Panel4 || watched == m_frame.Panel2))

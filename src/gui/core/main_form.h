@@ -71,6 +71,12 @@ class TMainForm : public QMainWindow {
   // the windows. Every close of the main window saves them again.
   void LoadSettings();
 
+  // Files given from outside (a file manager, the command line): playlists are loaded
+  // into the playlist, whose window then shows; songs go through the import of "Načítaj
+  // skladby", into the only database when none is selected.
+  void OpenPlaylistFiles(const QStringList& files);
+  void ImportSongFiles(const QStringList& files);
+
   Catalogue& catalogue() { return *m_catalogue; }
   Dialogs& dialogs();
   const ProgramPaths& paths() const { return m_paths; }
@@ -112,6 +118,8 @@ class TMainForm : public QMainWindow {
   void FormDestroy();
   void WMActivateApp(Qt::ApplicationState state);
   void setupCommands();
+  void registerWindowTexts();
+  void connectSettingsParts();
   QList<QWidget*> otherWindows() const;
 
   ProgramPaths m_paths;

@@ -21,12 +21,14 @@
 #include <algorithm>
 
 #include "browse/grid_design.h"
-#include "gui/browse/grid_column_width.h"
+#include "gui/core/grid_column_width.h"
 #include "gui/core/hints.h"
 #include "gui/core/popup_menu_keys.h"
 #include "gui/core/status_bar.h"
+#include "gui/core/text_bindings.h"
 #include "gui/core/toolbar_pictures.h"
 #include "gui/core/track_bar.h"
+#include "settings/language_keys.h"
 
 namespace {
 
@@ -101,67 +103,62 @@ void TMainFrame::buildMenus() {
     m->setObjectName(QLatin1String(name));
     return m;
   };
-  MSubory = menu("MSubory", QStringLiteral("&Súbory"));
-  MDatabaza = menu("MDatabaza", QStringLiteral("&Datábaza"));
-  MTriedenie = menu("MTriedenie", QStringLiteral("&Triedenie"));
-  MPrehravanie = menu("MPrehravanie", QStringLiteral("&Prehrávanie"));
-  MNastavenia = menu("MNastavenia", QStringLiteral("&Nastavenia"));
-  MInformacie = menu("MInformacie", QStringLiteral("Nápo&veda"));
+  MSubory = menu("MSubory", DefaultText("MSubory"));
+  MDatabaza = menu("MDatabaza", DefaultText("MDatabaza"));
+  MTriedenie = menu("MTriedenie", DefaultText("MTriedenie"));
+  MPrehravanie = menu("MPrehravanie", DefaultText("MPrehravanie"));
+  MNastavenia = menu("MNastavenia", DefaultText("MNastavenia"));
+  MInformacie = menu("MInformacie", DefaultText("MInformacie"));
 
-  miNacSkl =
-      addItem(MSubory, "miNacSkl", QStringLiteral("&Načítaj skladby"), QKeySequence(Qt::CTRL | Qt::Key_F2));
-  miPrehlAdr = addItem(MSubory, "miPrehlAdr", QStringLiteral("&Prehľadaj adresár"),
-                       QKeySequence(Qt::CTRL | Qt::Key_F3));
-  miVypisSkl =
-      addItem(MSubory, "miVypisSkl", QStringLiteral("&Vegeneruj výpis skladieb"), QKeySequence(Qt::Key_F4));
-  miAktCD = addItem(MSubory, "miAktCD", QStringLiteral("&Aktualizuj vložené CD"), QKeySequence(Qt::Key_F5));
+  miNacSkl = addItem(MSubory, "miNacSkl", DefaultText("miNacSkl"), QKeySequence(Qt::CTRL | Qt::Key_F2));
+  miPrehlAdr = addItem(MSubory, "miPrehlAdr", DefaultText("miPrehlAdr"), QKeySequence(Qt::CTRL | Qt::Key_F3));
+  miVypisSkl = addItem(MSubory, "miVypisSkl", DefaultText("miVypisSkl"), QKeySequence(Qt::Key_F4));
+  miAktCD = addItem(MSubory, "miAktCD", DefaultText("miAktCD"), QKeySequence(Qt::Key_F5));
   MSubory->addSeparator();
-  miNovaDB = addItem(MSubory, "miNovaDB", QStringLiteral("Nová &databáza"));
-  miPrekonvertujDB = addItem(MSubory, "miPrekonvertujDB", QStringLiteral("Prekonver&tuj DB z v1.x"));
-  miNacitajDBv2 = addItem(MSubory, "miNacitajDBv2", QStringLiteral("Načítaj data&bázu z v2.x"));
+  miNovaDB = addItem(MSubory, "miNovaDB", DefaultText("miNovaDB"));
+  miPrekonvertujDB = addItem(MSubory, "miPrekonvertujDB", DefaultText("miPrekonvertujDB"));
+  miNacitajDBv2 = addItem(MSubory, "miNacitajDBv2", DefaultText("miNacitajDBv2"));
   MSubory->addSeparator();
-  miKoniec = addItem(MSubory, "miKoniec", QStringLiteral("&Koniec"));
+  miKoniec = addItem(MSubory, "miKoniec", DefaultText("miKoniec"));
 
-  miEditSkl = addItem(MDatabaza, "miEditSkl", QStringLiteral("&Editovanie..."), QKeySequence(Qt::Key_F2));
-  miVyhlSkl = addItem(MDatabaza, "miVyhlSkl", QStringLiteral("&Vyhľadávanie ( filter ) ..."),
-                      QKeySequence(Qt::Key_F3));
+  miEditSkl = addItem(MDatabaza, "miEditSkl", DefaultText("miEditSkl"), QKeySequence(Qt::Key_F2));
+  miVyhlSkl = addItem(MDatabaza, "miVyhlSkl", DefaultText("miVyhlSkl"), QKeySequence(Qt::Key_F3));
   MDatabaza->addSeparator();
-  miVyprDb = addItem(MDatabaza, "miVyprDb", QStringLiteral("V&yprázdni databázu"));
+  miVyprDb = addItem(MDatabaza, "miVyprDb", DefaultText("miVyprDb"));
   MDatabaza->addSeparator();
-  miAktDisk = addItem(MDatabaza, "miAktDisk", QStringLiteral("&Aktualizuj disk"));
-  miDuplSkl = addItem(MDatabaza, "miDuplSkl", QStringLiteral("Skladby uložené viac&krát"));
+  miAktDisk = addItem(MDatabaza, "miAktDisk", DefaultText("miAktDisk"));
+  miDuplSkl = addItem(MDatabaza, "miDuplSkl", DefaultText("miDuplSkl"));
   miDuplSkl->setCheckable(true);
-  miDuplSub = addItem(MDatabaza, "miDuplSub", QStringLiteral("&Rovnaké súbory (veľkosť a dĺžka)"));
+  miDuplSub = addItem(MDatabaza, "miDuplSub", DefaultText("miDuplSub"));
   miDuplSub->setCheckable(true);
 
-  miTriedSto = addItem(MTriedenie, "miTriedSto", QStringLiteral("&Stopa"));
-  miTriedInt = addItem(MTriedenie, "miTriedInt", QStringLiteral("&Interpret"));
-  miTriedSkl = addItem(MTriedenie, "miTriedSkl", QStringLiteral("S&kladba"));
-  miTriedAlb = addItem(MTriedenie, "miTriedAlb", QStringLiteral("Al&bum"));
-  miTriedCas = addItem(MTriedenie, "miTriedCas", QStringLiteral("Č&as"));
+  miTriedSto = addItem(MTriedenie, "miTriedSto", DefaultText("miTriedSto"));
+  miTriedInt = addItem(MTriedenie, "miTriedInt", DefaultText("miTriedInt"));
+  miTriedSkl = addItem(MTriedenie, "miTriedSkl", DefaultText("miTriedSkl"));
+  miTriedAlb = addItem(MTriedenie, "miTriedAlb", DefaultText("miTriedAlb"));
+  miTriedCas = addItem(MTriedenie, "miTriedCas", DefaultText("miTriedCas"));
   MTriedenie->addSeparator();
-  miTriedNet = addItem(MTriedenie, "miTriedNet", QStringLiteral("&Netriediť"));
+  miTriedNet = addItem(MTriedenie, "miTriedNet", DefaultText("miTriedNet"));
 
-  miPlaylist = addItem(MPrehravanie, "miPlaylist", QStringLiteral("&Zobraz prehrávač playlistu"),
-                       QKeySequence(Qt::Key_F11));
-  miOdoPlDoWamp = addItem(MPrehravanie, "miOdoPlDoWamp", QStringLiteral("&Odovzdaj playlist do Winamp-u"),
-                          QKeySequence(Qt::Key_F12));
-  miVymazPl = addItem(MPrehravanie, "miVymazPl", QStringLiteral("&Vymaž playlist"), QKeySequence(Qt::Key_F8));
+  miPlaylist = addItem(MPrehravanie, "miPlaylist", DefaultText("miPlaylist"), QKeySequence(Qt::Key_F11));
+  miOdoPlDoWamp =
+      addItem(MPrehravanie, "miOdoPlDoWamp", DefaultText("miOdoPlDoWamp"), QKeySequence(Qt::Key_F12));
+  miVymazPl = addItem(MPrehravanie, "miVymazPl", DefaultText("miVymazPl"), QKeySequence(Qt::Key_F8));
   MPrehravanie->addSeparator();
-  miPrva = addItem(MPrehravanie, "miPrva", QStringLiteral("P&rvá"));
-  miPredch = addItem(MPrehravanie, "miPredch", QStringLiteral("Pre&dchádzajúca"));
-  miHraj = addItem(MPrehravanie, "miHraj", QStringLiteral("&Hraj"));
-  miPauza = addItem(MPrehravanie, "miPauza", QStringLiteral("P&auza"));
-  miZastav = addItem(MPrehravanie, "miZastav", QStringLiteral("Za&stav"));
-  miNasl = addItem(MPrehravanie, "miNasl", QStringLiteral("&Nasledujúca"));
-  miPosl = addItem(MPrehravanie, "miPosl", QStringLiteral("&Posledná"));
+  miPrva = addItem(MPrehravanie, "miPrva", DefaultText("miPrva"));
+  miPredch = addItem(MPrehravanie, "miPredch", DefaultText("miPredch"));
+  miHraj = addItem(MPrehravanie, "miHraj", DefaultText("miHraj"));
+  miPauza = addItem(MPrehravanie, "miPauza", DefaultText("miPauza"));
+  miZastav = addItem(MPrehravanie, "miZastav", DefaultText("miZastav"));
+  miNasl = addItem(MPrehravanie, "miNasl", DefaultText("miNasl"));
+  miPosl = addItem(MPrehravanie, "miPosl", DefaultText("miPosl"));
 
-  miPredvolby = addItem(MNastavenia, "miPredvolby", QStringLiteral("&Predvoľby..."));
+  miPredvolby = addItem(MNastavenia, "miPredvolby", DefaultText("miPredvolby"));
   MNastavenia->addSeparator();
   CasGroup = new QActionGroup(m_window);
   CasGroup->setObjectName(QStringLiteral("CasGroup"));
-  miCasUbehnuty = addItem(MNastavenia, "miCasUbehnuty", QStringLiteral("Čas &ubehnutý"));
-  miCasZostvajuci = addItem(MNastavenia, "miCasZostvajuci", QStringLiteral("Čas &zostávajúci"));
+  miCasUbehnuty = addItem(MNastavenia, "miCasUbehnuty", DefaultText("miCasUbehnuty"));
+  miCasZostvajuci = addItem(MNastavenia, "miCasZostvajuci", DefaultText("miCasZostvajuci"));
   for (QAction* item : {miCasUbehnuty, miCasZostvajuci}) {
     item->setCheckable(true);
     CasGroup->addAction(item);
@@ -170,27 +167,26 @@ void TMainFrame::buildMenus() {
   MNastavenia->addSeparator();
   OpakGroup = new QActionGroup(m_window);
   OpakGroup->setObjectName(QStringLiteral("OpakGroup"));
-  miNeopPlist = addItem(MNastavenia, "miNeopPlist", QStringLiteral("&Neopakuj playlist"));
-  miOpakSkl = addItem(MNastavenia, "miOpakSkl", QStringLiteral("&Opakuj jednu skladbu"));
-  miOpakPlist = addItem(MNastavenia, "miOpakPlist", QStringLiteral("Opakuj p&laylist"));
+  miNeopPlist = addItem(MNastavenia, "miNeopPlist", DefaultText("miNeopPlist"));
+  miOpakSkl = addItem(MNastavenia, "miOpakSkl", DefaultText("miOpakSkl"));
+  miOpakPlist = addItem(MNastavenia, "miOpakPlist", DefaultText("miOpakPlist"));
   for (QAction* item : {miNeopPlist, miOpakSkl, miOpakPlist}) {
     item->setCheckable(true);
     OpakGroup->addAction(item);
   }
   miNeopPlist->setChecked(true);
   MNastavenia->addSeparator();
-  miCislaPlist = addItem(MNastavenia, "miCislaPlist", QStringLiteral("&V playliste zobraz čísla"));
+  miCislaPlist = addItem(MNastavenia, "miCislaPlist", DefaultText("miCislaPlist"));
   miCislaPlist->setCheckable(true);
   MNastavenia->addSeparator();
-  miIbaExiDisky = addItem(MNastavenia, "miIbaExiDisky", QStringLiteral("&Iba existujúce disky"),
-                          QKeySequence(Qt::Key_F9));
+  miIbaExiDisky =
+      addItem(MNastavenia, "miIbaExiDisky", DefaultText("miIbaExiDisky"), QKeySequence(Qt::Key_F9));
   miIbaExiDisky->setCheckable(true);
-  miHrajWamp =
-      addItem(MNastavenia, "miHrajWamp", QStringLiteral("Prehrávaj &Winamp-om"), QKeySequence(Qt::Key_F10));
+  miHrajWamp = addItem(MNastavenia, "miHrajWamp", DefaultText("miHrajWamp"), QKeySequence(Qt::Key_F10));
   miHrajWamp->setCheckable(true);
 
-  miNapoveda = addItem(MInformacie, "miNapoveda", QStringLiteral("&Obsah"), QKeySequence(Qt::Key_F1));
-  miAbout = addItem(MInformacie, "miAbout", QStringLiteral("O &programe..."));
+  miNapoveda = addItem(MInformacie, "miNapoveda", DefaultText("miNapoveda"), QKeySequence(Qt::Key_F1));
+  miAbout = addItem(MInformacie, "miAbout", DefaultText("miAbout"));
 }
 
 QToolButton* TMainFrame::addButton(const char* name, const QString& hint, QAction* command) {
@@ -241,7 +237,7 @@ void TMainFrame::buildToolbar() {
   bbEditBtn = addButton("bbEditBtn", QStringLiteral("Edituj údaje skladieb [ F2 ]"), miEditSkl);
   bbSearchBtn = addButton("bbSearchBtn", QStringLiteral("Vyhľadaj skladby [ F3 ]"), miVyhlSkl);
   separator();
-  bbNetriedBtn = addButton("bbNetriedBtn", QStringLiteral("Skladby netriediť"), miTriedNet);
+  bbNetriedBtn = addButton("bbNetriedBtn", KeyText(kMainSection, "sNoSort"), miTriedNet);
   separator();
   bbKontrCdBtn = addButton(
       "bbKontrCdBtn", QStringLiteral("Aktualizuj vložené CD [ F5 ]|Aktualizuj vložené CD po výmene [ F5 ]"),
@@ -258,7 +254,7 @@ void TMainFrame::buildToolbar() {
                 miHrajWamp);
   bbPlaylistBtn =
       addButton("bbPlaylistBtn", QStringLiteral("Playlist + prehrávač playlistu [ F11 ]"), miPlaylist);
-  bbVolumeBtn = addButton("bbVolumeBtn", QStringLiteral("Hlasitosť"));
+  bbVolumeBtn = addButton("bbVolumeBtn", KeyText(kMainSection, "h9"));
   bbVolumeBtn->setCheckable(true);
   bbPrevBtn = addButton("bbPrevBtn", QStringLiteral("predchádzajúca [ Click ]\r\nprvá [ Ctrl+Click ]"));
   bbPlayBtn = addButton("bbPlayBtn", QStringLiteral("hraj"), miHraj);
@@ -283,10 +279,9 @@ void TMainFrame::buildPositionStrip() {
   SlideBar->setEnabled(false);
   SlideBar->setFocusPolicy(Qt::NoFocus);
 
-  LabAktPoz =
-      stripLabel(Panel4, "LabAktPoz", QStringLiteral("00:00"), QStringLiteral("Aktuálna pozícia v skladbe"));
-  LabTotal = stripLabel(Panel4, "LabTotal", QStringLiteral("00:00"), QStringLiteral("Dĺžka skladby"));
-  LabTitul = stripLabel(Panel4, "LabTitul", QString(), QStringLiteral("Interpret a názov skladby"));
+  LabAktPoz = stripLabel(Panel4, "LabAktPoz", QStringLiteral("00:00"), KeyText(kMainSection, "h1"));
+  LabTotal = stripLabel(Panel4, "LabTotal", QStringLiteral("00:00"), KeyText(kMainSection, "h2"));
+  LabTitul = stripLabel(Panel4, "LabTitul", QString(), KeyText(kMainSection, "h3"));
   for (QLabel* label : {LabAktPoz, LabTotal}) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
@@ -363,7 +358,7 @@ void TMainFrame::buildBrowser() {
   LabDiskPath->setObjectName(QStringLiteral("LabDiskPath"));
   LabDiskPath->setTextFormat(Qt::PlainText);
   LabDiskPath->setGeometry(8, 3, 100, 16);
-  SetHint(LabDiskPath, QStringLiteral("Názov disku a cesta k MP3 súboru"));
+  SetHint(LabDiskPath, KeyText(kMainSection, "h6"));
   Panel2->installEventFilter(m_window);
 }
 
@@ -377,41 +372,37 @@ void TMainFrame::buildPopupMenus() {
       addItem(TreePM, "tmiMP3disky", QStringLiteral("MP3 disky"), QKeySequence(Qt::CTRL | Qt::Key_3));
   tmiAdresare =
       addItem(TreePM, "tmiAdresare", QStringLiteral("Adresáre"), QKeySequence(Qt::CTRL | Qt::Key_4));
-  tmiNovyInt = addItem(TreePM, "tmiNovyInt", QStringLiteral("Nový interpret"));
-  tmiNovyAlb = addItem(TreePM, "tmiNovyAlb", QStringLiteral("Nový album"));
+  tmiNovyInt = addItem(TreePM, "tmiNovyInt", DefaultText("tmiNovyInt"));
+  tmiNovyAlb = addItem(TreePM, "tmiNovyAlb", DefaultText("tmiNovyAlb"));
   TreePM->addSeparator();
-  tmiFormTextMenu = TreePM->addMenu(QStringLiteral("Formátuj text"));
+  tmiFormTextMenu = TreePM->addMenu(KeyText(kMainSection, "tm6"));
   tmiFormTextMenu->setObjectName(QStringLiteral("tmiFormTextMenu"));
   tmiFormText = tmiFormTextMenu->menuAction();
   tmiFormText->setObjectName(QStringLiteral("tmiFormText"));
-  fmiFormTextu1 = addItem(tmiFormTextMenu, "fmiFormTextu1", QStringLiteral("Formát textu"));
-  fmiFormTextu2 = addItem(tmiFormTextMenu, "fmiFormTextu2", QStringLiteral("Formát Textu"));
-  fmiFormTextu3 = addItem(tmiFormTextMenu, "fmiFormTextu3", QStringLiteral("formát textu"));
-  fmiFormTextu4 = addItem(tmiFormTextMenu, "fmiFormTextu4", QStringLiteral("FORMÁT TEXTU"));
-  tmiPremenuj = addItem(TreePM, "tmiPremenuj", QStringLiteral("Premenuj"));
-  tmiVymaz =
-      addItem(TreePM, "tmiVymaz", QStringLiteral("Vymaž označené"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  tmiObnovVetvu = addItem(TreePM, "tmiObnovVetvu", QStringLiteral("Obnov vetvu stromu"),
-                          QKeySequence(Qt::CTRL | Qt::Key_F5));
+  fmiFormTextu1 = addItem(tmiFormTextMenu, "fmiFormTextu1", DefaultText("fmiFormTextu1"));
+  fmiFormTextu2 = addItem(tmiFormTextMenu, "fmiFormTextu2", DefaultText("fmiFormTextu2"));
+  fmiFormTextu3 = addItem(tmiFormTextMenu, "fmiFormTextu3", DefaultText("fmiFormTextu3"));
+  fmiFormTextu4 = addItem(tmiFormTextMenu, "fmiFormTextu4", DefaultText("fmiFormTextu4"));
+  tmiPremenuj = addItem(TreePM, "tmiPremenuj", DefaultText("tmiPremenuj"));
+  tmiVymaz = addItem(TreePM, "tmiVymaz", DefaultText("tmiVymaz"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  tmiObnovVetvu =
+      addItem(TreePM, "tmiObnovVetvu", DefaultText("tmiObnovVetvu"), QKeySequence(Qt::CTRL | Qt::Key_F5));
   TreePM->addSeparator();
-  tmiHrajSkl = addItem(TreePM, "tmiHrajSkl", QStringLiteral("Hraj skladby"), QKeySequence(Qt::Key_F6));
-  tmiPridDoPl =
-      addItem(TreePM, "tmiPridDoPl", QStringLiteral("Pridaj do playlistu"), QKeySequence(Qt::Key_F7));
+  tmiHrajSkl = addItem(TreePM, "tmiHrajSkl", DefaultText("tmiHrajSkl"), QKeySequence(Qt::Key_F6));
+  tmiPridDoPl = addItem(TreePM, "tmiPridDoPl", DefaultText("tmiPridDoPl"), QKeySequence(Qt::Key_F7));
   tmiVymazPl = addItem(TreePM, "tmiVymazPl", miVymazPl->text(), QKeySequence(Qt::Key_F8));
   TreePM->addSeparator();
   tmnKopNaDisk = addItem(TreePM, "tmnKopNaDisk", QStringLiteral("Kopíruj na disk"));
-  tmiAktDisk = addItem(TreePM, "tmiAktDisk", QStringLiteral("Aktualizuj disk"));
+  tmiAktDisk = addItem(TreePM, "tmiAktDisk", DefaultText("tmiAktDisk"));
 
   GridPM = new QMenu(m_window);
   GridPM->setObjectName(QStringLiteral("GridPM"));
-  gmiHrajSkl = addItem(GridPM, "gmiHrajSkl", QStringLiteral("Hraj skladbu"), QKeySequence(Qt::Key_F6));
+  gmiHrajSkl = addItem(GridPM, "gmiHrajSkl", DefaultText("gmiHrajSkl"), QKeySequence(Qt::Key_F6));
   gmiPridDoPl = addItem(GridPM, "gmiPridDoPl", tmiPridDoPl->text(), QKeySequence(Qt::Key_F7));
   gmiVymazPl = addItem(GridPM, "gmiVymazPl", miVymazPl->text(), QKeySequence(Qt::Key_F8));
   GridPM->addSeparator();
-  gmiVymaz = addItem(GridPM, "gmiVymaz", QStringLiteral("Vymaž označené skladby"),
-                     QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  gmiVsetko =
-      addItem(GridPM, "gmiVsetko", QStringLiteral("Označ všetko"), QKeySequence(Qt::CTRL | Qt::Key_A));
+  gmiVymaz = addItem(GridPM, "gmiVymaz", DefaultText("gmiVymaz"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  gmiVsetko = addItem(GridPM, "gmiVsetko", DefaultText("gmiVsetko"), QKeySequence(Qt::CTRL | Qt::Key_A));
   gmiEdit = addItem(GridPM, "gmiEdit", miEditSkl->text(), QKeySequence(Qt::Key_F2));
 
   // bbVymazOznBtn stands for the grid's "Vymaž označené skladby".

@@ -12,7 +12,7 @@ constexpr int kWidths[TStatusBar::kPanelCount] = {60, 10, 60, 90, 90, 10, -1};
 
 bool isSpacer(int panel) { return panel == 1 || panel == 5; }
 
-constexpr int kMessagePanel = TStatusBar::kPanelCount - 1;
+static_assert(TStatusBar::kMessagePanel == TStatusBar::kPanelCount - 1, "the message panel takes the rest");
 
 }  // namespace
 

@@ -13,11 +13,18 @@ class TStatusBar : public QFrame {
 
  public:
   static constexpr int kPanelCount = 7;
+  // What the panels show: the songs of the database (0) and of the list (2), the list's
+  // length (3) and size (4), and the messages and hints (6).
+  static constexpr int kTotalPanel = 0;
+  static constexpr int kListedPanel = 2;
+  static constexpr int kTimePanel = 3;
+  static constexpr int kSizePanel = 4;
+  static constexpr int kMessagePanel = 6;
 
   explicit TStatusBar(QWidget* parent = nullptr);
 
   void setPanelText(int panel, const QString& text);
-  // A command's result in the message panel (6). It stays readable until the next
+  // A command's result in the message panel. It stays readable until the next
   // command: a hint shows over it while the pointer is on the hint's control, and when
   // the hint ends the result comes back; the panel's tooltip holds its whole text.
   void showResult(const QString& text);

@@ -5,12 +5,9 @@
 
 #include "core/catalogue.h"
 #include "gui/core/command_boundary.h"
-#include "gui/core/database_controller.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_form.h"
-#include "gui/import/import_controller.h"
-#include "gui/playback/playlist_controller.h"
 #include "settings/message_texts.h"
 
 GivenFiles SortGivenFiles(const QStringList& arguments) {
@@ -38,12 +35,10 @@ void OpenGivenFiles(TMainForm& form, const QStringList& arguments) {
                                     files.others.join(QLatin1Char('\n')));
   }
   if (!files.playlists.isEmpty()) {
-    form.playlists().LoadPlaylistFiles(files.playlists);
-    form.playlists().ShowPlaylistWindow();
+    form.OpenPlaylistFiles(files.playlists);
   }
   if (!files.songs.isEmpty()) {
-    form.databases().SelectOnlyDatabase();
-    form.imports().ImportMarkedFiles(files.songs);
+    form.ImportSongFiles(files.songs);
   }
 }
 

@@ -13,21 +13,19 @@
 #include "core/long_command.h"
 #include "edit/retag.h"
 #include "edit/song_saver.h"
-#include "gui/browse/browse_controller.h"
-#include "gui/browse/grid_columns.h"
 #include "gui/core/caption_bar.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/edit/edit_form.h"
 #include "settings/message_texts.h"
 
 namespace {
 
-constexpr int kHintPanel = 6;
 constexpr int kApplyToAll = 34;
 constexpr int kApplyToMarked = 35;
 constexpr int kNoWayBack = 36;
@@ -62,13 +60,15 @@ void EditController::setup(TEditForm* form) {
   m_commands.connect(m_frame.gmiEdit, CommandRegistry::Scope::ChangesData, [this] { miEditSklClick(); });
   // The window saves into the current table: no use of it under a running command.
   m_commands.guard(form);
-  connect(&m_browse, &BrowseController::currentSongShown, this, [this] {
+  connect(&m_browse, &SongBrowser::currentSongShown, this, [this] {
     if (m_form->isVisible()) FillEditWindow();
   });
   m_browse.UpdateCommands();
 }
 
-void EditController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kHintPanel, text); }
+void EditController::showPanel(const QString& text) {
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, text);
+}
 
 void EditController::miEditSklClick() {
   FillEditWindow();
@@ -79,7 +79,7 @@ void EditController::miEditSklClick() {
 }
 
 void EditController::FillEditWindow() {
-  const int id = m_browse.CurrentSongId;
+  const int id = m_browse.currentSongId();
   SongTable* table = m_catalogue.table();
   if (id < 1 || !table) return;
   EditFields song;
@@ -87,14 +87,14 @@ void EditController::FillEditWindow() {
     qCWarning(lcGui) << "song" << id << "not read for the edit window from" << table->filePath();
     return;
   }
-  m_form->fillUnlocked(song, m_browse.CurrentSongPath);
+  m_form->fillUnlocked(song, m_browse.currentSongPath());
 }
 
 SaveResult EditController::saveShownSong() {
   SongTable* table = m_catalogue.table();
   if (!table) return {SaveRefusal::DatabaseError, QStringLiteral("no database is open")};
   EditFields fields = m_form->fields();
-  const SaveResult result = ::SaveSong(*table, m_browse.CurrentSongId, fields);
+  const SaveResult result = ::SaveSong(*table, m_browse.currentSongId(), fields);
   m_form->showFields(fields);  // the defaults show; a refusal keeps what was typed
   return result;
 }
@@ -102,7 +102,7 @@ SaveResult EditController::saveShownSong() {
 bool EditController::SaveSong() {
   const SaveResult result = saveShownSong();
   if (!result.saved()) {
-    qCInfo(lcGui) << "song" << m_browse.CurrentSongId << "not saved:" << result.detail;
+    qCInfo(lcGui) << "song" << m_browse.currentSongId() << "not saved:" << result.detail;
     showPanel(refusalText(m_catalogue.texts(), result));
   }
   return result.saved();
@@ -111,7 +111,7 @@ bool EditController::SaveSong() {
 void EditController::SaveAndNext() {
   if (!SaveSong()) return;
   ++EditCursor;
-  const QList<int> marked = m_browse.mainQ->markedIds();
+  const QList<int> marked = m_browse.songList()->markedIds();
   if (EditCursor <= marked.size() - 1) {
     showSong(marked.at(EditCursor));
     return;
@@ -122,7 +122,7 @@ void EditController::SaveAndNext() {
 }
 
 bool EditController::showSong(int id) {
-  SongListModel& list = *m_browse.mainQ;
+  SongListModel& list = *m_browse.songList();
   for (int row = 0;; ++row) {
     if (row >= list.rowCount()) {
       if (!list.canFetchMore()) return false;
@@ -131,7 +131,7 @@ bool EditController::showSong(int id) {
     }
     if (list.songId(row) == id) {
       QTableView* grid = m_frame.DBGridEh;
-      grid->setCurrentIndex(m_browse.GridColumns->index(row, grid->horizontalHeader()->logicalIndex(0)));
+      grid->setCurrentIndex(grid->model()->index(row, grid->horizontalHeader()->logicalIndex(0)));
       return true;
     }
   }
@@ -142,18 +142,18 @@ void EditController::rereadAtSamePosition() {
   const int row = grid->currentIndex().row();
   grid->setUpdatesEnabled(false);
   m_browse.OpenSongList();
-  SongListModel& list = *m_browse.mainQ;
+  SongListModel& list = *m_browse.songList();
   while (row >= list.rowCount() && list.canFetchMore()) list.fetchMore();
   const int back = qMin(row, list.rowCount() - 1);
   if (back >= 0)
-    grid->setCurrentIndex(m_browse.GridColumns->index(back, grid->horizontalHeader()->logicalIndex(0)));
+    grid->setCurrentIndex(grid->model()->index(back, grid->horizontalHeader()->logicalIndex(0)));
   grid->setUpdatesEnabled(true);
 }
 
 void EditController::FormShow() {
   m_form->ebSkl->setFocus();
   EditCursor = -1;
-  const QList<int> marked = m_browse.mainQ->markedIds();
+  const QList<int> marked = m_browse.songList()->markedIds();
   if (!marked.isEmpty()) {
     EditCursor = 0;
     showSong(marked.first());
@@ -161,7 +161,7 @@ void EditController::FormShow() {
 }
 
 void EditController::FormClose() {
-  if (EditCursor >= 0 && EditCursor > m_browse.mainQ->markedCount() - 1) rereadAtSamePosition();
+  if (EditCursor >= 0 && EditCursor > m_browse.songList()->markedCount() - 1) rereadAtSamePosition();
 }
 
 bool EditController::confirmApply(int question) {
@@ -176,7 +176,7 @@ void EditController::ApplySelBtnClick() {
   // The song shown goes first, as the window holds it; then the marked rows after it.
   m_form->ApplyTemplate();
   const SaveResult shown = saveShownSong();
-  const QList<int> marked = m_browse.mainQ->markedIds();
+  const QList<int> marked = m_browse.songList()->markedIds();
   const QList<int> rest = marked.mid(EditCursor + 1);
   applyToSongs(
       [this, rest](std::vector<RetagSong>& songs, QString& error) {

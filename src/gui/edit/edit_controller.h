@@ -7,11 +7,11 @@
 
 #include "gui/core/job_controller.h"
 
-class BrowseController;
 class Catalogue;
 class CommandRegistry;
 class Dialogs;
 class LongCommandRunner;
+class SongBrowser;
 class TEditForm;
 class TMainFrame;
 struct RetagOutcome;

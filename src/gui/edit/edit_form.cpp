@@ -19,18 +19,17 @@
 #include "edit/template_list.h"
 #include "gui/core/caption_bar.h"
 #include "gui/core/command_boundary.h"
+#include "gui/core/text_bindings.h"
 #include "gui/edit/edit_controller.h"
 #include "gui/edit/lock_button.h"
 #include "gui/edit/typing_limit.h"
+#include "settings/language_keys.h"
 #include "settings/message_texts.h"
 
 namespace {
 
 constexpr int kTextLength = 128;
 constexpr int kLengthDigits = 8;
-
-const char* const kFormatItems[] = {"<neformátovať>", "Formát textu", "Formát Textu", "formát textu",
-                                    "FORMÁT TEXTU"};
 
 bool isDigitKey(const QKeyEvent* key) {
   return key->text().size() == 1 && key->text().at(0) >= QLatin1Char('0') &&
@@ -109,10 +108,10 @@ QWidget* TEditForm::buildFields(const MessageTexts& texts) {
   connect(ebDlzka, &QLineEdit::textChanged, this, &TEditForm::ebDlzkaChange);
   DlzkaLab = labelFor(page, "DlzkaLab", QStringLiteral("00:00"));
 
-  sbSkl = new TLockButton("sbSkl", QStringLiteral("zamkni názov skladby"), page);
-  sbInt = new TLockButton("sbInt", QStringLiteral("zamkni názov interpreta"), page);
-  sbAlb = new TLockButton("sbAlb", QStringLiteral("zamkni názov albumu"), page);
-  sbTrk = new TLockButton("sbTrk", QStringLiteral("zamkni číslo stopy"), page);
+  sbSkl = new TLockButton("sbSkl", KeyText(kMainSection, "d9"), page);
+  sbInt = new TLockButton("sbInt", KeyText(kMainSection, "d10"), page);
+  sbAlb = new TLockButton("sbAlb", KeyText(kMainSection, "d11"), page);
+  sbTrk = new TLockButton("sbTrk", KeyText(kMainSection, "d35"), page);
 
   FormatBox = new QGroupBox(QStringLiteral(" Formátuj text : "), page);
   FormatBox->setObjectName(QStringLiteral("FormatBox"));
@@ -143,9 +142,9 @@ QWidget* TEditForm::buildFields(const MessageTexts& texts) {
   grid->addWidget(labelFor(page, "LabTrk", QStringLiteral("Stopa :"), ebTrk), 4, 0);
   grid->addWidget(ebTrk, 4, 1, Qt::AlignLeft);
   grid->addWidget(sbTrk, 4, 2);
-  grid->addWidget(labelFor(page, "LabDlzka", QStringLiteral("Dĺžka [s] :"), ebDlzka), 5, 0);
+  grid->addWidget(labelFor(page, "LabDlzka", KeyText(kMainSection, "d12"), ebDlzka), 5, 0);
   grid->addWidget(ebDlzka, 5, 1, Qt::AlignLeft);
-  grid->addWidget(labelFor(page, "LabDlzkaCas", QStringLiteral("Dĺžka [hh:mm:ss] :")), 6, 0);
+  grid->addWidget(labelFor(page, "LabDlzkaCas", KeyText(kMainSection, "d13")), 6, 0);
   grid->addWidget(DlzkaLab, 6, 1);
   grid->addWidget(FormatBox, 1, 3, 4, 1, Qt::AlignTop);
   auto* buttons = new QVBoxLayout;
@@ -166,14 +165,13 @@ QWidget* TEditForm::buildTemplate() {
   connect(combFormat, &QComboBox::activated, this, &TEditForm::combFormatClick);
   setTemplates(DefaultPathTemplate(), DefaultPathTemplates());
 
-  ApplyBtn = button("ApplyBtn", QStringLiteral("Aplikuj"), &TEditForm::ApplyBtnClick);
-  ApplySelBtn = button("ApplySelBtn", QStringLiteral("Aplikuj na označené"), &TEditForm::ApplySelBtnClick);
-  ApplyAllBtn = button("ApplyAllBtn", QStringLiteral("Aplikuj na všetky"), &TEditForm::ApplyAllBtnClick);
+  ApplyBtn = button("ApplyBtn", DefaultText("ApplyBtn"), &TEditForm::ApplyBtnClick);
+  ApplySelBtn = button("ApplySelBtn", DefaultText("ApplySelBtn"), &TEditForm::ApplySelBtnClick);
+  ApplyAllBtn = button("ApplyAllBtn", DefaultText("ApplyAllBtn"), &TEditForm::ApplyAllBtnClick);
 
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->addWidget(labelFor(page, "LabFormat", QStringLiteral("Formát cesty k súboru :"), combFormat), 0, 0, 1,
-                  3);
+  grid->addWidget(labelFor(page, "LabFormat", KeyText(kMainSection, "d31"), combFormat), 0, 0, 1, 3);
   grid->addWidget(combFormat, 1, 0, 1, 3);
   const char* const signs[][2] = {{"LabSign1", "%1 - Interpret"},
                                   {"LabSign2", "%2 - Skladba"},
@@ -192,7 +190,10 @@ QWidget* TEditForm::buildTemplate() {
 QComboBox* TEditForm::formatBox(const char* name, QLineEdit* field) {
   auto* box = new QComboBox(this);
   box->setObjectName(QLatin1String(name));
-  for (const char* item : kFormatItems) box->addItem(QString::fromUtf8(item));
+  // "Leave the case", then the four case formats of the tree's menu.
+  box->addItem(KeyText(kMainSection, "tm16"));
+  for (const char* item : {"fmiFormTextu1", "fmiFormTextu2", "fmiFormTextu3", "fmiFormTextu4"})
+    box->addItem(DefaultText(item));
   box->setCurrentIndex(0);
   // cmbSklClick, cmbIntClick, cmbAlbClick: the field re-cased at once by the box's mode.
   connect(box, &QComboBox::activated, this, [this, field, name](int mode) {

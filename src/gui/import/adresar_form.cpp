@@ -9,14 +9,16 @@
 
 #include "core/dialogs.h"
 #include "gui/core/drive_folder_tree.h"
+#include "gui/core/text_bindings.h"
 #include "gui/core/window_placement.h"
+#include "settings/language_keys.h"
 #include "settings/message_texts.h"
 
 TAdresarForm::TAdresarForm(Dialogs& dialogs, const MessageTexts& texts)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_texts(texts) {
   setObjectName(QStringLiteral("AdresarForm"));
-  setWindowTitle(QStringLiteral("Prehľadávaný adresár"));
+  setWindowTitle(KeyText(kMainSection, "d7"));
   setModal(true);
 
   DriveCb = new QComboBox(this);
@@ -24,7 +26,7 @@ TAdresarForm::TAdresarForm(Dialogs& dialogs, const MessageTexts& texts)
   DirLb = new QTreeWidget(this);
   DirLb->setObjectName(QStringLiteral("DirLb"));
   DirLb->setMinimumSize(260, 240);
-  Label1 = new QLabel(QStringLiteral("Vyhľadaj :"), this);
+  Label1 = new QLabel(KeyText(kMainSection, "d8"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   FilterCb = new QComboBox(this);
   FilterCb->setObjectName(QStringLiteral("FilterCb"));

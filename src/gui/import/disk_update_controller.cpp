@@ -10,12 +10,12 @@
 #include "core/dialogs.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/import/adresar_form.h"
 #include "import/disk_update.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kHintPanel = 6;
 constexpr int kNoDatabase = 1;
 // The question lists this many missing files, then how many more there are.
 constexpr int kListedMissing = 20;
@@ -39,18 +38,20 @@ void DiskUpdateController::setup(TAdresarForm* chooser) {
   m_commands.connect(m_frame.miAktDisk, CommandRegistry::Scope::ChangesData, [this] { miAktDiskClick(); });
   m_commands.connect(m_frame.tmiAktDisk, CommandRegistry::Scope::ChangesData, [this] { tmiAktDiskClick(); });
   connect(m_frame.TreePM, &QMenu::aboutToShow, this, [this] { updateStates(); });
-  connect(m_browse.mainQ, &SongListModel::opened, this, [this] { updateStates(); });
-  connect(m_browse.mainQ, &SongListModel::closed, this, [this] { updateStates(); });
+  connect(m_browse.songList(), &SongListModel::opened, this, [this] { updateStates(); });
+  connect(m_browse.songList(), &SongListModel::closed, this, [this] { updateStates(); });
   updateStates();
 }
 
 void DiskUpdateController::updateStates() {
-  const bool open = m_browse.mainQ && m_browse.mainQ->isOpen();
+  const bool open = m_browse.songList() && m_browse.songList()->isOpen();
   m_commands.setEnabled(m_frame.miAktDisk, open);
   m_commands.setEnabled(m_frame.tmiAktDisk, open && pathHolds(m_browse.SelectedNodePath(), NodeKind::Disk));
 }
 
-void DiskUpdateController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kHintPanel, text); }
+void DiskUpdateController::showPanel(const QString& text) {
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, text);
+}
 
 void DiskUpdateController::warn(const QString& text) {
   qCInfo(lcGui) << "update disk:" << text;
@@ -59,7 +60,7 @@ void DiskUpdateController::warn(const QString& text) {
 }
 
 bool DiskUpdateController::databaseOpen() {
-  if (m_browse.mainQ && m_browse.mainQ->isOpen() && m_catalogue.table()) return true;
+  if (m_browse.songList() && m_browse.songList()->isOpen() && m_catalogue.table()) return true;
   ShowError(m_catalogue, m_catalogue.texts().MessageText(kNoDatabase));
   return false;
 }
@@ -114,6 +115,7 @@ void DiskUpdateController::UpdateDiskAt(const QString& cataloguePath) {
     hooks.aborted = [&command] { return command.aborted(); };
     DiskUpdateOptions options;
     options.callerReads = false;  // the window thread only waits, and repaints meanwhile
+    options.tagCodePage = m_catalogue.TagCodePage();
     result = UpdateDisk(*table, volumes, cataloguePath, hooks, options);
   });
 

@@ -9,36 +9,36 @@
 #include "core/dialogs.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
+#include "gui/core/text_bindings.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_notices.h"
 #include "import/disk_identity.h"
 #include "import/import_session.h"
 #include "import/volumes.h"
+#include "settings/language_keys.h"
 #include "settings/message_texts.h"
 
 namespace {
 
-constexpr int kHintPanel = 6;
 constexpr int kNoDatabase = 1;
 constexpr int kReadingMarked = 2;
 constexpr int kImportedCount = 3;
 constexpr int kScanningFolder = 20;
 
-const QString kOpenTitle = QStringLiteral("Označ MP3 alebo M3U súbory");
 const QString kOpenFilter =
     QStringLiteral("skladby a playlisty (*.mp3 *.m3u);;skladby (*.mp3);;playlisty (*.m3u)");
 
 }  // namespace
 
 ImportController::ImportController(const JobContext& context, QObject* parent)
-    : JobController(context, parent), OpenTitle(kOpenTitle), OpenFilter(kOpenFilter) {}
+    : JobController(context, parent), OpenTitle(KeyText(kMainSection, "d3")), OpenFilter(kOpenFilter) {}
 
 void ImportController::setup(TAdresarForm* chooser) {
   m_chooser = chooser;
@@ -46,10 +46,12 @@ void ImportController::setup(TAdresarForm* chooser) {
   m_commands.connect(m_frame.miPrehlAdr, CommandRegistry::Scope::ChangesData, [this] { miPrehlAdrClick(); });
 }
 
-void ImportController::showPanel(const QString& text) { m_frame.SBar->setPanelText(kHintPanel, text); }
+void ImportController::showPanel(const QString& text) {
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, text);
+}
 
 bool ImportController::databaseOpen() {
-  if (m_browse.mainQ && m_browse.mainQ->isOpen() && m_catalogue.table()) return true;
+  if (m_browse.songList() && m_browse.songList()->isOpen() && m_catalogue.table()) return true;
   ShowError(m_catalogue, m_catalogue.texts().MessageText(kNoDatabase));
   return false;
 }
@@ -91,6 +93,7 @@ QString ImportController::runImport(const Volumes& volumes, const std::function<
     };
     ImportOptions options;
     options.callerReads = false;  // the window thread only waits, and repaints meanwhile
+    options.tagCodePage = m_catalogue.TagCodePage();
     ImportSession session(*table, volumes, hooks, options);
     work(session);
     session.finish();
@@ -142,7 +145,7 @@ void ImportController::miPrehlAdrClick() {
   QString extension;
   if (m_chooser->Choose(volumes, folder, extension)) {
     // The grid shows nothing while the scan runs; the list opens again at the end.
-    m_browse.mainQ->close();
+    m_browse.songList()->close();
     showPanel(m_catalogue.texts().MessageText(kScanningFolder));
     m_frame.SBar->showResult(runImport(
         volumes, [&folder, &extension](ImportSession& session) { session.importFolder(folder, extension); }));

@@ -6,11 +6,11 @@
 
 #include "gui/core/job_controller.h"
 
-class BrowseController;
 class Catalogue;
 class CommandRegistry;
 class ImportSession;
 class LongCommandRunner;
+class SongBrowser;
 class TAdresarForm;
 class TMainFrame;
 class Volumes;

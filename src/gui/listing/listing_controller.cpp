@@ -12,23 +12,24 @@
 #include "core/long_command.h"
 #include "core/song_table.h"
 #include "core/sort_keys.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
-#include "gui/import/wait_form.h"
+#include "gui/core/song_browser.h"
+#include "gui/core/text_bindings.h"
+#include "gui/core/wait_form.h"
 #include "gui/listing/save_form.h"
 #include "listing/list_settings.h"
 #include "listing/listing_writer.h"
+#include "settings/language_keys.h"
 #include "settings/message_texts.h"
 
 namespace {
 
 constexpr int kNoDatabase = 1;
 
-const QString kSaveTitle = QStringLiteral("Ulož do súboru");
 const QStringList kSaveFilters{QStringLiteral("TXT súbor (*.txt)"), QStringLiteral("HTML súbor (*.html)")};
 const QString kDefaultSuffix = QStringLiteral("html");
 
@@ -37,7 +38,7 @@ const QString kDefaultSuffix = QStringLiteral("html");
 ListingController::ListingController(const JobContext& context, QObject* parent)
     : JobController(context, parent),
       OpenDocument(&QDesktopServices::openUrl),
-      SaveTitle(kSaveTitle),
+      SaveTitle(KeyText(kListSettingsSection, "sw7")),
       SaveFilters(kSaveFilters) {}
 
 void ListingController::setup(TSaveForm* form, TWaitForm* waitForm) {
@@ -52,7 +53,7 @@ void ListingController::setup(TSaveForm* form, TWaitForm* waitForm) {
 }
 
 void ListingController::miVypisSklClick() {
-  if (!m_browse.mainQ || !m_browse.mainQ->isOpen() || !m_catalogue.table()) {
+  if (!m_browse.songList() || !m_browse.songList()->isOpen() || !m_catalogue.table()) {
     ShowError(m_catalogue, m_catalogue.texts().MessageText(kNoDatabase));
     return;
   }

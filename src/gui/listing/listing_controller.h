@@ -6,10 +6,10 @@
 #include "gui/core/job_controller.h"
 #include "listing/list_settings.h"
 
-class BrowseController;
 class Catalogue;
 class CommandRegistry;
 class LongCommandRunner;
+class SongBrowser;
 class TMainFrame;
 class TSaveForm;
 class TWaitForm;

@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "gui/core/text_bindings.h"
 #include "gui/core/window_placement.h"
+#include "settings/language_keys.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -22,7 +24,7 @@ constexpr int kBoxWidth = 120;
 
 TSaveForm::TSaveForm(const MessageTexts& texts) : QDialog(nullptr), m_texts(texts) {
   setObjectName(QStringLiteral("SaveForm"));
-  setWindowTitle(QStringLiteral("Nastavenia výpisu skladieb"));
+  setWindowTitle(KeyText(kListSettingsSection, "sw1"));
   setModal(true);
   auto* column = new QVBoxLayout(this);
 
@@ -51,7 +53,7 @@ TSaveForm::TSaveForm(const MessageTexts& texts) : QDialog(nullptr), m_texts(text
     choices->addWidget(item);
     RadioItems << item;
   }
-  RadioItems.last()->setText(QStringLiteral("Vlastné usporiadanie"));
+  RadioItems.last()->setText(KeyText(kListSettingsSection, "sw2"));
   connect(m_choices, &QButtonGroup::idClicked, this, [this] { RadioGrClick(); });
   orderGrid->addWidget(RadioGr, 2, 0, 1, 3);
   column->addWidget(gbUsporiadanie);
@@ -60,18 +62,18 @@ TSaveForm::TSaveForm(const MessageTexts& texts) : QDialog(nullptr), m_texts(text
   gbNastavenia->setObjectName(QStringLiteral("gbNastavenia"));
   auto* optionGrid = new QGridLayout(gbNastavenia);
   const QList<QCheckBox*> boxes{
-      cbCisloSkl = addOptionBox("cbCisloSkl", QStringLiteral("číslo skladby / stopy")),
-      cbSklPodlaAbc = addOptionBox("cbSklPodlaAbc", QStringLiteral("zoraď podľa názvu skladby")),
-      cbSklPodlaTrk = addOptionBox("cbSklPodlaTrk", QStringLiteral("zoraď podľa čísla stopy")),
-      cbVelkSub = addOptionBox("cbVelkSub", QStringLiteral("kapacita súboru")),
-      cbDlzkaSkl = addOptionBox("cbDlzkaSkl", QStringLiteral("dĺžka skladby")),
-      cbKapSekc = addOptionBox("cbKapSekc", QStringLiteral("kapacita sekcie (albumu)")),
-      cbCasSekc = addOptionBox("cbCasSekc", QStringLiteral("dĺžka sekcie (albumu)")),
-      cbPocSkl = addOptionBox("cbPocSkl", QStringLiteral("celkový počet skladieb")),
-      cbCelkKap = addOptionBox("cbCelkKap", QStringLiteral("celková kapacita")),
-      cbCelkCas = addOptionBox("cbCelkCas", QStringLiteral("celkový čas")),
-      cbWrap = addOptionBox("cbWrap", QStringLiteral("zalamovať dlhé texty (len HTML)")),
-      cbPrezri = addOptionBox("cbPrezri", QStringLiteral("zobraz vygenerovaný výpis skladieb")),
+      cbCisloSkl = addOptionBox("cbCisloSkl", DefaultText("cbCisloSkl")),
+      cbSklPodlaAbc = addOptionBox("cbSklPodlaAbc", DefaultText("cbSklPodlaAbc")),
+      cbSklPodlaTrk = addOptionBox("cbSklPodlaTrk", DefaultText("cbSklPodlaTrk")),
+      cbVelkSub = addOptionBox("cbVelkSub", DefaultText("cbVelkSub")),
+      cbDlzkaSkl = addOptionBox("cbDlzkaSkl", DefaultText("cbDlzkaSkl")),
+      cbKapSekc = addOptionBox("cbKapSekc", DefaultText("cbKapSekc")),
+      cbCasSekc = addOptionBox("cbCasSekc", DefaultText("cbCasSekc")),
+      cbPocSkl = addOptionBox("cbPocSkl", DefaultText("cbPocSkl")),
+      cbCelkKap = addOptionBox("cbCelkKap", DefaultText("cbCelkKap")),
+      cbCelkCas = addOptionBox("cbCelkCas", DefaultText("cbCelkCas")),
+      cbWrap = addOptionBox("cbWrap", DefaultText("cbWrap")),
+      cbPrezri = addOptionBox("cbPrezri", DefaultText("cbPrezri")),
   };
   const int rows = int(boxes.size() + 1) / 2;
   for (int i = 0; i < boxes.size(); ++i) optionGrid->addWidget(boxes.at(i), i % rows, i / rows);
@@ -81,7 +83,7 @@ TSaveForm::TSaveForm(const MessageTexts& texts) : QDialog(nullptr), m_texts(text
 
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
-  SaveBtn = new QPushButton(QStringLiteral("Vygeneruj"), this);
+  SaveBtn = new QPushButton(KeyText(kListSettingsSection, "sw6"), this);
   SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
   SaveBtn->setEnabled(false);
   SaveBtn->setAutoDefault(false);

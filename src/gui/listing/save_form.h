@@ -10,7 +10,7 @@
 #include "listing/list_settings.h"
 #include "listing/listing_options.h"
 #include "listing/listing_order.h"
-#include "listing/listing_texts.h"
+#include "settings/listing_texts.h"
 
 class MessageTexts;
 class QButtonGroup;

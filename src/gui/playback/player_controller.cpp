@@ -14,31 +14,27 @@
 #include "core/catalogue.h"
 #include "core/dialogs.h"
 #include "core/seconds_to_text.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
+#include "gui/core/text_bindings.h"
 #include "gui/core/track_bar.h"
 #include "gui/playback/playlist_controller.h"
 #include "import/volumes.h"
 #include "playback/outside_player.h"
 #include "playback/playlist.h"
 #include "playback/playlist_playback.h"
+#include "settings/language_keys.h"
 #include "settings/message_texts.h"
-
-namespace {
-
-constexpr int kMessagePanel = 6;  // the status bar's panel for messages
-
-}  // namespace
 
 // The song grid as the player moves through it: the view's current row and the browse
 // controller's current song.
 class PlayerController::GridRows : public GridCursor {
  public:
-  GridRows(TMainFrame& frame, BrowseController& browse) : m_frame(frame), m_browse(browse) {}
+  GridRows(TMainFrame& frame, SongBrowser& browse) : m_frame(frame), m_browse(browse) {}
 
   int row() const { return m_frame.DBGridEh->currentIndex().row(); }
   int rowCount() const {
@@ -77,8 +73,8 @@ class PlayerController::GridRows : public GridCursor {
   }
 
   SongChoice CurrentSong() const override {
-    SongChoice song{m_browse.CurrentSongPath, m_browse.CurrentSongTitle, 0};
-    const SongListModel* list = m_browse.mainQ;
+    SongChoice song{m_browse.currentSongPath(), m_browse.currentSongTitle(), 0};
+    const SongListModel* list = m_browse.songList();
     if (list && row() >= 0 && row() < list->rowCount())
       song.seconds = list->data(list->index(row(), SongListModel::Sekundy), Qt::EditRole).toInt();
     return song;
@@ -86,13 +82,14 @@ class PlayerController::GridRows : public GridCursor {
 
  private:
   TMainFrame& m_frame;
-  BrowseController& m_browse;
+  SongBrowser& m_browse;
 };
 
 PlayerController::PlayerController(const JobContext& context, QObject* parent)
     : JobController(context, parent),
       m_player(std::make_unique<PlaybackController>()),
       m_grid(std::make_unique<GridRows>(context.frame, context.browse)) {
+  WinampMissingText = KeyText(kSettingsWindowSection, "s22");
   m_player->setGrid(m_grid.get());
   m_player->setNativePath(
       [this](const QString& path) { return currentVolumes(m_catalogue).toNativePath(path); });
@@ -198,7 +195,7 @@ void PlayerController::setup(PlaylistController& playlists) {
   connect(&p, &PlaybackController::timeDisplayChanged, this, [this](bool remaining) {
     (remaining ? m_frame.miCasZostvajuci : m_frame.miCasUbehnuty)->setChecked(true);
   });
-  connect(&m_browse, &BrowseController::currentSongShown, this, &PlayerController::UpdatePlayerButtons);
+  connect(&m_browse, &SongBrowser::currentSongShown, this, &PlayerController::UpdatePlayerButtons);
 
   showChoices();
   UpdatePlayerButtons();
@@ -265,7 +262,7 @@ void PlayerController::UpdatePlayerButtons() {
   f.SlideBar->setEnabled(active);
   m_commands.setEnabled(f.miPauza, active);
   m_commands.setEnabled(f.miZastav, active);
-  m_commands.setEnabled(f.miHraj, m_player->SongFileExists(m_browse.CurrentSongPath));
+  m_commands.setEnabled(f.miHraj, m_player->SongFileExists(m_browse.currentSongPath()));
   m_commands.setEnabled(f.gmiHrajSkl, f.miHraj->isEnabled());
   const bool back = !m_grid->atBeginning();
   const bool forward = !m_grid->atEnd();
@@ -348,7 +345,7 @@ void PlayerController::showRepeat(RepeatMode mode) {
 
 void PlayerController::showFailure(const QString& message) {
   UpdatePlayerButtons();
-  m_frame.SBar->setPanelText(kMessagePanel, message);
+  m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, message);
   ShowError(m_catalogue, message);
 }
 

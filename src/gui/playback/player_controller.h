@@ -45,7 +45,7 @@ class PlayerController : public JobController {
   // player.
   bool OutsidePlayerFound();
   // Shown when the outside player cannot be used ([SettingsWindow] s22).
-  QString WinampMissingText = QStringLiteral("Winamp nenájdený, nastaví sa interný prehrávač.");
+  QString WinampMissingText;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,7 +15,6 @@
 #include "core/dialogs.h"
 #include "core/long_command.h"
 #include "core/song_table.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/core/caption_bar.h"
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
@@ -23,6 +22,7 @@
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/playback/playlist_form.h"
 #include "import/volumes.h"
@@ -36,7 +36,6 @@ namespace {
 
 constexpr int kAddedCount = 3;
 constexpr int kAddingSongs = 21;
-constexpr int kHintPanel = 6;
 
 const QString kDefaultSuffix = QStringLiteral("m3u");
 const QString kHandOverFile = QStringLiteral("odovzdany-playlist.m3u");
@@ -46,7 +45,7 @@ const QString kHandOverFile = QStringLiteral("odovzdany-playlist.m3u");
 PlaylistController::PlaylistController(const JobContext& context, CurrentDrives& drives, QObject* parent)
     : JobController(context, parent), m_drives(drives), m_playlist(new Playlist(this)) {}
 
-PlaylistController::~PlaylistController() { m_browse.PlaylistEntries = nullptr; }
+PlaylistController::~PlaylistController() { m_browse.setPlaylistEntries(nullptr); }
 
 void PlaylistController::setup(TPlaylistForm* form, const ProgramSettings::Options& options) {
   m_form = form;
@@ -86,7 +85,7 @@ void PlaylistController::setup(TPlaylistForm* form, const ProgramSettings::Optio
                      [this, from, keys] { PlaylistButtonDrop(from, keys); });
     });
   // The browsing's menus ask the playlist whether "Vymaž playlist" has anything to do.
-  m_browse.PlaylistEntries = [this] { return m_playlist->count(); };
+  m_browse.setPlaylistEntries([this] { return m_playlist->count(); });
   UpdatePlaylistButtons();
 }
 
@@ -124,7 +123,7 @@ PlaylistSongRules PlaylistController::songRules() {
 }
 
 void PlaylistController::AddGridSelectionToPlaylist() {
-  SongListModel* list = m_browse.mainQ;
+  SongListModel* list = m_browse.songList();
   if (!list || !list->isOpen() || list->markedCount() == 0) return;
   SongTable* table = m_catalogue.table();
   if (!table) return;
@@ -172,7 +171,7 @@ void PlaylistController::AddTreeNodeToPlaylist() {
     display.waitText = texts.MessageText(kAddingSongs);
     display.progressText = [&texts](int done) { return texts.MessageText(kAddedCount, done); };
     m_runner.run(QStringLiteral("AddTreeNodeToPlaylist"), display, [&](LongCommand& command) {
-      m_frame.SBar->setPanelText(kHintPanel, texts.MessageText(kAddingSongs));
+      m_frame.SBar->setPanelText(TStatusBar::kMessagePanel, texts.MessageText(kAddingSongs));
       songs = ReadNodeSongs(*table, node, options, sortClause, rules, &command);
     });
   }

@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-#include "gui/browse/grid_marking.h"
+#include "gui/core/grid_songs_drag.h"
 #include "gui/core/main_frame.h"
 
 SongDragOrigin songDragOrigin(const QDropEvent& event, const TMainFrame& frame) {

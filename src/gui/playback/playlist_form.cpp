@@ -12,10 +12,12 @@
 
 #include "gui/core/caption_bar.h"
 #include "gui/core/hints.h"
+#include "gui/core/text_bindings.h"
 #include "gui/core/track_bar.h"
 #include "gui/playback/playlist_delegate.h"
 #include "gui/playback/playlist_list_model.h"
 #include "playback/playlist.h"
+#include "settings/language_keys.h"
 
 namespace {
 
@@ -77,14 +79,13 @@ TPlaylistForm::TPlaylistForm(Playlist& playlist, QWidget* parent)
   VymazOznBtn =
       button("VymazOznBtn", QStyle::SP_DialogDiscardButton, QStringLiteral("vymaž označené skladby"));
   VymazAllBtn = button("VymazAllBtn", QStyle::SP_TrashIcon, QStringLiteral("vyprázdni playlist"));
-  FileExistsBtn = button("FileExistsBtn", QStyle::SP_MessageBoxWarning,
-                         QStringLiteral("odstráň neexistujúce súbory (použi napr. pri výmene MP3 CD)"));
-  InvertBtn = button("InvertBtn", QStyle::SP_BrowserReload, QStringLiteral("Invertuj označenie"));
-  LoadBtn = button("LoadBtn", QStyle::SP_DialogOpenButton, QStringLiteral("Načítaj playlist"));
-  SaveBtn = button("SaveBtn", QStyle::SP_DialogSaveButton, QStringLiteral("Ulož playlist"));
+  FileExistsBtn = button("FileExistsBtn", QStyle::SP_MessageBoxWarning, KeyText(kMainSection, "d24"));
+  InvertBtn = button("InvertBtn", QStyle::SP_BrowserReload, KeyText(kMainSection, "d25"));
+  LoadBtn = button("LoadBtn", QStyle::SP_DialogOpenButton, KeyText(kMainSection, "d26"));
+  SaveBtn = button("SaveBtn", QStyle::SP_DialogSaveButton, KeyText(kMainSection, "d27"));
   LabCelkCas = new QLabel(QStringLiteral("00:00"), Panel3);
   LabCelkCas->setObjectName(QStringLiteral("LabCelkCas"));
-  SetHint(LabCelkCas, QStringLiteral("Celková dĺžka playlistu"));
+  SetHint(LabCelkCas, KeyText(kMainSection, "d29"));
 
   auto* lower = new QHBoxLayout(Panel3);
   lower->setContentsMargins(6, 0, 8, 0);
@@ -156,7 +157,7 @@ void TPlaylistForm::buildUpperPanel() {
   StopBtn = button("StopBtn", QStyle::SP_MediaStop, QStringLiteral("zastav"), 104);
   NextBtn = button("NextBtn", QStyle::SP_MediaSeekForward, QStringLiteral("nasledujúca"), 128);
   LastBtn = button("LastBtn", QStyle::SP_MediaSkipForward, QStringLiteral("posledná"), 152);
-  cbOpakovanie = new QCheckBox(QStringLiteral("opakovať"), Panel2);
+  cbOpakovanie = new QCheckBox(KeyText(kMainSection, "d28"), Panel2);
   cbOpakovanie->setObjectName(QStringLiteral("cbOpakovanie"));
   cbOpakovanie->setTristate(true);
   SetHint(cbOpakovanie,
@@ -171,7 +172,7 @@ void TPlaylistForm::buildUpperPanel() {
 
   VolumeBar = new TTrackBarNew(Qt::Vertical, Panel2);
   VolumeBar->setObjectName(QStringLiteral("VolumeBar"));
-  VolumeBar->setToolTip(QStringLiteral("Hlasitosť"));
+  VolumeBar->setToolTip(KeyText(kMainSection, "h9"));
   VolumeBar->setRange(0, 65535);
   VolumeBar->setInvertedAppearance(true);
   VolumeBar->resize(kVolumeWidth, kVolumeHeight);

@@ -14,21 +14,12 @@
 
 #include "core/catalogue.h"
 #include "core/dialogs.h"
-#include "gui/browse/search_form.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/main_form.h"
 #include "gui/core/main_frame.h"
-#include "gui/core/new_db_form.h"
-#include "gui/edit/edit_form.h"
-#include "gui/import/adresar_form.h"
-#include "gui/import/wait_form.h"
-#include "gui/listing/save_form.h"
-#include "gui/playback/playlist_form.h"
 #include "gui/settings/help_form.h"
 #include "gui/settings/main_window_texts.h"
-#include "gui/settings/settings_form.h"
-#include "gui/settings/window_texts.h"
 #include "settings/help_topics.h"
 #include "settings/language_file.h"
 #include "settings/plain_caption.h"
@@ -50,36 +41,18 @@ LanguageController::LanguageController(TMainForm& form, TMainFrame& frame, Catal
 
 LanguageController::~LanguageController() { delete m_helpForm; }
 
-void LanguageController::setup(ImportController& imports, ListingController& listings) {
-  registerTexts(imports, listings);
+void LanguageController::setup(const QList<QWidget*>& windows) {
+  MessageTexts& texts = m_catalogue.texts();
+  BindMessageTexts(m_texts, texts);
+  RegisterMainWindowTexts(m_texts, m_frame, texts);
   m_commands.connect(m_frame.miNapoveda, CommandRegistry::Scope::ReadsOnly, [this] { miNapovedaClick(); });
   m_commands.connect(m_frame.miAbout, CommandRegistry::Scope::ReadsOnly, [this] { miAboutClick(); });
   m_commands.setEnabled(m_frame.miNapoveda, true);
   m_commands.setEnabled(m_frame.miAbout, true);
-  connectHelpTopics();
+  connectHelpTopics(windows);
 }
 
-void LanguageController::registerTexts(ImportController& imports, ListingController& listings) {
-  MessageTexts& texts = m_catalogue.texts();
-  const TMainForm::OtherWindows& w = m_form.windows();
-  BindMessageTexts(m_texts, texts);
-  RegisterMainWindowTexts(m_texts, m_frame, texts, imports);
-  // One line per window: its own texts.
-  if (w.NewDbForm) RegisterNewDbFormTexts(m_texts, *w.NewDbForm, texts);
-  if (w.AdresarForm) RegisterAdresarFormTexts(m_texts, *w.AdresarForm, texts);
-  if (w.EditForm) RegisterEditFormTexts(m_texts, *w.EditForm, m_frame, texts);
-  if (w.SearchForm) RegisterSearchFormTexts(m_texts, *w.SearchForm, m_frame, texts);
-  if (w.WaitForm) RegisterWaitFormTexts(m_texts, *w.WaitForm, texts);
-  if (w.SaveForm) RegisterSaveFormTexts(m_texts, *w.SaveForm, listings, texts);
-  if (w.PlaylistForm) RegisterPlaylistFormTexts(m_texts, *w.PlaylistForm, m_form.playlists(), m_frame);
-  RegisterConvertTexts(m_texts, m_form.converts());
-  if (w.SettingsForm) RegisterSettingsFormTexts(m_texts, *w.SettingsForm, m_frame, m_form.players(), texts);
-}
-
-void LanguageController::connectHelpTopics() {
-  const TMainForm::OtherWindows& w = m_form.windows();
-  const QList<QWidget*> windows{w.NewDbForm,   w.WaitForm, w.SearchForm,   w.EditForm,
-                                w.AdresarForm, w.SaveForm, w.PlaylistForm, w.SettingsForm};
+void LanguageController::connectHelpTopics(const QList<QWidget*>& windows) {
   for (const HelpTopic& help : HelpTopics()) {
     const QString name = QLatin1String(help.control);
     if (auto* button = m_form.findChild<QToolButton*>(name)) {

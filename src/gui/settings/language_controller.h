@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,8 +12,6 @@
 
 class Catalogue;
 class CommandRegistry;
-class ImportController;
-class ListingController;
 class QWidget;
 class THelpForm;
 class TMainForm;
@@ -22,9 +21,10 @@ struct TMainFrame;
 // to every registered text, the help menu's "Obsah" and "O programe...", F1 in each
 // window, and the toolbar's right-click help. Created by the main window, which owns it.
 //
-// A window's texts are registered once, after the window exists, by its own function in
-// window_texts.h called from setup(); a window that carries its own F1 topic adds
-// setHelpTopic(window, topic) beside that call.
+// A window's texts are registered once, after the window exists, by its own function
+// (RegisterEditFormTexts, …) in its folder, which the main window calls after setup(); a
+// window that carries its own F1 topic is among the windows given to setup(), or calls
+// setHelpTopic(window, topic).
 class LanguageController : public QObject {
   Q_OBJECT
 
@@ -33,9 +33,10 @@ class LanguageController : public QObject {
                      const ProgramPaths& paths, QObject* parent = nullptr);
   ~LanguageController() override;
 
-  // Registers the texts of the main window and of the windows built so far, connects the
-  // help commands and the F1 topics.
-  void setup(ImportController& imports, ListingController& listings);
+  // Registers the message texts and the main window's texts, connects the help commands
+  // and the F1 topics of `windows` (each found by its objectName in the help topics).
+  // The other windows register their own texts in texts().
+  void setup(const QList<QWidget*>& windows);
 
   // Applies the file named by Catalogue::LanguageFile, which the caller made sure exists
   // (the settings loader at start-up, through SettingsController::languageFileFound).
@@ -58,8 +59,7 @@ class LanguageController : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void registerTexts(ImportController& imports, ListingController& listings);
-  void connectHelpTopics();
+  void connectHelpTopics(const QList<QWidget*>& windows);
 
   TMainForm& m_form;
   TMainFrame& m_frame;

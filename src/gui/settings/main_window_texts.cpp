@@ -1,7 +1,6 @@
 #include "gui/settings/main_window_texts.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -9,11 +8,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "gui/browse/grid_columns.h"
 #include "gui/core/hints.h"
 #include "gui/core/main_frame.h"
-#include "gui/import/import_controller.h"
-#include "gui/settings/text_bindings.h"
+#include "gui/core/text_bindings.h"
 #include "settings/language_keys.h"
 #include "settings/message_texts.h"
 #include "settings/plain_caption.h"
@@ -39,29 +36,11 @@ QString stepHint(const QAction* step, const QAction* end) {
 
 }  // namespace
 
-// The grid's column titles follow the words, each by the field its column shows.
-void TitleGridColumns(QTableView* grid, const TInterfaceWords& words) {
-  auto* columns = qobject_cast<TGridColumns*>(grid->model());
-  if (!columns) return;
-  for (int i = 0; i < columns->columnCount(); ++i) {
-    const QString field = columns->fieldOf(i);
-    const QString title = field == QLatin1String("interpret") ? words.sArtist
-                          : field == QLatin1String("skladba") ? words.sSong
-                          : field == QLatin1String("album")   ? words.sAlbum
-                          : field == QLatin1String("time")    ? words.sTime
-                          : field == QLatin1String("track")   ? words.sTrack
-                                                              : QString();
-    if (!title.isEmpty()) columns->setTitle(i, title);
-  }
-}
 
-void RegisterMainWindowTexts(TextRegistry& registry, TMainFrame& frame, const MessageTexts& texts,
-                             ImportController& imports) {
+void RegisterMainWindowTexts(TextRegistry& registry, TMainFrame& frame, const MessageTexts& texts) {
   TMainFrame* f = &frame;
   const MessageTexts* t = &texts;
   const QString& main = kMainSection;
-
-  registry.derive(TextStage::GridTitles, [f, t] { TitleGridColumns(f->DBGridEh, t->InterfaceWords()); });
 
   const QList<QMenu*> menus{f->MSubory,      f->MDatabaza,   f->MTriedenie,
                             f->MPrehravanie, f->MNastavenia, f->MInformacie};
@@ -129,15 +108,6 @@ void RegisterMainWindowTexts(TextRegistry& registry, TMainFrame& frame, const Me
   bindCaption(registry, kStage, main, QStringLiteral("m2_6"), f->miDuplSub);
   bindCaption(registry, kStage, main, QStringLiteral("tm17"), f->tmiAktDisk);
 
-  ImportController* open = &imports;
-  registry.bind(
-      kStage, main, QStringLiteral("d3"), [open](const QString& text) { open->OpenTitle = text; },
-      [open] { return open->OpenTitle; });
-  registry.bindAll(kStage, main, {QStringLiteral("d4"), QStringLiteral("d5"), QStringLiteral("d6")},
-                   [open](const QStringList& v) {
-                     open->OpenFilter = v[2] + QStringLiteral(" (*.mp3 *.m3u);;") + v[0] +
-                                        QStringLiteral(" (*.mp3);;") + v[1] + QStringLiteral(" (*.m3u)");
-                   });
   // Last of the main window: the hints are built from captions that are all set by now
   // (bbVymazOznBtn's from the grid menu's gm2).
   registry.derive(kStage, [f] {

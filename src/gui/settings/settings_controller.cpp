@@ -8,36 +8,23 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTableView>
+#include <tuple>
 
 #include "browse/grid_design.h"
 #include "core/catalogue.h"
 #include "core/dialogs.h"
-#include "gui/browse/browse_controller.h"
-#include "gui/browse/grid_auto_fit.h"
-#include "gui/browse/grid_column_width.h"
-#include "gui/browse/grid_columns.h"
-#include "gui/browse/search_form.h"
 #include "gui/core/caption_bar.h"
 #include "gui/core/command_boundary.h"
+#include "gui/core/grid_auto_fit.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/main_form.h"
 #include "gui/core/main_frame.h"
 #include "gui/core/toolbar_looks.h"
-#include "gui/edit/edit_controller.h"
-#include "gui/edit/edit_form.h"
-#include "gui/listing/listing_controller.h"
-#include "gui/playback/player_controller.h"
-#include "gui/playback/playlist_form.h"
 #include "gui/settings/caption_settings.h"
-#include "gui/settings/main_window_texts.h"
 #include "settings/cd_drive_letter.h"
 #include "settings/window_on_screen.h"
 
 namespace {
-
-// The design width of a column in the settings' sense: the time column 45, any other 120.
-constexpr int kTimeColumnWidth = 45;
-constexpr int kColumnWidth = 120;
 
 const QString kLanguageFolder = QStringLiteral("lang");
 
@@ -45,12 +32,6 @@ QStringList gridFields() {
   QStringList fields;
   for (const GridDesignColumn& column : GridDesignColumns()) fields << column.field;
   return fields;
-}
-
-const GridDesignColumn& designColumn(const QString& field) {
-  for (const GridDesignColumn& column : GridDesignColumns())
-    if (column.field == field) return column;
-  return GridDesignColumns().first();
 }
 
 QList<QRect> freeScreenAreas() {
@@ -136,20 +117,7 @@ void SettingsController::applyMainWindow() {
 }
 
 void SettingsController::applyGridColumns() {
-  TGridColumns* columns = m_window.browse().GridColumns;
-  QHeaderView* titles = m_frame.DBGridEh->horizontalHeader();
-  for (int n = 0; n < m_values.mainWindow.columns.size() && n < columns->columnCount(); ++n) {
-    const ProgramSettings::Column& kept = m_values.mainWindow.columns[n];
-    // The stored order is the order of the fields; the header shows them as they are.
-    titles->moveSection(titles->visualIndex(n), n);
-    const GridDesignColumn& design = designColumn(kept.field);
-    columns->setField(n, kept.field);
-    columns->setMarker(n, SortMarker(kept.sort));
-    const int designWidth = kept.field == QLatin1String("time") ? kTimeColumnWidth : kColumnWidth;
-    m_frame.DBGridEh->setColumnWidth(
-        n, kept.width > 0 ? kept.width : ScaledColumnWidth(*m_frame.DBGridEh, design, designWidth));
-  }
-  TitleGridColumns(m_frame.DBGridEh, m_window.catalogue().texts().InterfaceWords());
+  if (m_parts.applyGridColumns) m_parts.applyGridColumns(m_values.mainWindow.columns);
 }
 
 void SettingsController::applyOptions() {
@@ -162,38 +130,36 @@ void SettingsController::applyOptions() {
                                        : m_frame.miNeopPlist;
   repeat->setChecked(true);
   m_frame.miIbaExiDisky->setChecked(kept.onlyExistingDisks);
-  m_window.browse().SetGridIndicator(kept.gridIndicator);
-  m_window.catalogue().CDDriveLetter = CdDriveLetterOf(kept.cdDrive);
+  if (m_parts.setGridIndicator) m_parts.setGridIndicator(kept.gridIndicator);
+  m_window.catalogue().setCDDriveLetter(CdDriveLetterOf(kept.cdDrive));
   // Grey pictures only with flat buttons, as the preferences offer them.
   SetFlatButtons(kept.flatButtons);
   SetGrayedButtons(kept.flatButtons && kept.grayedButtons);
   SetAutoFitColumns(kept.autoFitColumns);
-  m_window.players().applySettings(kept);
+  if (m_parts.applyPlayer) m_parts.applyPlayer(kept);
 }
 
 void SettingsController::applyToolWindows() {
-  const TMainForm::OtherWindows& windows = m_window.windows();
   const bool reopen = m_values.options.showWindows;
-  if (windows.EditForm) {
-    placeToolWindow(windows.EditForm, m_values.editWindow);
-    ApplyCaptionSettings(windows.EditForm, m_values.editWindow);
-    if (m_values.editTemplatesStored)
-      windows.EditForm->setTemplates(m_values.editTemplate, m_values.editTemplates);
+  if (QWidget* edit = m_parts.editWindow) {
+    placeToolWindow(edit, m_values.editWindow);
+    ApplyCaptionSettings(edit, m_values.editWindow);
+    if (m_values.editTemplatesStored) m_parts.setEditTemplates(m_values.editTemplate, m_values.editTemplates);
     // The commands that open the two windows wait for a database; their windows open
     // without one.
-    if (reopen && m_values.editWindow.visible) m_window.edits().miEditSklClick();
+    if (reopen && m_values.editWindow.visible) m_parts.openEditWindow();
   }
-  if (windows.SearchForm) {
-    placeToolWindow(windows.SearchForm, m_values.searchWindow);
-    ApplyCaptionSettings(windows.SearchForm, m_values.searchWindow);
+  if (QWidget* search = m_parts.searchWindow) {
+    placeToolWindow(search, m_values.searchWindow);
+    ApplyCaptionSettings(search, m_values.searchWindow);
     if (reopen && m_values.searchWindow.visible) {
-      UnrollForOpening(windows.SearchForm);
-      windows.SearchForm->show();
+      UnrollForOpening(search);
+      search->show();
     }
   }
-  if (windows.PlaylistForm) {
-    placeToolWindow(windows.PlaylistForm, m_values.playlistWindow);
-    ApplyCaptionSettings(windows.PlaylistForm, m_values.playlistWindow);
+  if (QWidget* playlist = m_parts.playlistWindow) {
+    placeToolWindow(playlist, m_values.playlistWindow);
+    ApplyCaptionSettings(playlist, m_values.playlistWindow);
     if (reopen && m_values.playlistWindow.visible) m_frame.miPlaylist->trigger();
   }
 }
@@ -203,8 +169,8 @@ void SettingsController::placeToolWindow(QWidget* window, const ProgramSettings:
   const QRect frame(QPoint(place.left.value_or(window->x()), place.top.value_or(window->y())),
                     window->frameGeometry().size());
   const QPoint topLeft = WindowPlaceOnScreens(frame, freeScreenAreas());
-  if (auto* edit = qobject_cast<TEditForm*>(window))
-    edit->placeAt(topLeft);
+  if (window == m_parts.editWindow)
+    m_parts.placeEditWindow(topLeft);
   else
     window->move(topLeft);
 }
@@ -220,7 +186,7 @@ bool SettingsController::SaveSettings() {
   }
   Settings::Batch batch(settings);
   writeProgramSettings(settings, m_values);
-  m_window.listings().SaveSettings();
+  if (m_parts.saveListing) m_parts.saveListing();
   writeToolWindowSettings(settings, m_values);
   if (batch.commit()) return true;
   ShowError(catalogue,
@@ -245,12 +211,7 @@ void SettingsController::collect() {
   }
   main.treeWidth = m_frame.Splitter1->sizes().value(0, main.treeWidth);
   main.columns.clear();
-  const TGridColumns* columns = m_window.browse().GridColumns;
-  const QHeaderView* titles = m_frame.DBGridEh->horizontalHeader();
-  for (int visual = 0; visual < titles->count(); ++visual) {
-    const int n = titles->logicalIndex(visual);
-    main.columns.append({columns->fieldOf(n), int(columns->markerOf(n)), m_frame.DBGridEh->columnWidth(n)});
-  }
+  if (m_parts.gridColumns) main.columns = m_parts.gridColumns();
 
   ProgramSettings::Options& options = m_values.options;
   options.timeElapsed = m_frame.miCasUbehnuty->isChecked();
@@ -259,17 +220,16 @@ void SettingsController::collect() {
   options.onlyExistingDisks = m_frame.miIbaExiDisky->isChecked();
   options.gridIndicator = !m_frame.DBGridEh->verticalHeader()->isHidden();
   options.repeat = m_frame.miOpakSkl->isChecked() ? 2 : m_frame.miOpakPlist->isChecked() ? 1 : 0;
-  options.cdDrive = catalogue.CDDriveLetter.isNull() ? QStringLiteral("?") : QString(catalogue.CDDriveLetter);
-  m_window.players().collectSettings(options);
+  options.cdDrive =
+      catalogue.CDDriveLetter().isNull() ? QStringLiteral("?") : QString(catalogue.CDDriveLetter());
+  if (m_parts.collectPlayer) m_parts.collectPlayer(options);
 
-  const TMainForm::OtherWindows& windows = m_window.windows();
-  if (windows.EditForm) {
-    collectToolWindow(windows.EditForm, m_values.editWindow);
-    m_values.editTemplate = windows.EditForm->pathTemplate();
-    m_values.editTemplates = windows.EditForm->templates();
+  if (m_parts.editWindow) {
+    collectToolWindow(m_parts.editWindow, m_values.editWindow);
+    std::tie(m_values.editTemplate, m_values.editTemplates) = m_parts.editTemplates();
   }
-  if (windows.SearchForm) collectToolWindow(windows.SearchForm, m_values.searchWindow);
-  if (windows.PlaylistForm) collectToolWindow(windows.PlaylistForm, m_values.playlistWindow);
+  if (m_parts.searchWindow) collectToolWindow(m_parts.searchWindow, m_values.searchWindow);
+  if (m_parts.playlistWindow) collectToolWindow(m_parts.playlistWindow, m_values.playlistWindow);
 }
 
 void SettingsController::collectToolWindow(const QWidget* window,

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "settings/program_settings.h"
 
 class GridAutoFit;
+class PlaybackController;
 class QWidget;
 class TMainForm;
 class ToolbarLooks;
@@ -25,6 +31,33 @@ class SettingsController : public QObject {
   Q_OBJECT
 
  public:
+  // What the settings and the preferences reach of the other jobs, given by the main
+  // window before LoadSettings(); each job applies and collects its own state. The
+  // grid's columns and indicator:
+  struct Parts {
+    std::function<void(const QList<ProgramSettings::Column>&)> applyGridColumns;
+    std::function<QList<ProgramSettings::Column>()> gridColumns;
+    std::function<void(bool)> setGridIndicator;
+    // The player: its kept options, the engine the preferences choose, and the message
+    // shown when the outside player cannot be used.
+    PlaybackController* player = nullptr;
+    std::function<void(const ProgramSettings::Options&)> applyPlayer;
+    std::function<void(ProgramSettings::Options&)> collectPlayer;
+    std::function<bool(bool)> chooseEngine;
+    std::function<QString()> engineMissingText;
+    // The listing window's keys, written in the same replacement of the file.
+    std::function<void()> saveListing;
+    // The tool windows whose place the file keeps; the edit window also keeps its path
+    // templates, places itself and opens by its command.
+    QWidget* editWindow = nullptr;
+    QWidget* searchWindow = nullptr;
+    QWidget* playlistWindow = nullptr;
+    std::function<void(const QPoint&)> placeEditWindow;
+    std::function<void(const QString&, const QStringList&)> setEditTemplates;
+    std::function<std::pair<QString, QStringList>()> editTemplates;
+    std::function<void()> openEditWindow;
+  };
+
   SettingsController(TMainForm& window, TMainFrame& frame, QObject* parent = nullptr);
   ~SettingsController() override;
 
@@ -35,6 +68,9 @@ class SettingsController : public QObject {
   // Writes every key; false (shown as "Unable to write to <file>") when the file could
   // not be replaced. A file found read-only at start is left alone.
   bool SaveSettings();
+
+  void setParts(Parts parts) { m_parts = std::move(parts); }
+  const Parts& parts() const { return m_parts; }
 
   ProgramSettings& values() { return m_values; }
   const ProgramSettings& values() const { return m_values; }
@@ -64,6 +100,7 @@ class SettingsController : public QObject {
   TMainForm& m_window;
   TMainFrame& m_frame;
   ProgramSettings m_values;
+  Parts m_parts;
   std::unique_ptr<ToolbarLooks> m_toolbarLooks;
   GridAutoFit* m_autoFit = nullptr;
   bool m_readOnly = false;

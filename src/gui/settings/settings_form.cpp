@@ -18,18 +18,18 @@
 
 #include "core/catalogue.h"
 #include "core/dialogs.h"
-#include "gui/browse/browse_controller.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/hints.h"
 #include "gui/core/main_form.h"
 #include "gui/core/main_frame.h"
+#include "gui/core/text_bindings.h"
 #include "gui/core/track_bar.h"
-#include "gui/playback/player_controller.h"
 #include "gui/settings/language_controller.h"
 #include "gui/settings/settings_controller.h"
 #include "playback/outside_player.h"
 #include "playback/playback_controller.h"
 #include "settings/cd_drive_letter.h"
+#include "settings/language_keys.h"
 #include "settings/language_list.h"
 
 namespace {
@@ -63,6 +63,7 @@ TSettingsForm::TSettingsForm(TMainForm& main) : QDialog(&main), m_main(main) {
   setObjectName(QStringLiteral("SettingsForm"));
   setWindowTitle(QStringLiteral("Predvoľby"));
   setWindowModality(Qt::ApplicationModal);
+  OpenWaDlgTitle = KeyText(kSettingsWindowSection, "s9");
 
   PageControl = named(new QTabWidget(this), "PageControl");
   buildPlayerTab();
@@ -86,9 +87,9 @@ TSettingsForm::TSettingsForm(TMainForm& main) : QDialog(&main), m_main(main) {
 
 void TSettingsForm::buildPlayerTab() {
   PlayerTab = named(new QWidget, "PlayerTab");
-  PageControl->addTab(PlayerTab, QStringLiteral("Prehrávač"));
+  PageControl->addTab(PlayerTab, KeyText(kSettingsWindowSection, "s1"));
 
-  cbInterny = named(new QRadioButton(QStringLiteral("Interný prehrávač"), PlayerTab), "cbInterny");
+  cbInterny = named(new QRadioButton(DefaultText("cbInterny"), PlayerTab), "cbInterny");
   cbInterny->setChecked(true);
   gbInterny =
       named(new QGroupBox(QStringLiteral(" Priorita interného prehrávača : "), PlayerTab), "gbInterny");
@@ -104,9 +105,9 @@ void TSettingsForm::buildPlayerTab() {
           [this](Qt::MouseButtons held, Qt::KeyboardModifiers, QPoint at) { SliderMouseMove(held, at.x()); });
   connect(Slider, &TTrackBarNew::mouseUp, this,
           [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { SliderMouseUp(); });
-  LabMin = named(new QLabel(QStringLiteral("najnižšia"), gbInterny), "LabMin");
-  LabAktPr = named(new QLabel(QStringLiteral("normálna"), gbInterny), "LabAktPr");
-  LabMax = named(new QLabel(QStringLiteral("najvyššia"), gbInterny), "LabMax");
+  LabMin = named(new QLabel(DefaultText("LabMin"), gbInterny), "LabMin");
+  LabAktPr = named(new QLabel(DefaultText("LabAktPr"), gbInterny), "LabAktPr");
+  LabMax = named(new QLabel(DefaultText("LabMax"), gbInterny), "LabMax");
   auto* priority = new QGridLayout(gbInterny);
   priority->addWidget(Slider, 0, 0, 1, 3);
   priority->addWidget(LabMin, 1, 0, Qt::AlignLeft);
@@ -115,16 +116,16 @@ void TSettingsForm::buildPlayerTab() {
 
   cbWinamp = named(new QRadioButton(QStringLiteral("Winamp"), PlayerTab), "cbWinamp");
   gbWinamp = named(new QGroupBox(QStringLiteral(" Winamp : "), PlayerTab), "gbWinamp");
-  LabCesta = named(new QLabel(QStringLiteral("Cesta k Winamp-u :"), gbWinamp), "LabCesta");
+  LabCesta = named(new QLabel(DefaultText("LabCesta"), gbWinamp), "LabCesta");
   ebWinampPath = named(new QLineEdit(gbWinamp), "ebWinampPath");
   LabCesta->setBuddy(ebWinampPath);
   OpenWampBtn = named(new QToolButton(gbWinamp), "OpenWampBtn");
   OpenWampBtn->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-  SetHint(OpenWampBtn, QStringLiteral("vyhľadaj Winamp \"ručne\"|"));
+  SetHint(OpenWampBtn, KeyText(kSettingsWindowSection, "s10"));
   connect(OpenWampBtn, &QToolButton::clicked, this, &TSettingsForm::OpenWampBtnClick);
   RegBtn = named(new QToolButton(gbWinamp), "RegBtn");
   RegBtn->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
-  SetHint(RegBtn, QStringLiteral("zisti cestu z registra|"));
+  SetHint(RegBtn, KeyText(kSettingsWindowSection, "s11"));
   connect(RegBtn, &QToolButton::clicked, this, &TSettingsForm::RegBtnClick);
   LabComment =
       named(new QLabel(QStringLiteral("Pre správne fungovanie prehrávania z playlistu ( sledovanie "
@@ -153,33 +154,31 @@ void TSettingsForm::buildPlayerTab() {
 
 void TSettingsForm::buildOptionTab() {
   OptionTab = named(new QWidget, "OptionTab");
-  PageControl->addTab(OptionTab, QStringLiteral("Voľby"));
+  PageControl->addTab(OptionTab, KeyText(kSettingsWindowSection, "s12"));
   auto box = [this](const char* name, const QString& text) {
     return named(new QCheckBox(text, OptionTab), name);
   };
-  cbGridColumns = box("cbGridColumns", QStringLiteral("Automaticky nastavovať šírku stĺpcov"));
-  cbGridIndicator = box("cbGridIndicator", QStringLiteral("Zobraz indikačný stĺpec"));
-  cbFlatBtns = box("cbFlatBtns", QStringLiteral("Ploché tlačítka v paneli"));
+  cbGridColumns = box("cbGridColumns", DefaultText("cbGridColumns"));
+  cbGridIndicator = box("cbGridIndicator", DefaultText("cbGridIndicator"));
+  cbFlatBtns = box("cbFlatBtns", DefaultText("cbFlatBtns"));
   cbFlatBtns->setChecked(true);
-  cbGrayedBtns = box("cbGrayedBtns", QStringLiteral("Neaktívne tlačítka šedou farbou"));
-  cbPlaylist = box("cbPlaylist", QStringLiteral("Po vložení nových skladieb zobraziť playlist ak je skrytý"));
-  cbWindows = box("cbWindows", QStringLiteral("Pri štarte zobraziť naposledy otvorené okná"));
-  cbMiniWindows =
-      box("cbMiniWindows", QStringLiteral("Okná zatvorené v stave \"mini\" otvárať v normálnej veľkosti"));
-  cbOnlyExists = box("cbOnlyExists", QStringLiteral("Do playlistu vkladať iba existujúce skladby"));
+  cbGrayedBtns = box("cbGrayedBtns", DefaultText("cbGrayedBtns"));
+  cbPlaylist = box("cbPlaylist", DefaultText("cbPlaylist"));
+  cbWindows = box("cbWindows", DefaultText("cbWindows"));
+  cbMiniWindows = box("cbMiniWindows", DefaultText("cbMiniWindows"));
+  cbOnlyExists = box("cbOnlyExists", DefaultText("cbOnlyExists"));
   ebCdDrive = named(new QLineEdit(OptionTab), "ebCdDrive");
   ebCdDrive->setMaxLength(1);
   ebCdDrive->setValidator(new CdDriveValidator(ebCdDrive));  // ebCdDriveKeyPress
   ebCdDrive->setFixedWidth(ebCdDrive->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 3);
   ebCdDrive->setAlignment(Qt::AlignCenter);
-  LabCdDrive = named(new QLabel(QStringLiteral("Primárna CD-ROM mechanika ( písmeno disku )"), OptionTab),
-                     "LabCdDrive");
+  LabCdDrive = named(new QLabel(KeyText(kSettingsWindowSection, "s25"), OptionTab), "LabCdDrive");
   LabCdDrive->setBuddy(ebCdDrive);
 
   SettingsController& settings = m_main.settings();
   connect(cbGridColumns, &QCheckBox::toggled, this, [&settings](bool on) { settings.SetAutoFitColumns(on); });
   connect(cbGridIndicator, &QCheckBox::toggled, this, [this](bool on) {
-    m_main.browse().SetGridIndicator(on);
+    m_main.settings().parts().setGridIndicator(on);
     m_main.settings().values().options.gridIndicator = on;
   });
   connect(cbFlatBtns, &QCheckBox::toggled, this, &TSettingsForm::cbFlatBtnsClick);
@@ -209,11 +208,11 @@ void TSettingsForm::buildOptionTab() {
 
 void TSettingsForm::buildLanguageTab() {
   LangTab = named(new QWidget, "LangTab");
-  PageControl->addTab(LangTab, QStringLiteral("Jazyk"));
-  LabVyber = named(new QLabel(QStringLiteral("Zmeň jazyk :"), LangTab), "LabVyber");
+  PageControl->addTab(LangTab, KeyText(kSettingsWindowSection, "s19"));
+  LabVyber = named(new QLabel(DefaultText("LabVyber"), LangTab), "LabVyber");
   lbLanguage = named(new QListWidget(LangTab), "lbLanguage");
   LabVyber->setBuddy(lbLanguage);
-  AktivujBtn = named(new QPushButton(QStringLiteral("Aktivuj"), LangTab), "AktivujBtn");
+  AktivujBtn = named(new QPushButton(DefaultText("AktivujBtn"), LangTab), "AktivujBtn");
   AktivujBtn->setEnabled(false);
   AktivujBtn->setAutoDefault(false);
   connect(lbLanguage, &QListWidget::itemSelectionChanged, this, &TSettingsForm::lbLanguageClick);
@@ -240,7 +239,7 @@ void TSettingsForm::showEvent(QShowEvent* event) {
 }
 
 void TSettingsForm::FormShow() {
-  PlaybackController& player = m_main.players().player();
+  PlaybackController& player = *m_main.settings().parts().player;
   const ProgramSettings::Options& options = m_main.settings().values().options;
   PageControl->setCurrentWidget(PlayerTab);
   Slider->setValue(int(player.MpegPlay().PlayerPriority()));
@@ -258,7 +257,7 @@ void TSettingsForm::FormShow() {
     check->setChecked(on);
   }
   cbGrayedBtns->setEnabled(cbFlatBtns->isChecked());
-  ebCdDrive->setText(QString(CdDriveLetterOf(QString(m_main.catalogue().CDDriveLetter))));
+  ebCdDrive->setText(QString(CdDriveLetterOf(QString(m_main.catalogue().CDDriveLetter()))));
 
   const LanguageList languages = FindLanguageFiles(m_main.paths().langFolder);
   LanguageFiles = languages.files;
@@ -285,7 +284,7 @@ void TSettingsForm::SliderMouseMove(Qt::MouseButtons buttons, int x) {
 }
 
 void TSettingsForm::SliderMouseUp() {
-  m_main.players().player().MpegPlay().setPlayerPriority(TPlayPriority(Slider->value()));
+  m_main.settings().parts().player->MpegPlay().setPlayerPriority(TPlayPriority(Slider->value()));
 }
 
 void TSettingsForm::OpenWampBtnClick() {
@@ -322,21 +321,22 @@ void TSettingsForm::done(int result) {
 }
 
 void TSettingsForm::FormClose() {
-  PlayerController& players = m_main.players();
+  const SettingsController::Parts& parts = m_main.settings().parts();
+  PlaybackController& player = *parts.player;
   if (cbWinamp->isChecked()) {
     if (!IsOutsidePlayerCommand(ebWinampPath->text())) ebWinampPath->setText(WinampPathFromRegistry());
     if (IsOutsidePlayerCommand(ebWinampPath->text())) {
-      players.player().MP3Player1().setWinAmpPath(ebWinampPath->text());
+      player.MP3Player1().setWinAmpPath(ebWinampPath->text());
     } else {
       qCInfo(lcGui) << "no outside player at" << ebWinampPath->text();
-      m_main.dialogs().showMessage(players.WinampMissingText,
+      m_main.dialogs().showMessage(parts.engineMissingText(),
                                    m_main.catalogue().texts().InterfaceWords().msgWarning,
                                    Dialogs::Icon::Warning);
       cbInterny->setChecked(true);
     }
   }
-  if (cbWinamp->isChecked() != players.player().UseWinamp()) players.ChooseEngine(cbWinamp->isChecked());
+  if (cbWinamp->isChecked() != player.UseWinamp()) parts.chooseEngine(cbWinamp->isChecked());
   if (ebCdDrive->text().isEmpty()) ebCdDrive->setText(QStringLiteral("?"));
   // After the close: the drive field names the primary CD-ROM drive.
-  m_main.catalogue().CDDriveLetter = CdDriveLetterOf(ebCdDrive->text());
+  m_main.catalogue().setCDDriveLetter(CdDriveLetterOf(ebCdDrive->text()));
 }

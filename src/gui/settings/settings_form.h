@@ -71,7 +71,7 @@ class TSettingsForm : public QDialog {
   // Full paths of the language files, in the order of their names in lbLanguage.
   QStringList LanguageFiles;
   // The title of the dialog that looks for the outside player's program.
-  QString OpenWaDlgTitle = QStringLiteral("Vyhľadaj Winamp");
+  QString OpenWaDlgTitle;
 
   // The slider's mouse: a press or a drag with the left button at x puts the thumb
   // under the pointer (nothing within 7 pixels of either end); the release hands the

@@ -8,6 +8,7 @@
 
 #include "browse_window_fixture.h"
 #include "gui/browse/grid_marking.h"
+#include "gui/core/grid_songs_drag.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -169,7 +170,7 @@ TEST_F(SongGridTest, StatusBarHintsFollowThePointer) {
                         {250, QStringLiteral("Celková kapacita")},       {305, QString()},
                         {400, form.catalogue().texts().MessageText(27)}};
   for (const Case& c : cases) {
-    control<TStatusBar>(form, "SBar")->setPanelText(6, QStringLiteral("before"));
+    control<TStatusBar>(form, "SBar")->setPanelText(TStatusBar::kMessagePanel, QStringLiteral("before"));
     const QPointF at(c.x, control<TStatusBar>(form, "SBar")->height() / 2);
     QMouseEvent move(QEvent::MouseMove, at, control<TStatusBar>(form, "SBar")->mapToGlobal(at), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);

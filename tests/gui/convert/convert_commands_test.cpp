@@ -17,7 +17,7 @@
 #include "gui/convert/convert_controller.h"
 #include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
-#include "gui/import/wait_form.h"
+#include "gui/core/wait_form.h"
 #include "support/main_form_controls.h"
 #include "support/paradox_tables.h"
 #include "support/qstring_printer.h"
@@ -46,7 +46,7 @@ class ConvertWindowTest : public ::testing::Test {
   }
 
   QString old(const QString& name) const { return folder.path(QStringLiteral("old/") + name); }
-  QString panel6() const { return control<TStatusBar>(*form, "SBar")->panelText(6); }
+  QString panel6() const { return control<TStatusBar>(*form, "SBar")->panelText(TStatusBar::kMessagePanel); }
   QStringList databases() const {
     return QDir(folder.dataFolder()).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
   }

@@ -20,7 +20,7 @@
 #include "gui/copy/copy_controller.h"
 #include "gui/copy/wait_progr_form.h"
 #include "gui/core/main_form.h"
-#include "gui/import/wait_form.h"
+#include "gui/core/wait_form.h"
 #include "support/drive_mappings.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"

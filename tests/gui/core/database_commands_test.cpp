@@ -169,11 +169,11 @@ TEST_F(DatabaseCommandsTest, DriveCommandsRebuildTheDriveList) {
   emit form.applicationActivationChanged();
   control<QTreeWidget>(form, "Tree")->setCurrentItem(top(QStringLiteral("rock")));
 
-  catalogue().CDDriveLetter = QLatin1Char('Y');
+  catalogue().setCDDriveLetter(QLatin1Char('Y'));
   control<QAction>(form, "miAktCD")->trigger();
   EXPECT_TRUE(catalogue().DriveList.contains(QStringLiteral("439041101=X")));
   EXPECT_TRUE(catalogue().DriveList.contains(QStringLiteral("-1=Y")));
-  EXPECT_EQ(catalogue().CDDriveLetter, QLatin1Char('Y'));
+  EXPECT_EQ(catalogue().CDDriveLetter(), QLatin1Char('Y'));
 
   QSignalSpy reopened(form.browse().mainQ, &SongListModel::opened);
   mapDrive(QStringLiteral("W"), disk.path() + QStringLiteral(";NEW;00000001;removable"));

@@ -406,10 +406,10 @@ TEST_F(MainFormTest, HintsLongPartGoesToPanelSix) {
        QStringLiteral("Interpret a názov skladby")},
   };
   for (const HintCase& c : cases) {
-    control<TStatusBar>(form, "SBar")->setPanelText(6, QStringLiteral("old"));
+    control<TStatusBar>(form, "SBar")->setPanelText(TStatusBar::kMessagePanel, QStringLiteral("old"));
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(c.widget, &enter);
-    EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(6), c.panel6)
+    EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(TStatusBar::kMessagePanel), c.panel6)
         << c.widget->objectName().toStdString();
     EXPECT_EQ(c.widget->toolTip(), c.tooltip) << c.widget->objectName().toStdString();
   }
@@ -419,13 +419,14 @@ TEST_F(MainFormTest, HintsLongPartGoesToPanelSix) {
   other->setStatusTip(QStringLiteral("short|from another window"));
   QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
   QApplication::sendEvent(other, &enter);
-  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(6), QStringLiteral("from another window"));
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(TStatusBar::kMessagePanel),
+            QStringLiteral("from another window"));
   delete other;
 
   form.browse().ApplicationHint(QStringLiteral("a|b|c"));
-  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(6), QStringLiteral("b|c"));
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(TStatusBar::kMessagePanel), QStringLiteral("b|c"));
   form.browse().ApplicationHint(QStringLiteral("a|"));
-  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(6), QString());
+  EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(TStatusBar::kMessagePanel), QString());
 }
 
 TEST_F(MainFormTest, ACommandsResultStaysReadableUntilTheNextCommand) {
@@ -521,7 +522,7 @@ TEST_F(MainFormTest, StartUpBuildsTheDriveList) {
   EXPECT_TRUE(second.catalogue().DriveList.contains(QStringLiteral("439041101=E")))
       << second.catalogue().DriveList.join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(second.catalogue().DriveList.filter(QRegularExpression(QStringLiteral("=C$"))).size(), 1);
-  EXPECT_EQ(second.catalogue().CDDriveLetter, QLatin1Char('E'));
+  EXPECT_EQ(second.catalogue().CDDriveLetter(), QLatin1Char('E'));
 }
 
 TEST_F(MainFormTest, EveryWayOfClosingSavesAndEnds) {

@@ -83,7 +83,7 @@ TEST_F(WindowWalkTest, StatusBarPanelsHintUnderTheMovedPointer) {
   for (const auto& c : cases) {
     QTest::mouseMove(bar, QPoint(c.x, bar->height() / 2));
     EXPECT_EQ(bar->toolTip(), QString::fromUtf8(c.hint)) << c.x;
-    EXPECT_EQ(bar->panelText(6), QString::fromUtf8(c.hint)) << c.x;
+    EXPECT_EQ(bar->panelText(TStatusBar::kMessagePanel), QString::fromUtf8(c.hint)) << c.x;
   }
 }
 

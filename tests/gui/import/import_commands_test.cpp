@@ -17,9 +17,9 @@
 #include "gui/browse/grid_columns.h"
 #include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
+#include "gui/core/wait_form.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_controller.h"
-#include "gui/import/wait_form.h"
 #include "support/drive_mappings.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
@@ -73,7 +73,7 @@ class ImportWindowTest : public ::testing::Test {
     return table.open() ? table.CountSongs() : -1;
   }
 
-  QString panel6() const { return control<TStatusBar>(*form, "SBar")->panelText(6); }
+  QString panel6() const { return control<TStatusBar>(*form, "SBar")->panelText(TStatusBar::kMessagePanel); }
 
   TempDataFolder folder;
   DriveMappings drives;

@@ -15,8 +15,8 @@
 #include "core/song_table.h"
 #include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
+#include "gui/core/wait_form.h"
 #include "gui/import/import_controller.h"
-#include "gui/import/wait_form.h"
 #include "support/drive_mappings.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
@@ -73,7 +73,7 @@ class ReentrantImportTest : public ::testing::TestWithParam<ReentryCase> {
     return table.open() ? table.CountSongs() : -1;
   }
 
-  QString panel6() { return control<TStatusBar>(*form, "SBar")->panelText(6); }
+  QString panel6() { return control<TStatusBar>(*form, "SBar")->panelText(TStatusBar::kMessagePanel); }
 
   // What the user does while the import runs, once its first count shows.
   void reenter(const ReentryCase& c) {

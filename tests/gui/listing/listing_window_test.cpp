@@ -16,7 +16,7 @@
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/core/main_form.h"
-#include "gui/import/wait_form.h"
+#include "gui/core/wait_form.h"
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
 #include "listing/list_settings.h"

@@ -207,7 +207,7 @@ TEST_F(PreferencesTest, TheCdDriveFieldTakesOnlyDrivesCToZAndAnEmptyFieldMeansNo
   QTest::keyClicks(dialog.ebCdDrive, QStringLiteral("e"));
   EXPECT_EQ(dialog.ebCdDrive->text(), QStringLiteral("E"));
   dialog.ZatvorBtn->click();
-  EXPECT_EQ(form->catalogue().CDDriveLetter, QChar(u'E'));
+  EXPECT_EQ(form->catalogue().CDDriveLetter(), QChar(u'E'));
 
   openPreferences();
   EXPECT_EQ(dialog.ebCdDrive->text(), QStringLiteral("E"));
@@ -215,7 +215,7 @@ TEST_F(PreferencesTest, TheCdDriveFieldTakesOnlyDrivesCToZAndAnEmptyFieldMeansNo
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.ebCdDrive->text(), QStringLiteral("?"));
-  EXPECT_EQ(form->catalogue().CDDriveLetter, QChar(u'?'));
+  EXPECT_EQ(form->catalogue().CDDriveLetter(), QChar(u'?'));
   EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 

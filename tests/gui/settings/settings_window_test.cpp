@@ -16,10 +16,10 @@
 #include "browse/grid_design.h"
 #include "core/catalogue.h"
 #include "gui/browse/browse_controller.h"
-#include "gui/browse/grid_column_width.h"
 #include "gui/browse/grid_columns.h"
 #include "gui/browse/search_form.h"
 #include "gui/core/caption_bar.h"
+#include "gui/core/grid_column_width.h"
 #include "gui/core/main_form.h"
 #include "gui/edit/edit_form.h"
 #include "gui/playback/playlist_form.h"
@@ -92,7 +92,7 @@ TEST_F(SettingsWindowTest, FirstStartWithoutAnyFileShowsTheDesignWindowAndStaysS
   for (int n = 0; n < model->columnCount(); ++n)
     EXPECT_EQ(model->headerData(n, Qt::Horizontal).toString(), titles.value(n)) << n;
 
-  EXPECT_EQ(form->catalogue().CDDriveLetter, QLatin1Char('?'));
+  EXPECT_EQ(form->catalogue().CDDriveLetter(), QLatin1Char('?'));
   EXPECT_TRUE(item(*form, "miCasUbehnuty")->isChecked());
   EXPECT_TRUE(item(*form, "miCislaPlist")->isChecked());
   EXPECT_FALSE(item(*form, "miHrajWamp")->isChecked());
@@ -149,7 +149,7 @@ TEST_F(SettingsWindowTest, TheWindowsComeBackAsTheyWereClosed) {
   item(*form, "miOpakSkl")->setChecked(true);
   item(*form, "miCislaPlist")->setChecked(false);
   item(*form, "miIbaExiDisky")->setChecked(true);
-  form->catalogue().CDDriveLetter = QLatin1Char('E');
+  form->catalogue().setCDDriveLetter(QLatin1Char('E'));
   TEditForm* edit = form->windows().EditForm;
   edit->setTemplates(QStringLiteral("?:\\%1\\%2.mp3"),
                      {QStringLiteral("?:\\%3\\%2.mp3"), QStringLiteral("x")});
@@ -171,7 +171,7 @@ TEST_F(SettingsWindowTest, TheWindowsComeBackAsTheyWereClosed) {
   EXPECT_FALSE(item(*form, "miCislaPlist")->isChecked());
   EXPECT_TRUE(item(*form, "miIbaExiDisky")->isChecked());
   EXPECT_TRUE(control<QWidget>(*form, "bbOnlyExistDisks")->property("checked").toBool());
-  EXPECT_EQ(form->catalogue().CDDriveLetter, QLatin1Char('E'));
+  EXPECT_EQ(form->catalogue().CDDriveLetter(), QLatin1Char('E'));
   EXPECT_EQ(form->windows().EditForm->pathTemplate(), QStringLiteral("?:\\%1\\%2.mp3"));
   EXPECT_EQ(form->windows().EditForm->templates(), QStringList({QStringLiteral("?:\\%3\\%2.mp3"), "x"}));
   EXPECT_FALSE(form->windows().EditForm->isVisible());

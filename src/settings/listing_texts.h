@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The working texts of the listing window, which a language file may replace.
+// The working texts of the listing window, which a language file may replace; kept with
+// the language keys, which register their Slovak defaults.
 struct ListingTexts {
   QString waitText = QStringLiteral("Generujem výpis skladieb");
   QString groupLength = QStringLiteral("čas :  %s");

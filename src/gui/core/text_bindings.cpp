@@ -1,12 +1,14 @@
-#include "gui/settings/text_bindings.h"
+#include "gui/core/text_bindings.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 
 #include "gui/core/hints.h"
+#include "settings/language_keys.h"
 
 void bindCaption(TextRegistry& registry, TextStage stage, const QString& section, const QString& key,
                  QAction* action) {
@@ -42,6 +44,30 @@ void bindHint(TextRegistry& registry, TextStage stage, const QString& section, c
       stage, section, key, [widget](const QString& text) { SetHint(widget, text); },
       [widget] { return Hint(widget); });
 }
+
+QString DefaultText(const char* control) {
+  static const QHash<QString, QString> byControl = [] {
+    QHash<QString, QString> texts;
+    for (const LanguageKey& key : LanguageKeys()) {
+      QString name = key.sets;
+      if (name.startsWith(QLatin1String("menu "))) name = name.mid(5);
+      texts.insert(name, key.slovak);
+    }
+    return texts;
+  }();
+  return byControl.value(QLatin1String(control));
+}
+
+QString KeyText(const QString& section, const char* key) {
+  const LanguageKey* known = FindLanguageKey(section, QLatin1String(key));
+  return known ? known->slovak : QString();
+}
+
+QString labelWord(const QString& word) { return word + QStringLiteral(" :"); }
+
+QString framedTitle(const QString& text) { return QLatin1Char(' ') + text + QLatin1Char(' '); }
+
+QString unframedTitle(const QString& title) { return title.trimmed(); }
 
 QString widgetText(const QWidget* widget) {
   if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();

@@ -1,4 +1,4 @@
-#include "gui/browse/grid_auto_fit.h"
+#include "gui/core/grid_auto_fit.h"
 
 #include <QEvent>
 #include <QHeaderView>

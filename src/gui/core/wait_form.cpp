@@ -1,9 +1,11 @@
-#include "gui/import/wait_form.h"
+#include "gui/core/wait_form.h"
 
 #include <QLabel>
 #include <QPushButton>
 
+#include "gui/core/text_bindings.h"
 #include "gui/core/window_placement.h"
+#include "settings/language_keys.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -20,10 +22,10 @@ constexpr int kInnerHeight = 76;
 TWaitForm::TWaitForm(const MessageTexts& texts)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_texts(texts) {
   setObjectName(QStringLiteral("WaitForm"));
-  setWindowTitle(QStringLiteral("Prosím čakaj"));
+  setWindowTitle(KeyText(kMainSection, "d16"));
   setModal(false);
 
-  LabSprava = new QLabel(QStringLiteral("Načítavam údaje z MP3 súborov"), this);
+  LabSprava = new QLabel(KeyText(kMainSection, "d17"), this);
   LabSprava->setObjectName(QStringLiteral("LabSprava"));
   LabSprava->setAlignment(Qt::AlignCenter);
   LabSprava->setTextFormat(Qt::PlainText);

@@ -1,4 +1,4 @@
-#include "gui/browse/grid_column_width.h"
+#include "gui/core/grid_column_width.h"
 
 #include <QHeaderView>
 #include <QStyle>

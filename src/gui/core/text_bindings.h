@@ -23,6 +23,21 @@ void bindWindowTitle(TextRegistry& registry, TextStage stage, const QString& sec
 void bindHint(TextRegistry& registry, TextStage stage, const QString& section, const QString& key,
               QWidget* widget);
 
+// The program's own (Slovak) text of the control named `control`, as the language keys
+// list it (LanguageKeys(); a menu there as "menu <name>"): the windows build their
+// controls with it, so each replaceable text is written once. Empty for a control that no
+// key sets.
+QString DefaultText(const char* control);
+// The program's own text of the key `key` of `section` (a caption, a hint, a dialog's
+// title that no single control carries); empty for an unknown key.
+QString KeyText(const QString& section, const char* key);
+
+// A field label as the windows show them: "Interpret :".
+QString labelWord(const QString& word);
+// A group box title framed by blanks, as the windows show them; and the text inside.
+QString framedTitle(const QString& text);
+QString unframedTitle(const QString& title);
+
 // The text shown by a label, button, check box or group box; empty for other widgets.
 QString widgetText(const QWidget* widget);
 void setWidgetText(QWidget* widget, const QString& text);

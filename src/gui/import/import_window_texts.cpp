@@ -1,0 +1,42 @@
+#include "gui/import/import_window_texts.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "gui/core/text_bindings.h"
+#include "gui/import/adresar_form.h"
+#include "gui/import/import_controller.h"
+#include "settings/language_keys.h"
+#include "settings/message_texts.h"
+
+void RegisterAdresarFormTexts(TextRegistry& registry, TAdresarForm& form, const MessageTexts& texts) {
+  constexpr TextStage stage = TextStage::FolderChooser;
+  TAdresarForm* w = &form;
+  const MessageTexts* t = &texts;
+  registry.derive(stage, [w, t] {
+    w->OkBtn->setText(t->InterfaceWords().sOk);
+    w->CancelBtn->setText(t->InterfaceWords().sCancel);
+  });
+  bindWindowTitle(registry, stage, kMainSection, QStringLiteral("d7"), w);
+  bindText(registry, stage, kMainSection, QStringLiteral("d8"), w->Label1);
+  registry.bindAll(stage, kMainSection, {QStringLiteral("d4"), QStringLiteral("d5")},
+                   [w](const QStringList& v) {
+                     w->FilterCb->setItemText(0, v[0] + QStringLiteral(" (*.mp3)"));
+                     w->FilterCb->setItemText(1, v[1] + QStringLiteral(" (*.m3u)"));
+                   });
+}
+
+void RegisterImportTexts(TextRegistry& registry, ImportController& imports) {
+  constexpr TextStage kStage = TextStage::MainWindow;
+  const QString& main = kMainSection;
+  ImportController* open = &imports;
+  registry.bind(
+      kStage, main, QStringLiteral("d3"), [open](const QString& text) { open->OpenTitle = text; },
+      [open] { return open->OpenTitle; });
+  registry.bindAll(kStage, main, {QStringLiteral("d4"), QStringLiteral("d5"), QStringLiteral("d6")},
+                   [open](const QStringList& v) {
+                     open->OpenFilter = v[2] + QStringLiteral(" (*.mp3 *.m3u);;") + v[0] +
+                                        QStringLiteral(" (*.mp3);;") + v[1] + QStringLiteral(" (*.m3u)");
+                   });
+}
