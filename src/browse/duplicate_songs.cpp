@@ -123,20 +123,24 @@ struct Candidate {
   int id;
 };
 
-// The details of these songs, by id.
-bool readSongs(SongTable& table, const std::vector<int>& ids, QHash<int, DuplicateSong>& songs,
-               QString* error) {
+// The details of these songs (ids ascending), by id. Many of them are read in one pass
+// over their range of ids, few by looking each one up.
+bool readSongs(SongTable& table, const std::vector<int>& ids, size_t rowsScanned,
+               QHash<int, DuplicateSong>& songs, QString* error) {
+  if (ids.empty()) return true;
+  const bool onePass = ids.size() * 16 > rowsScanned;
   Statement statement(QStringLiteral(
-      "select skladba_id, serial, disklab, interpret, skladba, sekundy, velkost, subor from songs"
-      " where skladba_id = :id"));
-  statement.bind(QStringLiteral("id"), 0);
+      "select skladba_id, serial, disklab, interpret, skladba, sekundy, velkost, subor from songs"));
+  if (onePass) {
+    statement.addLine(QStringLiteral(" where skladba_id between :first and :last order by skladba_id"));
+    statement.bind(QStringLiteral("first"), ids.front());
+    statement.bind(QStringLiteral("last"), ids.back());
+  } else {
+    statement.addLine(QStringLiteral(" where skladba_id = :id"));
+    statement.bind(QStringLiteral("id"), 0);
+  }
   SqliteRows rows(table.database(), statement);
-  for (const int id : ids) {
-    if (!rows.rebind(QStringLiteral(":id"), QByteArray::number(id))) break;
-    if (!rows.next()) {
-      if (!rows.ok()) break;
-      continue;  // gone meanwhile
-    }
+  auto keep = [&rows, &songs] {
     DuplicateSong song;
     song.id = int(rows.integer(0));
     song.serial = qint32(rows.integer(1));
@@ -147,6 +151,23 @@ bool readSongs(SongTable& table, const std::vector<int>& ids, QHash<int, Duplica
     song.velkost = qint32(rows.integer(6));
     song.subor = rows.text(7);
     songs.insert(song.id, song);
+  };
+  if (onePass) {
+    auto wanted = ids.cbegin();
+    while (wanted != ids.cend() && rows.next()) {
+      const int id = int(rows.integer(0));
+      while (wanted != ids.cend() && *wanted < id) ++wanted;  // gone meanwhile
+      if (wanted != ids.cend() && *wanted == id) keep();
+    }
+  } else {
+    for (const int id : ids) {
+      if (!rows.rebind(QStringLiteral(":id"), qint64(id))) break;
+      if (rows.next()) {
+        keep();
+      } else if (!rows.ok()) {
+        break;
+      }
+    }
   }
   if (!rows.ok()) {
     *error = rows.error();
@@ -220,8 +241,11 @@ DuplicateSearch FindDuplicateSongs(SongTable& table, const NodePath& path, const
     }
     start = end;
   }
+  // In the table's order: one page read serves the songs that lie on it.
+  std::sort(ids.begin(), ids.end());
   QHash<int, DuplicateSong> songs;
-  if (!readSongs(table, ids, songs, &search.error)) return search;
+  songs.reserve(qsizetype(ids.size()));
+  if (!readSongs(table, ids, candidates.size(), songs, &search.error)) return search;
 
   for (const auto& [start, end] : runs) {
     if (aborted && aborted()) {

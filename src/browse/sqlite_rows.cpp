@@ -77,6 +77,20 @@ bool SqliteRows::rebind(const QString& placeholder, QByteArrayView utf8) {
   return bound == SQLITE_OK;
 }
 
+bool SqliteRows::rebind(const QString& placeholder, qint64 number) {
+  if (!m_statement) return false;
+  sqlite3_reset(m_statement);
+  m_error.clear();
+  const int index = sqlite3_bind_parameter_index(m_statement, placeholder.toUtf8().constData());
+  if (index == 0) {
+    m_error = QStringLiteral("no parameter %1").arg(placeholder);
+    return false;
+  }
+  if (sqlite3_bind_int64(m_statement, index, number) == SQLITE_OK) return true;
+  m_error = errorOf(static_cast<sqlite3*>(m_db));
+  return false;
+}
+
 SqliteRows::~SqliteRows() { sqlite3_finalize(m_statement); }
 
 bool SqliteRows::next() {

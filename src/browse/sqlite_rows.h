@@ -36,6 +36,8 @@ class SqliteRows {
   // bytes, or to NULL for a null view; the other parameters keep their values. Prepared
   // once, a statement serves many groups this way.
   bool rebind(const QString& placeholder, QByteArrayView utf8);
+  // The same with a number.
+  bool rebind(const QString& placeholder, qint64 number);
   int columnCount() const;
   bool isNull(int column) const;
   qint64 integer(int column) const;

@@ -91,6 +91,21 @@ TEST(DuplicateSongs, GroupsTheSameSongByWeakestTextsAndNearLengthsOrTheSameFileB
     ASSERT_TRUE(search.ok()) << search.error.toStdString();
     EXPECT_EQ(groupsOf(search), c.groups);
   }
+
+  // A pair among many songs: its songs are looked up one by one rather than read in one
+  // pass over the table.
+  BrowseFixture db;
+  for (int i = 1; i <= 40; ++i)
+    db.add(QStringLiteral("Artist %1").arg(i), QStringLiteral("Song %1").arg(i), QStringLiteral("?"),
+           QStringLiteral("CD1"), 1, QStringLiteral("E:\\%1.mp3").arg(i));
+  const int copy = db.add(QStringLiteral("artist 7"), QStringLiteral("SONG 7"), QStringLiteral("?"),
+                          QStringLiteral("CD2"), 2, QStringLiteral("E:\\7.mp3"));
+  const DuplicateSearch search =
+      FindDuplicateSongs(*db.table, BrowseFixture::node(), FilterOptions(), DuplicateMode::Tags);
+  ASSERT_TRUE(search.ok()) << search.error.toStdString();
+  EXPECT_EQ(groupsOf(search), (QList<QList<int>>{{7, copy}}));
+  ASSERT_EQ(search.groups.size(), 1);
+  EXPECT_EQ(search.groups[0][1].subor, QStringLiteral("E:\\7.mp3"));
 }
 
 TEST(DuplicateSongs, AWeakestKeyIgnoresCaseAccentsAndCompatibilityForms) {
