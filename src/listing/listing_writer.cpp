@@ -253,8 +253,13 @@ class Writer {
         endLine();
       }
 
+      // A group may hold a whole disk of songs: the window stays alive within it, and a
+      // stop comes after the group.
       m_rows.clear();
-      while (innerRows.next()) m_rows.add(innerRows, songColumns);
+      while (innerRows.next()) {
+        m_rows.add(innerRows, songColumns);
+        m_command.keepAlive();
+      }
       if (!innerRows.ok()) {
         failed(ListingResult::Failure::Query, innerRows.error());
         return;
@@ -265,6 +270,7 @@ class Writer {
         songLine(i, songColumns, int(songFields.size()), true);
         groupSize += m_rows.row(i).size;
         groupLength += m_rows.row(i).seconds;
+        m_command.keepAlive();
       }
       m_result.songs += int(m_rows.count());
       if (m_html) line("</table>");
