@@ -304,7 +304,8 @@ DuplicateSearch FindDuplicateSongs(SongTable& table, const NodePath& path, const
   return search;
 }
 
-bool StoreDuplicateGroups(SongTable& table, const QList<DuplicateGroup>& groups, QString* error) {
+bool StoreDuplicateGroups(SongTable& table, const QList<DuplicateGroup>& groups, QString* error,
+                          const std::function<void()>& tick) {
   QSqlQuery query(table.database());
   auto fail = [&] {
     const QString why = query.lastError().text();
@@ -329,6 +330,7 @@ bool StoreDuplicateGroups(SongTable& table, const QList<DuplicateGroup>& groups,
       query.bindValue(1, int(group));
       query.bindValue(2, position++);
       if (!query.exec()) return fail();
+      if (tick && position % 4096 == 0) tick();
     }
   }
   query.finish();

@@ -52,7 +52,9 @@ DuplicateSearch FindDuplicateSongs(SongTable& table, const NodePath& path, const
 // The song list as a filter of the groups: the groups are kept in a temporary table of
 // the table's connection (gone with the connection), which FilterOptions::onlyDuplicates
 // then applies. A group shows while at least two of its songs are still in the table.
-bool StoreDuplicateGroups(SongTable& table, const QList<DuplicateGroup>& groups, QString* error = nullptr);
+// `tick` (when given) is called every few thousand songs.
+bool StoreDuplicateGroups(SongTable& table, const QList<DuplicateGroup>& groups, QString* error = nullptr,
+                          const std::function<void()>& tick = {});
 void DropDuplicateGroups(SongTable& table);
 // The condition AddNodeFilter adds for FilterOptions::onlyDuplicates.
 QString duplicateGroupsCondition();

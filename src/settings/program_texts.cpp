@@ -83,6 +83,7 @@ const QList<ProgramTextKey>& ProgramTextKeys() {
       {"eUpdateNotOnDrive", "Adresár %s nie je na žiadnej mechanike.", "update disk"},
       {"eUpdateRefused", "Databáza odmietla %d zmien. Prvá príčina: %s", "update disk"},
       {"eUpdateNotRemoved", "Chýbajúce skladby sa nepodarilo odstrániť: %s", "update disk"},
+      {"wDuplicates", "Hľadám skladby uložené viackrát", "wait window, songs kept more than once"},
       {"eDuplicatesFound", "Skupiny skladieb uložených viackrát: %d", "songs kept more than once"},
       {"eDuplicatesNone", "Žiadna skladba nie je uložená viackrát.", "songs kept more than once"},
       {"eDuplicatesFailed", "Skladby uložené viackrát sa nepodarilo nájsť: %s", "songs kept more than once"},

@@ -60,13 +60,22 @@ void DuplicatesController::show(DuplicateMode mode) {
   if (!table) return;
   const MessageTexts& texts = m_catalogue.texts();
   DuplicateSearch search;
-  m_runner.run(QStringLiteral("songs kept more than once"), LongCommandDisplay{}, [&](LongCommand& command) {
+  QString storeError;
+  LongCommandDisplay display;
+  display.waitText = texts.OwnText("wDuplicates");
+  m_runner.run(QStringLiteral("songs kept more than once"), display, [&](LongCommand& command) {
     // Every song of the database: the tree's node then narrows what the list shows.
     const NodePath database{{NodeKind::Database, QStringLiteral("songs")}};
     search = FindDuplicateSongs(*table, database, FilterOptions(), mode, [&command] {
       command.keepAlive(true);
       return command.aborted();
     });
+    if (!search.ok() || search.stopped || search.groups.isEmpty()) return;
+    // The list lets go of its statement before the groups it reads change.
+    m_browse.mainQ->close();
+    if (!StoreDuplicateGroups(*table, search.groups, &storeError, [&command] { command.keepAlive(); }) &&
+        storeError.isEmpty())
+      storeError = table->lastError();
   });
   if (!search.error.isEmpty()) {
     ShowError(m_catalogue, texts.OwnText("eDuplicatesFailed", {search.error}));
@@ -78,11 +87,8 @@ void DuplicatesController::show(DuplicateMode mode) {
     showPanel(texts.OwnText("eDuplicatesNone"));
     return;
   }
-  // The list lets go of its statement before the groups it reads change.
-  m_browse.mainQ->close();
-  QString error;
-  if (!StoreDuplicateGroups(*table, search.groups, &error)) {
-    ShowError(m_catalogue, texts.OwnText("eDuplicatesFailed", {error}));
+  if (!storeError.isEmpty()) {
+    ShowError(m_catalogue, texts.OwnText("eDuplicatesFailed", {storeError}));
     hide(true);
     return;
   }
