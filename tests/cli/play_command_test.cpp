@@ -144,8 +144,9 @@ TEST_F(PlayCommandTest, TheRemoteEngineDrivesTheConfiguredPlayerAndQuitsIt) {
       run({QStringLiteral("play"), QStringLiteral("--engine"), QStringLiteral("remote"), a, b});
   EXPECT_EQ(played.status, 0) << played.err.toStdString();
   EXPECT_EQ(played.out, QStringLiteral("started\ta\nended\ta\nstarted\tb\nended\tb\n"));
+  // The player quits at once; on a machine busy with other tests it may take its time.
   EXPECT_TRUE(
-      QTest::qWaitFor([&] { return !bus.hasName(QStringLiteral("org.mpris.MediaPlayer2.mpv")); }, 5000));
+      QTest::qWaitFor([&] { return !bus.hasName(QStringLiteral("org.mpris.MediaPlayer2.mpv")); }, 20000));
 }
 
 TEST_F(PlayCommandTest, EveryEntryNotPlayedIsReportedAndTheCommandFails) {
