@@ -61,15 +61,18 @@ bool SqliteRows::bindValue(int index, const QVariant& value) {
   return bound == SQLITE_OK;
 }
 
-bool SqliteRows::rebind(const QString& placeholder, QByteArrayView utf8) {
-  if (!m_statement) return false;
+int SqliteRows::restartWith(const QString& placeholder) {
+  if (!m_statement) return 0;
   sqlite3_reset(m_statement);
   m_error.clear();
   const int index = sqlite3_bind_parameter_index(m_statement, placeholder.toUtf8().constData());
-  if (index == 0) {
-    m_error = QStringLiteral("no parameter %1").arg(placeholder);
-    return false;
-  }
+  if (index == 0) m_error = QStringLiteral("no parameter %1").arg(placeholder);
+  return index;
+}
+
+bool SqliteRows::rebind(const QString& placeholder, QByteArrayView utf8) {
+  const int index = restartWith(placeholder);
+  if (index == 0) return false;
   const int bound =
       utf8.isNull() ? sqlite3_bind_null(m_statement, index)
                     : sqlite3_bind_text(m_statement, index, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -78,14 +81,8 @@ bool SqliteRows::rebind(const QString& placeholder, QByteArrayView utf8) {
 }
 
 bool SqliteRows::rebind(const QString& placeholder, qint64 number) {
-  if (!m_statement) return false;
-  sqlite3_reset(m_statement);
-  m_error.clear();
-  const int index = sqlite3_bind_parameter_index(m_statement, placeholder.toUtf8().constData());
-  if (index == 0) {
-    m_error = QStringLiteral("no parameter %1").arg(placeholder);
-    return false;
-  }
+  const int index = restartWith(placeholder);
+  if (index == 0) return false;
   if (sqlite3_bind_int64(m_statement, index, number) == SQLITE_OK) return true;
   m_error = errorOf(static_cast<sqlite3*>(m_db));
   return false;

@@ -48,6 +48,9 @@ class SqliteRows {
 
  private:
   bool bindValue(int index, const QVariant& value);
+  // Resets the statement and answers the index of `placeholder`; 0 (with the error set)
+  // when there is no such parameter.
+  int restartWith(const QString& placeholder);
 
   sqlite3_stmt* m_statement = nullptr;
   void* m_db = nullptr;

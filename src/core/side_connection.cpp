@@ -2,22 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <QThread>
-#include <algorithm>
-
 #include "core/song_table.h"
 #include "core/sort_keys.h"
 #include "core/unicode_upper.h"
 
-namespace {
-
-constexpr int kBusySleepMs = 10;
-
-}  // namespace
-
 SideConnection::SideConnection(const QString& filePath) {
   // Read and write, as the table's own connection: a WAL file is read through the same
-  // shared memory. Nothing is written through it.
+  // shared memory, and the long writes (sort keys, deletions) go through it.
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(filePath.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
@@ -48,10 +39,5 @@ void SideConnection::stop() {
 
 int SideConnection::onBusy(void* connection, int count) {
   auto* self = static_cast<SideConnection*>(connection);
-  if (count == 0) self->m_busySince.start();
-  if (self->m_stopped) return 0;
-  const qint64 left = SongTable::busyTimeout() - self->m_busySince.elapsed();
-  if (left <= 0) return 0;
-  QThread::msleep(ulong(std::min<qint64>(left, kBusySleepMs)));
-  return self->m_stopped ? 0 : 1;
+  return SongTable::waitForLock(self->m_busySince, count, [self] { return self->m_stopped.load(); }) ? 1 : 0;
 }

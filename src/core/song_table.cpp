@@ -507,14 +507,17 @@ void SongTable::setWaitStop(std::function<bool()> stop) {
   waitStop = std::move(stop);
 }
 
-int SongTable::onBusy(void* table, int count) {
-  auto* self = static_cast<SongTable*>(table);
-  if (count == 0) self->m_busySince.start();
-  if (waitStopped()) return 0;
-  const qint64 left = busyTimeoutMs - self->m_busySince.elapsed();
-  if (left <= 0) return 0;
+bool SongTable::waitForLock(QElapsedTimer& since, int count, const std::function<bool()>& stopped) {
+  if (count == 0) since.start();
+  if (stopped()) return false;
+  const qint64 left = busyTimeoutMs - since.elapsed();
+  if (left <= 0) return false;
   QThread::msleep(ulong(std::min<qint64>(left, kBusySleepMs)));
-  return waitStopped() ? 0 : 1;
+  return !stopped();
+}
+
+int SongTable::onBusy(void* table, int count) {
+  return waitForLock(static_cast<SongTable*>(table)->m_busySince, count, waitStopped) ? 1 : 0;
 }
 
 SongTable::FilePlace SongTable::filePlace() const {

@@ -37,6 +37,10 @@ class SongTable {
   // gives the wait up at once (the statement fails as "database is locked"). Set by
   // whoever stops commands on a signal; empty: only the timeout ends a wait.
   static void setWaitStop(std::function<bool()> stop);
+  // One look of a statement's wait for another connection's lock (SQLite's busy handler:
+  // `count` looks so far, `since` when the first was): sleeps a step and answers whether
+  // to look again, within the busy timeout and until `stopped`.
+  static bool waitForLock(QElapsedTimer& since, int count, const std::function<bool()>& stopped);
   // Whether this table's statements wait for another program's lock (as they do from
   // open()) or give up at once.
   void setLockWait(bool wait);
