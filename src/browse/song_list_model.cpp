@@ -55,17 +55,6 @@ Statement SongListModel::filteredBy(const QString& head, const NodePath& path, c
 
 Statement SongListModel::filtered(const QString& head) const { return filteredBy(head, m_path, m_options); }
 
-namespace {
-
-// Statements that need the table's own connection: its temporary tables (the groups of
-// songs kept twice) and what it has written and not committed are not seen by another.
-bool needsTableConnection(SongTable& table, const Statement& statement) {
-  sqlite3* db = table.handle();
-  return !db || !sqlite3_get_autocommit(db) || statement.text().contains(QLatin1String("temp."));
-}
-
-}  // namespace
-
 // What the reading thread hands back: the first page, the counts, and the statement
 // with its connection for the pages after it.
 struct SongListModel::Reading {
@@ -169,7 +158,7 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
   // serves take a while, are read on a thread and a connection of their own; the list
   // shown stays until they are there. Whoever opens decides how to wait.
   auto reading = std::make_unique<Reading>();
-  if (!needsTableConnection(table, statement))
+  if (sideConnectionSees(table, statement.text()))
     reading->connection = std::make_shared<SideConnection>(table.filePath());
   if (reading->connection && reading->connection->isOpen()) {
     const quint64 generation = ++m_generation;

@@ -41,3 +41,8 @@ int SideConnection::onBusy(void* connection, int count) {
   auto* self = static_cast<SideConnection*>(connection);
   return SongTable::waitForLock(self->m_busySince, count, [self] { return self->m_stopped.load(); }) ? 1 : 0;
 }
+
+bool sideConnectionSees(SongTable& table, const QString& statementText) {
+  sqlite3* db = table.handle();
+  return db && sqlite3_get_autocommit(db) && !statementText.contains(QLatin1String("temp."));
+}

@@ -5,6 +5,7 @@
 #include <atomic>
 
 struct sqlite3;
+class SongTable;
 
 // A second connection to a song table's file, for work on another thread while the
 // window thread keeps the table's own connection: reading a song list, filling sort
@@ -36,3 +37,7 @@ class SideConnection {
   std::atomic<bool> m_stopped{false};
   QElapsedTimer m_busySince;
 };
+
+// False when only the table's own connection sees what `statementText` reads: its
+// temporary tables (named "temp.…"), or what it has written in a transaction still open.
+bool sideConnectionSees(SongTable& table, const QString& statementText);

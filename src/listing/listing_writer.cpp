@@ -10,12 +10,12 @@
 #include <optional>
 #include <vector>
 
-#include "browse/sqlite_rows.h"
 #include "core/long_command.h"
 #include "core/off_thread.h"
 #include "core/seconds_to_text.h"
 #include "core/song_table.h"
 #include "listing/listing_log.h"
+#include "listing/listing_reader.h"
 #include "settings/atomic_file.h"
 
 namespace {
@@ -24,79 +24,6 @@ constexpr qsizetype kFlushSize = 1 << 18;
 constexpr int kFieldWidth = 31;
 constexpr int kSizeWidth = 7;
 constexpr int kLengthWidth = 8;
-
-// Where the values of a field list stand among the result columns.
-struct FieldColumns {
-  std::vector<int> text;  // the text column of each field
-  int size = -1;          // velkost and sekundy when the list holds the title
-  int seconds = -1;
-  bool holdsTitle() const { return size >= 0; }
-};
-
-FieldColumns columnsOf(const QStringList& fields) {
-  FieldColumns columns;
-  int at = 0;
-  for (const QString& field : fields) {
-    if (field == kTitleField) {
-      columns.text.push_back(at + 1);
-      columns.size = at + 2;
-      columns.seconds = at + 3;
-    } else {
-      columns.text.push_back(at);
-    }
-    at += fieldColumnCount(field);
-  }
-  return columns;
-}
-
-// The rows of one query (a flat listing, or one group), kept until the number of rows
-// is known: the numbering's width follows it.
-class RowSet {
- public:
-  struct Row {
-    qsizetype start[3] = {0, 0, 0};
-    qsizetype length[3] = {0, 0, 0};
-    qsizetype sizeStart = 0;
-    qsizetype sizeLength = 0;
-    qint64 size = 0;
-    qint64 seconds = 0;
-  };
-
-  void clear() {
-    m_bytes.clear();
-    m_rows.clear();
-  }
-  void add(const SqliteRows& rows, const FieldColumns& columns) {
-    Row row;
-    for (size_t i = 0; i < columns.text.size() && i < 3; ++i) {
-      const QByteArrayView text = rows.utf8(columns.text[i]);
-      row.start[i] = m_bytes.size();
-      row.length[i] = text.size();
-      m_bytes.append(text);
-    }
-    if (columns.holdsTitle()) {
-      const QByteArrayView size = rows.utf8(columns.size);
-      row.sizeStart = m_bytes.size();
-      row.sizeLength = size.size();
-      m_bytes.append(size);
-      row.size = rows.integer(columns.size);
-      row.seconds = rows.integer(columns.seconds);
-    }
-    m_rows.push_back(row);
-  }
-  size_t count() const { return m_rows.size(); }
-  const Row& row(size_t i) const { return m_rows[i]; }
-  QByteArrayView field(const Row& row, int i) const {
-    return QByteArrayView(m_bytes.constData() + row.start[i], row.length[i]);
-  }
-  QByteArrayView sizeText(const Row& row) const {
-    return QByteArrayView(m_bytes.constData() + row.sizeStart, row.sizeLength);
-  }
-
- private:
-  QByteArray m_bytes;
-  std::vector<Row> m_rows;
-};
 
 // Characters, not bytes, of UTF-8 text.
 qsizetype characterCount(QByteArrayView utf8) {
@@ -160,18 +87,26 @@ class Writer {
     const QStringList outerFields = shape.fields.mid(0, shape.sameLine + 1);
     const Statement outer = outerListingStatement(shape, m_options, m_request.source);
     qCDebug(lcListing).noquote() << "outer statement:" << outer.text();
-    SqliteRows outerRows(m_table.database(), outer);
-    if (!outerRows.ok()) return failed(ListingResult::Failure::Query, outerRows.error());
+    ListingReader reader(m_table, m_command);
+    if (shape.grouped()) {
+      const QStringList songFields = shape.fields.mid(shape.sameLine + 1, shape.lastField - shape.sameLine);
+      const Statement inner = innerListingStatement(shape, m_options, m_request.source);
+      qCDebug(lcListing).noquote() << "inner statement:" << inner.text();
+      if (!reader.startGrouped(outer, outerFields, columnsOf(outerFields), inner, columnsOf(songFields)))
+        return failed(ListingResult::Failure::Query, reader.error());
+    } else if (!reader.startFlat(outer, columnsOf(outerFields))) {
+      return failed(ListingResult::Failure::Query, reader.error());
+    }
 
     if (m_html) {
       line("<html> <head> <meta charset=\"utf-8\"> <title>MP3</title> </head> <body>");
       if (!shape.grouped()) line("<table COLS=\"1\">");
     }
     if (shape.grouped())
-      writeGroups(outerRows, outerFields);
+      writeGroups(reader, shape.fields.mid(shape.sameLine + 1, shape.lastField - shape.sameLine));
     else
-      writeFlat(outerRows, outerFields);
-    if (!outerRows.ok()) return failed(ListingResult::Failure::Query, outerRows.error());
+      writeFlat(reader, outerFields);
+    if (!reader.ok()) return failed(ListingResult::Failure::Query, reader.error());
     if (!m_result.ok()) return m_result;
     writeTotals();
     flush();
@@ -195,18 +130,17 @@ class Writer {
     return m_result.stopped || !m_result.ok();
   }
 
-  void writeFlat(SqliteRows& rows, const QStringList& fields) {
+  void writeFlat(ListingReader& reader, const QStringList& fields) {
     const FieldColumns columns = columnsOf(fields);
-    m_rows.clear();
-    while (rows.next()) {
-      m_rows.add(rows, columns);
-      if (stopNow()) break;
-    }
+    const std::vector<ListingGroup> all = reader.next();
+    if (all.empty()) return;
+    const RowSet& rows = all.front().songs;
     // Rows read before a stop are written whole; otherwise the stop comes after a line.
-    const bool stoppedReading = m_result.stopped;
-    for (size_t i = 0; i < m_rows.count() && m_result.ok(); ++i) {
-      songLine(i, columns, int(fields.size()), false);
-      const RowSet::Row& row = m_rows.row(i);
+    const bool stoppedReading = m_command.aborted();
+    if (stoppedReading) m_result.stopped = true;
+    for (size_t i = 0; i < rows.count() && m_result.ok(); ++i) {
+      songLine(rows, i, columns, int(fields.size()), false);
+      const RowSet::Row& row = rows.row(i);
       if (columns.holdsTitle()) {
         if (m_options.totalSize) m_totalSize += row.size;
         if (m_options.totalLength) m_totalLength += row.seconds;
@@ -217,69 +151,45 @@ class Writer {
     if (m_html) line("</table>");
   }
 
-  void writeGroups(SqliteRows& outerRows, const QStringList& headerFields) {
-    const ListingShape& shape = m_request.shape;
-    const QStringList songFields = shape.fields.mid(shape.sameLine + 1, shape.lastField - shape.sameLine);
-    const FieldColumns headerColumns = columnsOf(headerFields);
+  void writeGroups(ListingReader& reader, const QStringList& songFields) {
     const FieldColumns songColumns = columnsOf(songFields);
-    const Statement inner = innerListingStatement(shape, m_options, m_request.source);
-    qCDebug(lcListing).noquote() << "inner statement:" << inner.text();
-    SqliteRows innerRows(m_table.database(), inner);
-    if (!innerRows.ok()) {
-      failed(ListingResult::Failure::Query, innerRows.error());
-      return;
+    for (std::vector<ListingGroup> batch = reader.next(); !batch.empty(); batch = reader.next()) {
+      for (const ListingGroup& group : batch) {
+        writeGroup(group, songColumns, int(songFields.size()));
+        // A stop comes after the group.
+        if (stopNow()) return;
+      }
     }
-    while (outerRows.next()) {
-      QByteArray header = outerRows.utf8(headerColumns.text[0]).toByteArray();
-      for (int i = 0; i < headerFields.size(); ++i) {
-        const QByteArrayView value = outerRows.utf8(headerColumns.text[size_t(i)]);
-        if (i > 0) header += " - " + value.toByteArray();
-        if (!innerRows.rebind(QLatin1Char(':') + headerFields.at(i), value)) break;
-      }
-      if (!innerRows.ok()) {
-        failed(ListingResult::Failure::Query, innerRows.error());
-        return;
-      }
-      if (m_html) {
-        append("<br><br><br><b>");
-        appendText(header);
-        append("</b><br><br>");
-        endLine();
-        line("<table COLS=\"1\">");
-      } else {
-        append("\r\n\r\n");
-        appendText(header);
-        append("\r\n");
-        endLine();
-      }
+  }
 
-      // A group may hold a whole disk of songs: the window stays alive within it, and a
-      // stop comes after the group.
-      m_rows.clear();
-      while (innerRows.next()) {
-        m_rows.add(innerRows, songColumns);
-        m_command.keepAlive();
-      }
-      if (!innerRows.ok()) {
-        failed(ListingResult::Failure::Query, innerRows.error());
-        return;
-      }
-      qint64 groupSize = 0;
-      qint64 groupLength = 0;
-      for (size_t i = 0; i < m_rows.count(); ++i) {
-        songLine(i, songColumns, int(songFields.size()), true);
-        groupSize += m_rows.row(i).size;
-        groupLength += m_rows.row(i).seconds;
-        m_command.keepAlive();
-      }
-      m_result.songs += int(m_rows.count());
-      if (m_html) line("</table>");
-      if (songColumns.holdsTitle()) {
-        groupSummary(groupSize, groupLength);
-        if (m_options.totalSize) m_totalSize += groupSize;
-        if (m_options.totalLength) m_totalLength += groupLength;
-      }
-      if (stopNow()) break;
+  void writeGroup(const ListingGroup& group, const FieldColumns& songColumns, int songFieldCount) {
+    if (m_html) {
+      append("<br><br><br><b>");
+      appendText(group.header);
+      append("</b><br><br>");
+      endLine();
+      line("<table COLS=\"1\">");
+    } else {
+      append("\r\n\r\n");
+      appendText(group.header);
+      append("\r\n");
+      endLine();
+    }
+    const RowSet& rows = group.songs;
+    qint64 groupSize = 0;
+    qint64 groupLength = 0;
+    for (size_t i = 0; i < rows.count(); ++i) {
+      songLine(rows, i, songColumns, songFieldCount, true);
+      groupSize += rows.row(i).size;
+      groupLength += rows.row(i).seconds;
+      m_command.keepAlive();
+    }
+    m_result.songs += int(rows.count());
+    if (m_html) line("</table>");
+    if (songColumns.holdsTitle()) {
+      groupSummary(groupSize, groupLength);
+      if (m_options.totalSize) m_totalSize += groupSize;
+      if (m_options.totalLength) m_totalLength += groupLength;
     }
   }
 
@@ -325,8 +235,8 @@ class Writer {
   }
 
   // One song line of the row set; inGroup: below a header (HTML cells open with "<td").
-  void songLine(size_t index, const FieldColumns& columns, int fieldCount, bool inGroup) {
-    const RowSet::Row& row = m_rows.row(index);
+  void songLine(const RowSet& rows, size_t index, const FieldColumns& columns, int fieldCount, bool inGroup) {
+    const RowSet::Row& row = rows.row(index);
     const bool firstLine = index == 0;
     const QByteArray number = QByteArray::number(qulonglong(index + 1));
     if (m_html) {
@@ -347,15 +257,15 @@ class Writer {
         append(inGroup ? "<td" : "<td ");
         append(m_noWrap);
         append(">");
-        appendText(m_rows.field(row, i));
+        appendText(rows.field(row, i));
       }
-      if (columns.holdsTitle() && m_options.size) numberCell(spacer, m_rows.sizeText(row), " kB");
+      if (columns.holdsTitle() && m_options.size) numberCell(spacer, rows.sizeText(row), " kB");
       if (columns.holdsTitle() && m_options.length)
         numberCell(spacer, lengthText(row.seconds).toLatin1(), "");
       append("</td></tr>");
     } else {
       if (m_options.number) {
-        const qsizetype width = QByteArray::number(qulonglong(m_rows.count())).size();
+        const qsizetype width = QByteArray::number(qulonglong(rows.count())).size();
         append(" ");
         pad(width, number.size());
         append(number);
@@ -365,12 +275,12 @@ class Writer {
       }
       for (int i = 0; i < fieldCount; ++i) {
         if (i > 0) append(" - ");
-        const QByteArrayView text = m_rows.field(row, i);
+        const QByteArrayView text = rows.field(row, i);
         appendText(text);
         pad(kFieldWidth, characterCount(text));
       }
       if (columns.holdsTitle() && m_options.size) {
-        const QByteArrayView size = m_rows.sizeText(row);
+        const QByteArrayView size = rows.sizeText(row);
         pad(kSizeWidth, size.size());
         append(size);
         append(" kB");
@@ -404,27 +314,30 @@ class Writer {
   // in plain text a line break or other control character of a tag shows as a blank, so
   // that every song stays on its own line.
   void appendText(QByteArrayView text) {
-    if (!m_html) {
-      for (const char c : text) m_buffer.append(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
-      return;
+    // Runs of plain characters go in whole; only the characters to replace one by one.
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const char* replacement = replacementOf(text[i]);
+      if (!replacement) continue;
+      m_buffer.append(text.sliced(plain, i - plain));
+      m_buffer.append(replacement);
+      plain = i + 1;
     }
-    for (const char c : text) {
-      switch (c) {
-        case '&':
-          m_buffer.append("&amp;");
-          break;
-        case '<':
-          m_buffer.append("&lt;");
-          break;
-        case '>':
-          m_buffer.append("&gt;");
-          break;
-        case '"':
-          m_buffer.append("&quot;");
-          break;
-        default:
-          m_buffer.append(c);
-      }
+    m_buffer.append(text.sliced(plain));
+  }
+  const char* replacementOf(char c) const {
+    if (!m_html) return static_cast<unsigned char>(c) < 0x20 ? " " : nullptr;
+    switch (c) {
+      case '&':
+        return "&amp;";
+      case '<':
+        return "&lt;";
+      case '>':
+        return "&gt;";
+      case '"':
+        return "&quot;";
+      default:
+        return nullptr;
     }
   }
   void line(const char* text) {
@@ -453,7 +366,6 @@ class Writer {
   const bool m_html;
   const QByteArray m_noWrap;
   QByteArray m_buffer;
-  RowSet m_rows;
   ListingResult m_result;
   qint64 m_totalSize = 0;
   qint64 m_totalLength = 0;

@@ -174,6 +174,25 @@ TEST(ListingWriter, StoppingEndsAfterTheCurrentGroupAndStillWritesTheTotals) {
       text.endsWith(QStringLiteral("celkový počet skladieb :  1\r\ncelková kapacita :  100 kB\r\n\r\n")));
 }
 
+TEST(ListingWriter, SongsWrittenInATransactionStillOpenAreListedFlatAndGrouped) {
+  // Another connection would not see them: the listing reads on the table's own.
+  ListingTable table({{"Abba", "SOS", "X", 100}});
+  ScopedTransaction transaction(*table.table);
+  TSongInfo song;
+  song.interpret = QStringLiteral("Queen");
+  song.skladba = QStringLiteral("Bicycle");
+  song.album = QStringLiteral("Y");
+  song.disklab = QStringLiteral("CD02");
+  song.serial = 2;
+  song.subor = QStringLiteral("E:\\b.mp3");
+  ASSERT_TRUE(table.table->InsertSong(song));
+  for (const int arrangement : {1, 3}) {
+    const QString text = table.write(ListingTable::request(arrangement));
+    EXPECT_TRUE(text.contains(QStringLiteral("SOS"))) << arrangement;
+    EXPECT_TRUE(text.contains(QStringLiteral("Bicycle"))) << arrangement;
+  }
+}
+
 TEST(ListingWriter, UnderASearchTheStatementsHoldOneWhereJoinedWithAnd) {
   ListingSource source;
   source.path = {{NodeKind::Database, QStringLiteral("rock")}};
