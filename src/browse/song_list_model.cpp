@@ -59,6 +59,8 @@ Statement SongListModel::filtered(const QString& head) const { return filteredBy
 // with its connection for the pages after it.
 struct SongListModel::Reading {
   std::shared_ptr<SideConnection> connection;
+  // When set, the counts are read on it beside the first page.
+  std::shared_ptr<SideConnection> countConnection;
   std::unique_ptr<SqliteRows> reader;
   std::vector<Row> rows;
   std::vector<char> texts;
@@ -70,39 +72,68 @@ struct SongListModel::Reading {
   std::atomic<bool> done{false};
 };
 
+namespace {
+
+// The number of songs of `total` into the reading; false with the reason in `error`.
+template <typename Into>
+bool readTotal(sqlite3* db, const Statement& total, Into& into, QString& error) {
+  SqliteRows all(db, total);
+  if (!all.next()) {
+    error = all.error();
+    return false;
+  }
+  into.total = all.integer(0);
+  return true;
+}
+
+// The count and sums of `count`, then the total when that statement is not empty.
+template <typename Into>
+bool readCounts(sqlite3* db, const Statement& count, const Statement& total, Into& into, QString& error) {
+  SqliteRows counted(db, count);
+  if (!counted.next()) {
+    error = counted.error();
+    return false;
+  }
+  into.count = counted.integer(0);
+  into.seconds = counted.integer(1);
+  into.kilobytes = counted.integer(2);
+  return total.text().isEmpty() || readTotal(db, total, into, error);
+}
+
+}  // namespace
+
 void SongListModel::read(Reading& reading, const Statement& statement, const Statement& count,
                          const Statement& total) {
   sqlite3* db = reading.connection->handle();
+  // A first page that must sort every song (its keys still missing) takes as long as the
+  // counts: they go on the other core meanwhile.
+  std::thread counting;
+  QString countError;
+  if (reading.countConnection && !count.text().isEmpty())
+    counting = std::thread([&reading, &count, &total, &countError] {
+      readCounts(reading.countConnection->handle(), count, total, reading, countError);
+    });
   reading.reader = std::make_unique<SqliteRows>(db, statement);
-  if (!reading.reader->ok() || !readRows(reading.reader, reading.rows, reading.texts, 0, &reading.error)) {
-    if (reading.error.isEmpty()) reading.error = reading.reader->error();
+  const bool firstPage =
+      reading.reader->ok() && readRows(reading.reader, reading.rows, reading.texts, 0, &reading.error);
+  if (!firstPage && reading.error.isEmpty()) reading.error = reading.reader->error();
+  if (counting.joinable()) {
+    counting.join();
+    if (reading.error.isEmpty()) reading.error = countError;
     return;
   }
-  if (count.text().isEmpty()) return;  // known from the opening before
-  if (!reading.reader) {
-    // The whole list is in the first page: counted without another statement.
-    reading.count = qint64(reading.rows.size());
-    for (const Row& row : reading.rows) {
-      if (!(row.nulls & (1u << Sekundy))) reading.seconds += row.numbers[kNumberSlot[Sekundy]];
-      if (!(row.nulls & (1u << Velkost))) reading.kilobytes += row.numbers[kNumberSlot[Velkost]];
-    }
-  } else {
-    SqliteRows counted(db, count);
-    if (!counted.next()) {
-      reading.error = counted.error();
-      return;
-    }
-    reading.count = counted.integer(0);
-    reading.seconds = counted.integer(1);
-    reading.kilobytes = counted.integer(2);
-  }
-  if (total.text().isEmpty()) return;
-  SqliteRows all(db, total);
-  if (!all.next()) {
-    reading.error = all.error();
+  if (!firstPage || count.text().isEmpty()) return;  // counts known from the opening before
+  if (reading.reader) {
+    readCounts(db, count, total, reading, reading.error);
     return;
   }
-  reading.total = all.integer(0);
+  // The whole list is in the first page: counted without another statement.
+  reading.count = qint64(reading.rows.size());
+  for (const Row& row : reading.rows) {
+    if (!(row.nulls & (1u << Sekundy))) reading.seconds += row.numbers[kNumberSlot[Sekundy]];
+    if (!(row.nulls & (1u << Velkost))) reading.kilobytes += row.numbers[kNumberSlot[Velkost]];
+  }
+  if (!total.text().isEmpty()) readTotal(db, total, reading, reading.error);
 }
 
 namespace {
@@ -163,12 +194,22 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
   if (reading->connection && reading->connection->isOpen()) {
     const quint64 generation = ++m_generation;
     Reading* shared = reading.get();
+    if (!countsKnown && keyState != SortKeyState::Complete) {
+      reading->countConnection = std::make_shared<SideConnection>(table.filePath());
+      if (!reading->countConnection->isOpen()) reading->countConnection.reset();
+    }
     std::thread thread([shared, statement, count, total, wholeTable, countsKnown] {
       read(*shared, statement, countsKnown ? Statement() : count, wholeTable ? Statement() : total);
       shared->done = true;
     });
     const std::shared_ptr<SideConnection> connection = reading->connection;
-    if (wait) wait([shared] { return shared->done.load(); }, [connection] { connection->stop(); });
+    const std::shared_ptr<SideConnection> countConnection = reading->countConnection;
+    if (wait)
+      wait([shared] { return shared->done.load(); },
+           [connection, countConnection] {
+             connection->stop();
+             if (countConnection) countConnection->stop();
+           });
     thread.join();
     if (wholeTable) reading->total = reading->count;
     if (countsKnown) {

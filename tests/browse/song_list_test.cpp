@@ -9,13 +9,13 @@
 
 #include "browse/grid_design.h"
 #include "browse/grid_widths.h"
-#include "core/side_connection.h"
-#include "browse/sqlite_rows.h"
-#include "browse/statement.h"
 #include "browse/song_list_model.h"
 #include "browse/sort_columns.h"
+#include "browse/sqlite_rows.h"
+#include "browse/statement.h"
 #include "browse_fixture.h"
 #include "core/catalogue.h"
+#include "core/side_connection.h"
 #include "support/scripted_dialogs.h"
 #include "support/worn_database.h"
 
@@ -212,6 +212,15 @@ TEST(SongListReading, FirstRowsAndCountsComeFromAThreadWhileTheOpenerWaits) {
   EXPECT_EQ(counts.total, 3);
   ASSERT_TRUE(model.songSums().has_value());
   EXPECT_EQ(model.songSums()->first, 103);
+  EXPECT_EQ(model.songSums()->second, 2560);
+
+  // Keys that another tool left missing: the counts are read beside the sorting page.
+  ASSERT_TRUE(QSqlQuery(db.table->database()).exec(QStringLiteral("update songs set skladba_key = NULL")));
+  ASSERT_TRUE(model.open(*db.table, BrowseFixture::node({{'I', "Queen"}}), {},
+                         SortClause({{QStringLiteral("skladba"), SortMarker::Down}}), nullptr, wait));
+  EXPECT_EQ(column(model, SongListModel::Skladba), (QStringList{"C", "B"}));
+  EXPECT_EQ(mainQAfterOpen(model, *db.table).listed, 2);
+  ASSERT_TRUE(model.songSums().has_value());
   EXPECT_EQ(model.songSums()->second, 2560);
 
   // Rows written and not yet committed on the table's own connection are listed too.
