@@ -13,6 +13,7 @@
 // Runs on the offscreen platform.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -440,6 +441,29 @@ void BM_Listing(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Listing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// "Same files (size and length)": the search, keeping the groups and opening their list.
+// In the template every song has others of its size and length: 6,000 groups hold all.
+void BM_DuplicatesBySize(benchmark::State& state) {
+  if (!haveTemplate()) return state.SkipWithError("no database");
+  for (auto _ : state) {
+    Session session;
+    session.openList();
+    auto* command = session.form->findChild<QAction*>(QStringLiteral("miDuplSub"));
+    Heartbeat heartbeat;
+    heartbeat.reset();
+    QElapsedTimer timer;
+    timer.start();
+    command->trigger();
+    session.waitForRunner();
+    waitUntil([&] { return session.form->browse().songList()->rowCount() > 0; });
+    QTest::qWait(0);
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    state.counters["longest_block_ms"] = heartbeat.longestMs();
+    state.counters["listed"] = session.form->browse().songList()->songCount();
+  }
+}
+BENCHMARK(BM_DuplicatesBySize)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

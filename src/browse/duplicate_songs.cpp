@@ -5,7 +5,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "browse/browse_log.h"
@@ -19,6 +22,7 @@ namespace {
 constexpr int kMaxLengthGap = 2;
 constexpr char16_t kFieldSeparator = 0xFFFF;  // a noncharacter: never in a folded text
 constexpr int kAskEvery = 1 << 16;
+constexpr int kAskWhileReading = 1 << 12;
 
 // The folded form of every character of the basic plane, made once. Characters beyond
 // it stand for themselves.
@@ -125,9 +129,30 @@ struct Candidate {
 
 // The details of these songs (ids ascending), by id. Many of them are read in one pass
 // over their range of ids, few by looking each one up.
+// Runs `work` on a thread of its own while `aborted` is asked every few milliseconds (its
+// asking keeps the window alive); what it answers counts only after the work.
+void whileAsking(const std::function<void()>& work, const std::function<bool()>& aborted) {
+  if (!aborted) return work();
+  std::atomic<bool> done{false};
+  std::thread thread([&] {
+    work();
+    done = true;
+  });
+  while (!done) {
+    aborted();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  thread.join();
+}
+
+// False on a failure (*error says why); true with *stopped set when `aborted` said so.
 bool readSongs(SongTable& table, const std::vector<int>& ids, size_t rowsScanned,
-               QHash<int, DuplicateSong>& songs, QString* error) {
+               QHash<int, DuplicateSong>& songs, QString* error, const std::function<bool()>& aborted,
+               bool* stopped) {
   if (ids.empty()) return true;
+  // Each song read makes its texts: asked far more often than in the first pass.
+  int kept = 0;
+  auto stopNow = [&] { return aborted && ++kept % kAskWhileReading == 0 && (*stopped = aborted()); };
   const bool onePass = ids.size() * 16 > rowsScanned;
   Statement statement(QStringLiteral(
       "select skladba_id, serial, disklab, interpret, skladba, sekundy, velkost, subor from songs"));
@@ -158,12 +183,14 @@ bool readSongs(SongTable& table, const std::vector<int>& ids, size_t rowsScanned
       const int id = int(rows.integer(0));
       while (wanted != ids.cend() && *wanted < id) ++wanted;  // gone meanwhile
       if (wanted != ids.cend() && *wanted == id) keep();
+      if (stopNow()) return true;
     }
   } else {
     for (const int id : ids) {
       if (!rows.rebind(QStringLiteral(":id"), qint64(id))) break;
       if (rows.next()) {
         keep();
+        if (stopNow()) return true;
       } else if (!rows.ok()) {
         break;
       }
@@ -225,27 +252,37 @@ DuplicateSearch FindDuplicateSongs(SongTable& table, const NodePath& path, const
       return search;
     }
   }
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    return a.key != b.key ? a.key < b.key : a.sekundy != b.sekundy ? a.sekundy < b.sekundy : a.id < b.id;
-  });
-
-  // Runs of one key with at least two songs.
+  // Sorting a million candidates, or the songs of a million groups, is one call: it runs
+  // beside, while the one who asks keeps the window alive.
   std::vector<std::pair<size_t, size_t>> runs;
   std::vector<int> ids;
-  for (size_t start = 0; start < candidates.size();) {
-    size_t end = start + 1;
-    while (end < candidates.size() && candidates[end].key == candidates[start].key) ++end;
-    if (end - start > 1) {
-      runs.emplace_back(start, end);
-      for (size_t i = start; i < end; ++i) ids.push_back(candidates[i].id);
-    }
-    start = end;
-  }
-  // In the table's order: one page read serves the songs that lie on it.
-  std::sort(ids.begin(), ids.end());
+  whileAsking(
+      [&] {
+        std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+          return a.key != b.key           ? a.key < b.key
+                 : a.sekundy != b.sekundy ? a.sekundy < b.sekundy
+                                          : a.id < b.id;
+        });
+
+        // Runs of one key with at least two songs.
+        for (size_t start = 0; start < candidates.size();) {
+          size_t end = start + 1;
+          while (end < candidates.size() && candidates[end].key == candidates[start].key) ++end;
+          if (end - start > 1) {
+            runs.emplace_back(start, end);
+            for (size_t i = start; i < end; ++i) ids.push_back(candidates[i].id);
+          }
+          start = end;
+        }
+        // In the table's order: one page read serves the songs that lie on it.
+        std::sort(ids.begin(), ids.end());
+      },
+      aborted);
   QHash<int, DuplicateSong> songs;
   songs.reserve(qsizetype(ids.size()));
-  if (!readSongs(table, ids, candidates.size(), songs, &search.error)) return search;
+  if (!readSongs(table, ids, candidates.size(), songs, &search.error, aborted, &search.stopped) ||
+      search.stopped)
+    return search;
 
   for (const auto& [start, end] : runs) {
     if (aborted && aborted()) {
@@ -253,9 +290,12 @@ DuplicateSearch FindDuplicateSongs(SongTable& table, const NodePath& path, const
       return search;
     }
     QList<DuplicateSong> run;
+    // Taken out of the table of songs read: each song's texts are then freed once, with its group.
     for (size_t i = start; i < end; ++i) {
-      const auto found = songs.constFind(candidates[i].id);
-      if (found != songs.constEnd()) run.append(*found);
+      const auto found = songs.find(candidates[i].id);
+      if (found == songs.end()) continue;
+      run.append(std::move(found.value()));
+      songs.erase(found);
     }
     if (mode == DuplicateMode::Size) {
       if (run.size() > 1) search.groups.append(run);
@@ -273,13 +313,6 @@ DuplicateSearch FindDuplicateSongs(SongTable& table, const NodePath& path, const
     for (const QString& key : order) splitByLength(byKey.value(key), kMaxLengthGap, search.groups);
   }
 
-  for (DuplicateGroup& group : search.groups) {
-    std::sort(group.begin(), group.end(), [](const DuplicateSong& a, const DuplicateSong& b) {
-      if (const int c = a.disklab.compare(b.disklab, Qt::CaseInsensitive)) return c < 0;
-      if (a.subor != b.subor) return a.subor < b.subor;
-      return a.id < b.id;
-    });
-  }
   struct Ordered {
     QByteArray artist;
     QByteArray title;
@@ -287,16 +320,27 @@ DuplicateSearch FindDuplicateSongs(SongTable& table, const NodePath& path, const
     qsizetype index;
   };
   std::vector<Ordered> order;
-  order.reserve(size_t(search.groups.size()));
-  for (qsizetype i = 0; i < search.groups.size(); ++i) {
-    const DuplicateSong& first = search.groups[i].first();
-    order.push_back({sortKey(first.interpret), sortKey(first.skladba), first.id, i});
-  }
-  std::sort(order.begin(), order.end(), [](const Ordered& a, const Ordered& b) {
-    if (a.artist != b.artist) return a.artist < b.artist;
-    if (a.title != b.title) return a.title < b.title;
-    return a.firstId < b.firstId;
-  });
+  whileAsking(
+      [&] {
+        for (DuplicateGroup& group : search.groups) {
+          std::sort(group.begin(), group.end(), [](const DuplicateSong& a, const DuplicateSong& b) {
+            if (const int c = a.disklab.compare(b.disklab, Qt::CaseInsensitive)) return c < 0;
+            if (a.subor != b.subor) return a.subor < b.subor;
+            return a.id < b.id;
+          });
+        }
+        order.reserve(size_t(search.groups.size()));
+        for (qsizetype i = 0; i < search.groups.size(); ++i) {
+          const DuplicateSong& first = search.groups[i].first();
+          order.push_back({sortKey(first.interpret), sortKey(first.skladba), first.id, i});
+        }
+        std::sort(order.begin(), order.end(), [](const Ordered& a, const Ordered& b) {
+          if (a.artist != b.artist) return a.artist < b.artist;
+          if (a.title != b.title) return a.title < b.title;
+          return a.firstId < b.firstId;
+        });
+      },
+      aborted);
   QList<DuplicateGroup> sorted;
   sorted.reserve(search.groups.size());
   for (const Ordered& o : order) sorted.append(std::move(search.groups[o.index]));
@@ -315,13 +359,18 @@ bool StoreDuplicateGroups(SongTable& table, const QList<DuplicateGroup>& groups,
     table.rollback();
     return false;
   };
-  if (!query.exec(QStringLiteral("create temp table if not exists sonarch_duplicates("
+  // In the table's scratch database, so that a side connection reads the groups too.
+  QString attachError;
+  if (!table.attachScratch(&attachError)) {
+    if (error) *error = attachError;
+    return false;
+  }
+  if (!query.exec(QStringLiteral("create table sonarch_scratch.sonarch_duplicates("
                                  "skladba_id integer primary key, grp integer, pos integer)")))
     return fail();
   if (!table.transaction()) return fail();
-  if (!query.exec(QStringLiteral("delete from temp.sonarch_duplicates"))) return fail();
   if (!query.prepare(QStringLiteral(
-          "insert or ignore into temp.sonarch_duplicates(skladba_id, grp, pos) values(?, ?, ?)")))
+          "insert or ignore into sonarch_scratch.sonarch_duplicates(skladba_id, grp, pos) values(?, ?, ?)")))
     return fail();
   int position = 0;
   for (qsizetype group = 0; group < groups.size(); ++group) {
@@ -342,25 +391,21 @@ bool StoreDuplicateGroups(SongTable& table, const QList<DuplicateGroup>& groups,
   return true;
 }
 
-void DropDuplicateGroups(SongTable& table) {
-  QSqlQuery query(table.database());
-  if (!query.exec(QStringLiteral("drop table if exists temp.sonarch_duplicates")))
-    qCInfo(lcBrowse) << "duplicate groups kept:" << query.lastError().text();
-}
+void DropDuplicateGroups(SongTable& table) { table.detachScratch(); }
 
 QString duplicateGroupsCondition() {
   return QStringLiteral(
-      " skladba_id in (select g.skladba_id from temp.sonarch_duplicates g where g.grp in"
-      " (select h.grp from temp.sonarch_duplicates h join songs s on s.skladba_id = h.skladba_id"
+      " skladba_id in (select g.skladba_id from sonarch_scratch.sonarch_duplicates g where g.grp in"
+      " (select h.grp from sonarch_scratch.sonarch_duplicates h join songs s on s.skladba_id = h.skladba_id"
       " group by h.grp having count(*) > 1))");
 }
 
 QString duplicateGroupsOrder(const QString& sortClause) {
   static const QString kOrderBy = QStringLiteral(" order by ");
-  const QString group =
-      QStringLiteral("(select g.grp from temp.sonarch_duplicates g where g.skladba_id = d.skladba_id)");
-  const QString position =
-      QStringLiteral("(select g.pos from temp.sonarch_duplicates g where g.skladba_id = d.skladba_id)");
+  const QString group = QStringLiteral(
+      "(select g.grp from sonarch_scratch.sonarch_duplicates g where g.skladba_id = d.skladba_id)");
+  const QString position = QStringLiteral(
+      "(select g.pos from sonarch_scratch.sonarch_duplicates g where g.skladba_id = d.skladba_id)");
   QString own = sortClause.trimmed();
   if (own.startsWith(kOrderBy.trimmed(), Qt::CaseInsensitive))
     own = own.mid(kOrderBy.trimmed().size()).trimmed();

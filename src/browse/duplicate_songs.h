@@ -49,10 +49,10 @@ QString weakestStrengthKey(const QString& text);
 DuplicateSearch FindDuplicateSongs(SongTable& table, const NodePath& path, const FilterOptions& options,
                                    DuplicateMode mode, const std::function<bool()>& aborted = {});
 
-// The song list as a filter of the groups: the groups are kept in a temporary table of
-// the table's connection (gone with the connection), which FilterOptions::onlyDuplicates
-// then applies. A group shows while at least two of its songs are still in the table.
-// `tick` (when given) is called every few thousand songs.
+// The song list as a filter of the groups: the groups are kept in the table's scratch
+// database (gone with DropDuplicateGroups or the table), which FilterOptions::onlyDuplicates
+// then applies, on the table's connection or a side one. A group shows while at least two of its songs are
+// still in the table. `tick` (when given) is called every few thousand songs.
 bool StoreDuplicateGroups(SongTable& table, const QList<DuplicateGroup>& groups, QString* error = nullptr,
                           const std::function<void()>& tick = {});
 void DropDuplicateGroups(SongTable& table);

@@ -190,12 +190,12 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
   // shown stays until they are there. Whoever opens decides how to wait.
   auto reading = std::make_unique<Reading>();
   if (sideConnectionSees(table, statement.text()))
-    reading->connection = std::make_shared<SideConnection>(table.filePath());
+    reading->connection = std::make_shared<SideConnection>(table);
   if (reading->connection && reading->connection->isOpen()) {
     const quint64 generation = ++m_generation;
     Reading* shared = reading.get();
     if (!countsKnown && keyState != SortKeyState::Complete) {
-      reading->countConnection = std::make_shared<SideConnection>(table.filePath());
+      reading->countConnection = std::make_shared<SideConnection>(table);
       if (!reading->countConnection->isOpen()) reading->countConnection.reset();
     }
     std::thread thread([shared, statement, count, total, wholeTable, countsKnown] {

@@ -27,6 +27,23 @@ SideConnection::SideConnection(const QString& filePath) {
   m_db = db;
 }
 
+SideConnection::SideConnection(SongTable& table) : SideConnection(table.filePath()) {
+  if (!m_db || table.scratchPath().isEmpty()) return;
+  const QByteArray attach = QByteArrayLiteral("ATTACH DATABASE ?1 AS ") + SongTable::kScratchSchema;
+  sqlite3_stmt* statement = nullptr;
+  const QByteArray path = table.scratchPath().toUtf8();
+  const bool attached =
+      sqlite3_prepare_v2(m_db, attach.constData(), -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_bind_text(statement, 1, path.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_DONE;
+  if (!attached) m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+  sqlite3_finalize(statement);
+  if (!attached) {
+    sqlite3_close(m_db);
+    m_db = nullptr;
+  }
+}
+
 SideConnection::~SideConnection() {
   // Statements still made on it keep it until they are finalized.
   if (m_db) sqlite3_close_v2(m_db);

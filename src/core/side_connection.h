@@ -18,6 +18,9 @@ class SongTable;
 class SideConnection {
  public:
   explicit SideConnection(const QString& filePath);
+  // To the table's file, with the table's scratch database attached as on its own
+  // connection.
+  explicit SideConnection(SongTable& table);
   ~SideConnection();
   SideConnection(const SideConnection&) = delete;
   SideConnection& operator=(const SideConnection&) = delete;

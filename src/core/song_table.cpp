@@ -15,6 +15,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QUrl>
 #include <QVariant>
@@ -173,6 +174,7 @@ SongTable::SongTable(const QString& filePath) : m_filePath(filePath), m_connecti
 SongTable::~SongTable() {
   m_query1 = QSqlQuery();
   m_insert = QSqlQuery();
+  detachScratch();
   {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isOpen()) db.close();
@@ -535,4 +537,44 @@ SongTable::FilePlace SongTable::filePlace() const {
 QString SongTable::songListSelect() {
   return QStringLiteral(
       "select skladba_id, serial, disklab, skladba, interpret, album, sekundy, velkost, track from songs d");
+}
+
+bool SongTable::attachScratch(QString* error) {
+  detachScratch();
+  auto fail = [error](const QString& why) {
+    qCWarning(lcCore) << "no scratch database:" << why;
+    if (error) *error = why;
+    return false;
+  };
+  if (!m_scratchPath.isEmpty()) return fail(QStringLiteral("the last one is still in use"));
+  // An empty file is an empty database.
+  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/sonarch-scratch-XXXXXX.db"));
+  file.setAutoRemove(false);
+  if (!file.open()) return fail(file.errorString());
+  const QString path = file.fileName();
+  file.close();
+  QSqlQuery query(database());
+  query.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(kScratchSchema)));
+  query.addBindValue(path);
+  if (!query.exec()) {
+    QFile::remove(path);
+    return fail(query.lastError().text());
+  }
+  m_scratchPath = path;
+  // What it holds is made again by the command that needs it: no journal on the disk.
+  for (const char* pragma : {"journal_mode=MEMORY", "synchronous=OFF"})
+    query.exec(QStringLiteral("PRAGMA %1.%2").arg(QLatin1String(kScratchSchema), QLatin1String(pragma)));
+  return true;
+}
+
+void SongTable::detachScratch() {
+  if (m_scratchPath.isEmpty()) return;
+  QSqlQuery query(database());
+  if (!query.exec(QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(kScratchSchema)))) {
+    // A statement of this connection still reads it: the next attach says so.
+    qCWarning(lcCore) << "scratch database kept:" << query.lastError().text();
+    return;
+  }
+  QFile::remove(m_scratchPath);
+  m_scratchPath.clear();
 }

@@ -128,6 +128,18 @@ class SongTable {
   // The song list's select with the table alias d, before filter and ordering.
   static QString songListSelect();
 
+  // A database of our own for what a command keeps between statements (the groups of
+  // songs kept twice): a file in the temporary folder, attached to this connection as
+  // kScratchSchema and to every side connection made for the table, so that both read
+  // it. Each call makes a new, empty one in place of the last; a side connection still
+  // reading the last keeps it until it lets go. False with the reason in *error.
+  static constexpr const char* kScratchSchema = "sonarch_scratch";
+  bool attachScratch(QString* error = nullptr);
+  // Detaches and removes it; nothing when none is attached.
+  void detachScratch();
+  // Empty while none is attached.
+  const QString& scratchPath() const { return m_scratchPath; }
+
  private:
   bool recognise();
   bool readForm(const QSqlDatabase& db);
@@ -146,6 +158,7 @@ class SongTable {
   bool m_hasSortKeys = false;
   QSqlQuery m_query1;
   QSqlQuery m_insert;
+  QString m_scratchPath;
 };
 
 // Commits at commit(), rolls back when left without it.

@@ -65,7 +65,7 @@ ListingReader::~ListingReader() {
 bool ListingReader::startFlat(const Statement& statement, const FieldColumns& columns) {
   m_songColumns = columns;
   if (sideConnectionSees(m_table, statement.text())) {
-    m_side = std::make_unique<SideConnection>(m_table.filePath());
+    m_side = std::make_unique<SideConnection>(m_table);
     if (!m_side->isOpen()) {
       qCWarning(lcListing) << "reading on the table's own connection:" << m_side->error();
       m_side.reset();

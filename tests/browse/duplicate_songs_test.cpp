@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlQuery>
 
 #include "browse/browse_fixture.h"
@@ -146,6 +147,17 @@ TEST(DuplicateSongs, TheSongListShowsTheKeptGroupsTogetherUnderTheNode) {
 
   ASSERT_TRUE(db.table->DeleteSongs(3));
   EXPECT_EQ(listed(BrowseFixture::node(), QString()), (QList<int>{1, 4}));
+
+  // Kept again, the groups take a new file in place of the last; dropped, none is left.
+  const QString first = db.table->scratchPath();
+  ASSERT_TRUE(QFile::exists(first));
+  ASSERT_TRUE(StoreDuplicateGroups(*db.table, search.groups));
+  const QString second = db.table->scratchPath();
+  EXPECT_FALSE(QFile::exists(first));
+  EXPECT_EQ(listed(BrowseFixture::node(), QString()), (QList<int>{1, 4}));
+  DropDuplicateGroups(*db.table);
+  EXPECT_FALSE(QFile::exists(second));
+  EXPECT_TRUE(db.table->scratchPath().isEmpty());
 }
 
 }  // namespace

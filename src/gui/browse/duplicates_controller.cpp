@@ -6,6 +6,7 @@
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/long_command.h"
+#include "core/off_thread.h"
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/core/command_boundary.h"
@@ -60,6 +61,7 @@ void DuplicatesController::show(DuplicateMode mode) {
   if (!table) return;
   const MessageTexts& texts = m_catalogue.texts();
   DuplicateSearch search;
+  int groupCount = 0;
   QString storeError;
   LongCommandDisplay display;
   display.waitText = texts.OwnText("wDuplicates");
@@ -76,13 +78,18 @@ void DuplicatesController::show(DuplicateMode mode) {
     if (!StoreDuplicateGroups(*table, search.groups, &storeError, [&command] { command.keepAlive(); }) &&
         storeError.isEmpty())
       storeError = table->lastError();
+    // The table holds them now. Freeing the texts of a million songs takes a while too.
+    groupCount = int(search.groups.size());
+    QList<DuplicateGroup> kept;
+    kept.swap(search.groups);
+    RunOffThread(command, [&kept](std::atomic<int>&) { kept = QList<DuplicateGroup>(); }, {});
   });
   if (!search.error.isEmpty()) {
     ShowError(m_catalogue, texts.OwnText("eDuplicatesFailed", {search.error}));
     return;
   }
   if (search.stopped) return;
-  if (search.groups.isEmpty()) {
+  if (groupCount == 0) {
     hide(true);
     showPanel(texts.OwnText("eDuplicatesNone"));
     return;
@@ -96,7 +103,7 @@ void DuplicatesController::show(DuplicateMode mode) {
   chosen->setChecked(true);
   m_browse.ShowDuplicates = true;
   m_browse.OpenSongList();
-  showPanel(texts.OwnText("eDuplicatesFound", {int(search.groups.size())}));
+  showPanel(texts.OwnText("eDuplicatesFound", {groupCount}));
 }
 
 void DuplicatesController::hide(bool reopen) {
