@@ -157,7 +157,7 @@ void BM_StartUp(benchmark::State& state) {
     waitUntil([&] { return tree->topLevelItemCount() > 0; });
     if (openSongs) {
       tree->setCurrentItem(tree->topLevelItem(0));
-      waitUntil([&] { return form->browse().GridColumns->rowCount() > 0; });
+      waitUntil([&] { return form->browse().gridColumns()->rowCount() > 0; });
       QTest::qWait(0);  // the first rows painted
     }
     state.SetIterationTime(timer.nsecsElapsed() / 1e9);

@@ -44,29 +44,20 @@ class BrowseController : public SongBrowser {
   void setRunner(LongCommandRunner* runner) { m_runner = runner; }
 
   // The tree's pictures: the strip "STROM", twelve 16x16 images, white transparent.
-  QList<QIcon> TreeImages;
+  void setTreeImages(QList<QIcon> images) { TreeImages = std::move(images); }
+  const QList<QIcon>& treeImages() const { return TreeImages; }
 
   SongListModel* songList() const override { return mainQ; }
+  // The grid's columns over the song list; null until setup().
+  TGridColumns* gridColumns() const { return GridColumns; }
   int currentSongId() const override { return CurrentSongId; }
   QString currentSongTitle() const override { return CurrentSongTitle; }
   QString currentSongPath() const override { return CurrentSongPath; }
   void setPlaylistEntries(std::function<int()> entries) override { PlaylistEntries = std::move(entries); }
-
-  // The song list (owned by the controller) and the grid's columns over it.
-  SongListModel* mainQ = nullptr;
-  TGridColumns* GridColumns = nullptr;
-  // The grid's current song; 0 and empty texts while the list has no row.
-  int CurrentSongId = 0;
-  QString CurrentSongTitle;
-  QString CurrentSongPath;
-  // The new text of a level node while it is being renamed; emptied by TreeChange.
-  QString PendingNodeName;
-  // The number of playlist entries, for the commands that empty or hand over the
-  // playlist; none while no playlist is connected.
-  std::function<int()> PlaylistEntries;
   // The song list shows only the songs kept more than once (the groups kept by
-  // StoreDuplicateGroups), group by group.
-  bool ShowDuplicates = false;
+  // StoreDuplicateGroups), group by group; the next OpenSongList follows the choice.
+  void setShowDuplicates(bool show) { ShowDuplicates = show; }
+  bool showsDuplicates() const { return ShowDuplicates; }
 
   // A new node of the filter tree below parent (a database node when parent is null).
   QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& text, NodeKind kind) override;
@@ -138,4 +129,18 @@ class BrowseController : public SongBrowser {
   // A song list is being read (OpenSongList waits in the runner).
   bool m_listOpening = false;
   QString m_sortKeysStoppedFor;
+
+  QList<QIcon> TreeImages;
+  // The song list (owned by the controller) and the grid's columns over it.
+  SongListModel* mainQ = nullptr;
+  TGridColumns* GridColumns = nullptr;
+  // The grid's current song; 0 and empty texts while the list has no row.
+  int CurrentSongId = 0;
+  QString CurrentSongTitle;
+  QString CurrentSongPath;
+  // The new text of a level node while it is being renamed; emptied by TreeChange.
+  QString PendingNodeName;
+  // The number of playlist entries; none while no playlist is connected.
+  std::function<int()> PlaylistEntries;
+  bool ShowDuplicates = false;
 };

@@ -203,7 +203,7 @@ void TreeEditController::TreeEdited(QTreeWidgetItem* node, const QString& newTex
 }
 
 bool TreeEditController::renameDatabase(QTreeWidgetItem* node, const QString& newText) {
-  m_browse.mainQ->close();
+  m_browse.songList()->close();
   const bool renamed = SetDatabaseFileNames(m_catalogue, newText);
   if (!renamed) {
     const MessageTexts& texts = m_catalogue.texts();
@@ -223,7 +223,7 @@ void TreeEditController::renameLevelNode(QTreeWidgetItem* node, const QString& n
     ShowError(m_catalogue, m_catalogue.texts().MessageText(1));
     return;
   }
-  m_browse.mainQ->close();
+  m_browse.songList()->close();
   using Refusal = NodeRenameOutcome::Refusal;
   NodeRenameOutcome outcome;
   outcome.refusal = Refusal::Failed;
@@ -289,7 +289,7 @@ void TreeEditController::tmiVymazClick() {
       database ? texts.MessageText(kDeleteDatabase, node->text(0)) : texts.MessageText(kDeleteSongs);
   if (!m_catalogue.dialogs().askYesNo(question, texts.InterfaceWords().msgConfirm)) return;
 
-  m_browse.mainQ->close();
+  m_browse.songList()->close();
   if (database) {
     if (m_catalogue.CurrentTable() != tableFileOf(NodePathOf(node)))
       m_catalogue.setCurrentTable(tableFileOf(NodePathOf(node)));
@@ -319,7 +319,7 @@ void TreeEditController::tmiVymazClick() {
     }
   }
   deleteNode(node);
-  if (tree()->topLevelItemCount() == 0) m_browse.mainQ->close();
+  if (tree()->topLevelItemCount() == 0) m_browse.songList()->close();
   m_browse.UpdateCommands();
 }
 
@@ -362,7 +362,7 @@ void TreeEditController::TreeDragDrop(DragSource from, QTreeWidgetItem* target, 
   }
   if (action.kind == DropAction::Kind::ReassignSongs) {
     TreeEditResult result{false, 0, m_catalogue.texts().MessageText(1)};
-    m_browse.mainQ->close();
+    m_browse.songList()->close();
     runChange(QStringLiteral("ReassignSongs"), [&](LongCommand& command) {
       result = ReassignSongs(*table, action.newName, action.column, ids, &command);
     });
@@ -371,7 +371,7 @@ void TreeEditController::TreeDragDrop(DragSource from, QTreeWidgetItem* target, 
     return;
   }
   QTreeWidgetItem* source = m_browse.SelectedNode();
-  m_browse.mainQ->close();
+  m_browse.songList()->close();
   TreeEditResult result{false, 0, m_catalogue.texts().MessageText(1)};
   runChange(QStringLiteral("RenameNodeSongs"), [&](LongCommand& command) {
     result = RenameNodeSongs(*table, action.newName, action.column, NodePathOf(source),

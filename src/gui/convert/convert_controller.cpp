@@ -69,11 +69,8 @@ QString endMessage(const MessageTexts& texts, const ConvertResult& result) {
 
 ConvertController::ConvertController(const JobContext& context, QObject* parent)
     : JobController(context, parent),
-      FirstVersionTitle(KeyText(kMainSection, "d1")),
-      SecondVersionTitle(KeyText(kMainSection, "d1_v2")),
-      DatabaseFilterWord(KeyText(kMainSection, "d2")),
-      SecondVersionPanel(KeyText(kMainSection, "s13_v2")),
-      SecondVersionNeedsDatabase(KeyText(kMainSection, "s14_v2")) {}
+      m_texts{KeyText(kMainSection, "d1"), KeyText(kMainSection, "d1_v2"), KeyText(kMainSection, "d2"),
+              KeyText(kMainSection, "s13_v2"), KeyText(kMainSection, "s14_v2")} {}
 
 void ConvertController::setup(DatabaseController& databases) {
   m_databases = &databases;
@@ -97,12 +94,13 @@ void ConvertController::convert(OldForm form) {
   const MessageTexts& texts = m_catalogue.texts();
   const CommandTexts words =
       form == OldForm::Version1
-          ? CommandTexts{texts.MessageText(kConvertingFirstVersion), FirstVersionTitle,
+          ? CommandTexts{texts.MessageText(kConvertingFirstVersion), m_texts.FirstVersionTitle,
                          texts.MessageText(kFirstVersionNeedsDatabase)}
-          : CommandTexts{SecondVersionPanel, SecondVersionTitle, SecondVersionNeedsDatabase};
+          : CommandTexts{m_texts.SecondVersionPanel, m_texts.SecondVersionTitle,
+                         m_texts.SecondVersionNeedsDatabase};
   showPanel(words.panel);
   const QStringList chosen = m_catalogue.dialogs().chooseOpenFiles(
-      words.openTitle, DatabaseFilterWord + QStringLiteral(" (*.db)"), m_lastFolder);
+      words.openTitle, m_texts.DatabaseFilterWord + QStringLiteral(" (*.db)"), m_lastFolder);
   if (chosen.isEmpty()) {
     showPanel(QString());
     return;

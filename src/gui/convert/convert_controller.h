@@ -29,11 +29,15 @@ class ConvertController : public JobController {
   // The texts a language file replaces: d1 and the second version's own title, the word
   // of the open dialog's filter (d2), the status text and the refusal of the second
   // version (the first version's are the message texts s13 and s14).
-  QString FirstVersionTitle;
-  QString SecondVersionTitle;
-  QString DatabaseFilterWord;
-  QString SecondVersionPanel;
-  QString SecondVersionNeedsDatabase;
+  struct Texts {
+    QString FirstVersionTitle;
+    QString SecondVersionTitle;
+    QString DatabaseFilterWord;
+    QString SecondVersionPanel;
+    QString SecondVersionNeedsDatabase;
+  };
+  const Texts& texts() const { return m_texts; }
+  void setTexts(const Texts& texts) { m_texts = texts; }
 
  private:
   void convert(OldForm form);
@@ -46,4 +50,5 @@ class ConvertController : public JobController {
 
   DatabaseController* m_databases = nullptr;
   QString m_lastFolder;
+  Texts m_texts;
 };

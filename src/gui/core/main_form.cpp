@@ -151,7 +151,7 @@ void TMainForm::FormCreate() {
   const QString codePage = tagCodePageSetting(m_catalogue->settings());
   if (IsTagCodePage(codePage)) m_catalogue->setTagCodePage(codePage);  // an unknown name keeps the default
 
-  m_browse->TreeImages = LoadTreeImages();
+  m_browse->setTreeImages(LoadTreeImages());
 
   m_catalogue->DriveList.clear();
   m_drives->rebuild();
@@ -237,16 +237,16 @@ void TMainForm::setupCommands() {
 void TMainForm::connectSettingsParts() {
   SettingsController::Parts parts;
   parts.applyGridColumns = [this](const QList<ProgramSettings::Column>& kept) {
-    ApplyGridColumnSettings(*m_browse->GridColumns, *m_frame.DBGridEh, kept,
+    ApplyGridColumnSettings(*m_browse->gridColumns(), *m_frame.DBGridEh, kept,
                             m_catalogue->texts().InterfaceWords());
   };
-  parts.gridColumns = [this] { return GridColumnSettings(*m_browse->GridColumns, *m_frame.DBGridEh); };
+  parts.gridColumns = [this] { return GridColumnSettings(*m_browse->gridColumns(), *m_frame.DBGridEh); };
   parts.setGridIndicator = [this](bool show) { m_browse->SetGridIndicator(show); };
   parts.player = &m_players->player();
   parts.applyPlayer = [this](const ProgramSettings::Options& options) { m_players->applySettings(options); };
   parts.collectPlayer = [this](ProgramSettings::Options& options) { m_players->collectSettings(options); };
   parts.chooseEngine = [this](bool useWinamp) { return m_players->ChooseEngine(useWinamp); };
-  parts.engineMissingText = [this] { return m_players->WinampMissingText; };
+  parts.engineMissingText = [this] { return m_players->winampMissingText(); };
   parts.saveListing = [this] { m_listings->SaveSettings(); };
   TEditForm* edit = m_windows.EditForm;
   parts.editWindow = edit;

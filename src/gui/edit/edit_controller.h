@@ -36,7 +36,7 @@ class EditController : public JobController {
 
   // Index in the grid's list of marks of the marked row being edited; -1 when the window
   // does not walk the marked rows.
-  int EditCursor = -1;
+  int editCursor() const { return EditCursor; }
 
   void miEditSklClick();
   // Copies the grid's current song into the window (its unlocked fields, the length and
@@ -69,4 +69,5 @@ class EditController : public JobController {
   void showPanel(const QString& text);
 
   TEditForm* m_form = nullptr;
+  int EditCursor = -1;
 };

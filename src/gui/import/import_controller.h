@@ -37,8 +37,10 @@ class ImportController : public JobController {
 
   // The open dialog openMP3 of "Načítaj skladby" (its filter in Qt's form); the language
   // file replaces them.
-  QString OpenTitle;
-  QString OpenFilter;
+  void setOpenTitle(const QString& title) { OpenTitle = title; }
+  const QString& openTitle() const { return OpenTitle; }
+  void setOpenFilter(const QString& filter) { OpenFilter = filter; }
+  const QString& openFilter() const { return OpenFilter; }
 
  private:
   bool databaseOpen();
@@ -49,4 +51,6 @@ class ImportController : public JobController {
 
   TAdresarForm* m_chooser = nullptr;
   QString m_lastMarkedFolder;
+  QString OpenTitle;
+  QString OpenFilter;
 };

@@ -32,11 +32,11 @@ void RegisterImportTexts(TextRegistry& registry, ImportController& imports) {
   const QString& main = kMainSection;
   ImportController* open = &imports;
   registry.bind(
-      kStage, main, QStringLiteral("d3"), [open](const QString& text) { open->OpenTitle = text; },
-      [open] { return open->OpenTitle; });
+      kStage, main, QStringLiteral("d3"), [open](const QString& text) { open->setOpenTitle(text); },
+      [open] { return open->openTitle(); });
   registry.bindAll(kStage, main, {QStringLiteral("d4"), QStringLiteral("d5"), QStringLiteral("d6")},
                    [open](const QStringList& v) {
-                     open->OpenFilter = v[2] + QStringLiteral(" (*.mp3 *.m3u);;") + v[0] +
-                                        QStringLiteral(" (*.mp3);;") + v[1] + QStringLiteral(" (*.m3u)");
+                     open->setOpenFilter(v[2] + QStringLiteral(" (*.mp3 *.m3u);;") + v[0] +
+                                         QStringLiteral(" (*.mp3);;") + v[1] + QStringLiteral(" (*.m3u)"));
                    });
 }

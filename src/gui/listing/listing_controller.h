@@ -34,14 +34,18 @@ class ListingController : public JobController {
   void SaveSettings();
 
   // Opens a finished listing in the system's viewer; tests put their own in its place.
-  std::function<bool(const QUrl&)> OpenDocument;
+  void setOpenDocument(std::function<bool(const QUrl&)> open) { OpenDocument = std::move(open); }
 
   // The save dialog SaveDlg: its title and its two file types (text, HTML) in Qt's form;
   // the language file replaces them.
-  QString SaveTitle;
-  QStringList SaveFilters;
+  void setSaveTitle(const QString& title) { SaveTitle = title; }
+  const QString& saveTitle() const { return SaveTitle; }
+  void setSaveFilters(const QStringList& filters) { SaveFilters = filters; }
 
  private:
+  std::function<bool(const QUrl&)> OpenDocument;
+  QString SaveTitle;
+  QStringList SaveFilters;
   TSaveForm* m_form = nullptr;
   ListSettings m_readSettings;  // as the settings file held them: only changes are written back
   TWaitForm* m_waitForm = nullptr;

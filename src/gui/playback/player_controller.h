@@ -45,7 +45,8 @@ class PlayerController : public JobController {
   // player.
   bool OutsidePlayerFound();
   // Shown when the outside player cannot be used ([SettingsWindow] s22).
-  QString WinampMissingText;
+  void setWinampMissingText(const QString& text) { WinampMissingText = text; }
+  const QString& winampMissingText() const { return WinampMissingText; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,4 +75,5 @@ class PlayerController : public JobController {
   PlaylistController* m_playlists = nullptr;
   // Declared after m_player: it goes first.
   std::unique_ptr<PlaylistPlayback> m_playlistPlayback;
+  QString WinampMissingText;
 };

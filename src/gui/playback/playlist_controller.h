@@ -68,7 +68,8 @@ class PlaylistController : public JobController {
   void ShowTotal();
 
   // The word of the playlist dialogs' filters (d5 of a language file).
-  QString PlaylistsWord = QStringLiteral("playlist");
+  void setPlaylistsWord(const QString& word) { PlaylistsWord = word; }
+  const QString& playlistsWord() const { return PlaylistsWord; }
 
  signals:
   void playlistButtonsUpdated();
@@ -84,4 +85,5 @@ class PlaylistController : public JobController {
   const ProgramSettings::Options* m_options = nullptr;
   QString m_folder;  // where the last playlist was saved or loaded
   PlaylistHandOver* m_handOver = nullptr;
+  QString PlaylistsWord = QStringLiteral("playlist");
 };

@@ -77,7 +77,7 @@ class CopyWindowTest : public ::testing::Test {
     }
     QTreeWidgetItem* rock = form->browse().AddTreeNode(nullptr, QStringLiteral("rock"), NodeKind::Database);
     control<QTreeWidget>(*form, "Tree")->setCurrentItem(rock);
-    ASSERT_TRUE(form->browse().mainQ->isOpen());
+    ASSERT_TRUE(form->browse().songList()->isOpen());
   }
 
   static void write(const QString& path) {

@@ -42,7 +42,7 @@ class WindowWalkTest : public ::testing::Test {
   }
 
   bool databaseOpen() {
-    return !form->catalogue().CurrentTable().isEmpty() || form->browse().mainQ->isOpen();
+    return !form->catalogue().CurrentTable().isEmpty() || form->browse().songList()->isOpen();
   }
 
   TempDataFolder folder;

@@ -212,7 +212,7 @@ TEST_F(PlayerWindowTest, DropsOnThePlaylistButtonAddSongsAndCtrlEmptiesThePlayli
   EXPECT_TRUE(form.windows().PlaylistForm->isVisible());
 
   // Marked grid rows are appended; with Ctrl held at the drop they replace the entries.
-  SongListModel& list = *form.browse().mainQ;
+  SongListModel& list = *form.browse().songList();
   list.setMarked(2, true);
   list.setMarked(0, true);
   playlists.PlaylistButtonDrop(SongDragOrigin::Grid, Qt::NoModifier);

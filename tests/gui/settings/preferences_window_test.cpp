@@ -148,7 +148,7 @@ TEST_F(PreferencesTest, ActivatingAnotherLanguageSwitchesEveryWindowAtOnceAndThe
   EXPECT_EQ(control<QAction>(*form, "miPredvolby")->text(), QStringLiteral("&Preferences..."));
   EXPECT_EQ(form->windows().EditForm->windowTitle(), QStringLiteral("Edit..."));
   EXPECT_EQ(form->windows().SaveForm->windowTitle(), QStringLiteral("Song listing settings"));
-  EXPECT_EQ(form->players().WinampMissingText,
+  EXPECT_EQ(form->players().winampMissingText(),
             QStringLiteral("Winamp not found; the internal player will be used."));
 
   dialog.ZatvorBtn->click();
