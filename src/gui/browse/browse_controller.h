@@ -89,6 +89,7 @@ class BrowseController : public SongBrowser {
   void DeleteMarkedSongs();
   void ToggleSortColumn(const QString& field);
   void SetGridIndicator(bool show) override;
+  ListState listState() const override;
   void UpdateCommands() override;
   // Puts the long part of `hint` (after its first "|", or all of it) into the status bar's message panel.
   void ApplicationHint(const QString& hint);

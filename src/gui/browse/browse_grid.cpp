@@ -458,31 +458,30 @@ void BrowseController::GridPMPopup() {
 
 void BrowseController::SetGridIndicator(bool show) { m_frame.DBGridEh->verticalHeader()->setVisible(show); }
 
-void BrowseController::UpdateCommands() {
-  if (!mainQ) return;
+ListState BrowseController::listState() const {
   ListState state;
+  if (!mainQ) return state;
   state.open = mainQ->isOpen();
   state.songCount = state.open ? mainQ->songCount() : 0;
   state.markedCount = mainQ->markedCount();
   state.nodeSelected = SelectedNode() != nullptr;
   state.treeEmpty = m_frame.Tree->topLevelItemCount() == 0;
   state.playlistEntries = PlaylistEntries ? PlaylistEntries() : 0;
-  const CommandStates states = ::UpdateCommands(state);
-  m_commands.setEnabled(m_frame.miNacSkl, states.importSongs);
-  m_commands.setEnabled(m_frame.miPrehlAdr, states.scanFolder);
-  m_commands.setEnabled(m_frame.miVypisSkl, states.listing);
-  m_commands.setEnabled(m_frame.miEditSkl, states.edit);
+  return state;
+}
+
+void BrowseController::UpdateCommands() {
+  if (!mainQ) return;
+  const CommandStates states = ::UpdateCommands(listState());
   m_commands.setEnabled(m_frame.miVyhlSkl, states.search);
   m_commands.setEnabled(m_frame.gmiVymaz, states.deleteMarked);
-  m_commands.setEnabled(m_frame.miVyprDb, states.emptyDatabase);
-  m_commands.setEnabled(m_frame.miOdoPlDoWamp, states.sendPlaylist);
-  m_commands.setEnabled(m_frame.miVymazPl, states.clearPlaylist);
   if (states.resetCaption) {
     m_window.setWindowTitle(QStringLiteral("Sonarch"));
     CurrentSongTitle.clear();
     CurrentSongPath.clear();
     m_frame.LabDiskPath->clear();
   }
+  emit listStateChanged();
 }
 
 void BrowseController::FormActivate() { UpdateCommands(); }

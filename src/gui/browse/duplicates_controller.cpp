@@ -25,8 +25,7 @@ void DuplicatesController::setup() {
   m_commands.connect(m_frame.miDuplSub, CommandRegistry::Scope::ChangesData, [this] { miDuplSubClick(); });
   // The groups live on the connection: they go with it.
   connect(&m_catalogue, &Catalogue::tableClosing, this, [this] { hide(false); });
-  connect(m_browse.songList(), &SongListModel::opened, this, [this] { updateStates(); });
-  connect(m_browse.songList(), &SongListModel::closed, this, [this] { updateStates(); });
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &DuplicatesController::updateStates);
   updateStates();
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "browse/node_path.h"
+#include "browse/song_grid.h"
 #include "core/catalogue.h"
 #include "core/database_set.h"
 #include "core/dialogs.h"
@@ -43,8 +44,8 @@ QTreeWidgetItem* topLevelOf(QTreeWidgetItem* item) {
 }  // namespace
 
 DatabaseController::DatabaseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue,
-                                       CurrentDrives& drives, CommandRegistry& commands,
-                                       SongBrowser& browse, QObject* parent)
+                                       CurrentDrives& drives, CommandRegistry& commands, SongBrowser& browse,
+                                       QObject* parent)
     : QObject(parent),
       m_window(window),
       m_frame(frame),
@@ -64,6 +65,12 @@ void DatabaseController::setup() {
   m_commands.setEnabled(m_frame.miIbaExiDisky, true);
   connect(&m_browse, &SongBrowser::databaseListRefreshRequested, this,
           &DatabaseController::RefreshDatabaseList);
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &DatabaseController::updateCommands);
+  updateCommands();
+}
+
+void DatabaseController::updateCommands() {
+  m_commands.setEnabled(m_frame.miVyprDb, ::UpdateCommands(m_browse.listState()).emptyDatabase);
 }
 
 void DatabaseController::RefreshDatabaseList() {

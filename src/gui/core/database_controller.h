@@ -37,6 +37,9 @@ class DatabaseController : public QObject {
   void miIbaExiDiskyClick();
 
  private:
+  // "Vyprázdni databázu" follows the song list and the selected node.
+  void updateCommands();
+
   QMainWindow& m_window;
   TMainFrame& m_frame;
   Catalogue& m_catalogue;

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include "browse/song_grid.h"
 #include "browse/song_list_model.h"
 #include "browse/statement.h"
 #include "core/catalogue.h"
@@ -63,7 +64,12 @@ void EditController::setup(TEditForm* form) {
   connect(&m_browse, &SongBrowser::currentSongShown, this, [this] {
     if (m_form->isVisible()) FillEditWindow();
   });
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &EditController::updateCommands);
   m_browse.UpdateCommands();
+}
+
+void EditController::updateCommands() {
+  m_commands.setEnabled(m_frame.miEditSkl, ::UpdateCommands(m_browse.listState()).edit);
 }
 
 void EditController::showPanel(const QString& text) {
@@ -145,8 +151,7 @@ void EditController::rereadAtSamePosition() {
   SongListModel& list = *m_browse.songList();
   while (row >= list.rowCount() && list.canFetchMore()) list.fetchMore();
   const int back = qMin(row, list.rowCount() - 1);
-  if (back >= 0)
-    grid->setCurrentIndex(grid->model()->index(back, grid->horizontalHeader()->logicalIndex(0)));
+  if (back >= 0) grid->setCurrentIndex(grid->model()->index(back, grid->horizontalHeader()->logicalIndex(0)));
   grid->setUpdatesEnabled(true);
 }
 

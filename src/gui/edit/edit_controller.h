@@ -56,6 +56,8 @@ class EditController : public JobController {
   void ApplyAllBtnClick();
 
  private:
+  // "Editovanie..." follows the song list.
+  void updateCommands();
   // Moves the grid's current row to the song with this id, reading further pages of the
   // list as needed; false when the list does not hold it.
   SaveResult saveShownSong();

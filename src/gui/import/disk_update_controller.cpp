@@ -38,8 +38,7 @@ void DiskUpdateController::setup(TAdresarForm* chooser) {
   m_commands.connect(m_frame.miAktDisk, CommandRegistry::Scope::ChangesData, [this] { miAktDiskClick(); });
   m_commands.connect(m_frame.tmiAktDisk, CommandRegistry::Scope::ChangesData, [this] { tmiAktDiskClick(); });
   connect(m_frame.TreePM, &QMenu::aboutToShow, this, [this] { updateStates(); });
-  connect(m_browse.songList(), &SongListModel::opened, this, [this] { updateStates(); });
-  connect(m_browse.songList(), &SongListModel::closed, this, [this] { updateStates(); });
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &DiskUpdateController::updateStates);
   updateStates();
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileInfo>
 
+#include "browse/song_grid.h"
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/database_set.h"
@@ -44,6 +45,14 @@ void ImportController::setup(TAdresarForm* chooser) {
   m_chooser = chooser;
   m_commands.connect(m_frame.miNacSkl, CommandRegistry::Scope::ChangesData, [this] { miNacSklClick(); });
   m_commands.connect(m_frame.miPrehlAdr, CommandRegistry::Scope::ChangesData, [this] { miPrehlAdrClick(); });
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &ImportController::updateCommands);
+  updateCommands();
+}
+
+void ImportController::updateCommands() {
+  const CommandStates states = ::UpdateCommands(m_browse.listState());
+  m_commands.setEnabled(m_frame.miNacSkl, states.importSongs);
+  m_commands.setEnabled(m_frame.miPrehlAdr, states.scanFolder);
 }
 
 void ImportController::showPanel(const QString& text) {

@@ -43,6 +43,8 @@ class ImportController : public JobController {
   const QString& openFilter() const { return OpenFilter; }
 
  private:
+  // "Načítaj skladby" and "Prehľadaj adresár" follow the song list.
+  void updateCommands();
   bool databaseOpen();
   // Runs one import as a long command; answers the message for its end: the songs
   // stored, the files skipped and why.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include "browse/song_grid.h"
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/dialogs.h"
@@ -50,6 +51,12 @@ void ListingController::setup(TSaveForm* form, TWaitForm* waitForm) {
   // The listing only reads, but it holds the current table while it runs: like the
   // commands that change data, it waits while another long command runs.
   m_commands.connect(m_frame.miVypisSkl, CommandRegistry::Scope::ChangesData, [this] { miVypisSklClick(); });
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &ListingController::updateCommands);
+  updateCommands();
+}
+
+void ListingController::updateCommands() {
+  m_commands.setEnabled(m_frame.miVypisSkl, ::UpdateCommands(m_browse.listState()).listing);
 }
 
 void ListingController::miVypisSklClick() {

@@ -43,6 +43,9 @@ class ListingController : public JobController {
   void setSaveFilters(const QStringList& filters) { SaveFilters = filters; }
 
  private:
+  // "Vygeneruj výpis skladieb" follows the song list.
+  void updateCommands();
+
   std::function<bool(const QUrl&)> OpenDocument;
   QString SaveTitle;
   QStringList SaveFilters;

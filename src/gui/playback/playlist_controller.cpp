@@ -86,6 +86,7 @@ void PlaylistController::setup(TPlaylistForm* form, const ProgramSettings::Optio
     });
   // The browsing's menus ask the playlist whether "Vymaž playlist" has anything to do.
   m_browse.setPlaylistEntries([this] { return m_playlist->count(); });
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &PlaylistController::updateCommands);
   UpdatePlaylistButtons();
 }
 
@@ -302,9 +303,13 @@ void PlaylistController::UpdatePlaylistButtons() {
       b->setEnabled(filled);
     m_form->LoadBtn->setEnabled(true);
   }
+  updateCommands();
+  emit playlistButtonsUpdated();
+}
+
+void PlaylistController::updateCommands() {
   m_commands.setEnabled(m_frame.miVymazPl, !m_playlist->isEmpty());
   m_commands.setEnabled(m_frame.miOdoPlDoWamp, !m_playlist->isEmpty());
-  emit playlistButtonsUpdated();
 }
 
 void PlaylistController::ShowTotal() {

@@ -75,6 +75,8 @@ class PlaylistController : public JobController {
   void playlistButtonsUpdated();
 
  private:
+  // "Vymaž playlist" and "Odovzdaj playlist" follow the playlist's entries.
+  void updateCommands();
   PlaylistSongRules songRules();
   // The closing steps after adding songs: the current entry, the buttons, the window.
   void finishAdding(const PlaylistSongs& songs);
