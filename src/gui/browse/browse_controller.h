@@ -15,14 +15,54 @@ class CommandRegistry;
 class CurrentDrives;
 class Dialogs;
 class LongCommandRunner;
+class QAction;
+class QLabel;
 class QMainWindow;
+class QMenu;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
 class QTreeWidgetItem;
 class SongListModel;
 class Statement;
 class TGridColumns;
-class TMainFrame;
 class TSearchForm;
+class TStatusBar;
 struct FilterOptions;
+
+// The main window's controls that the browsing works on: the tree and the grid with
+// their pop-up menus, the search and sort commands, the disk-path line, the status bar
+// and "Iba existujúce disky", whose check narrows the songs. The pop-up menus' items
+// are enabled by the browsing as the menus show.
+struct BrowseControls {
+  QAction* miVyhlSkl = nullptr;
+  QAction* miTriedNet = nullptr;
+  QAction* miIbaExiDisky = nullptr;
+  QToolButton* bbPlayBtn = nullptr;
+  QTreeWidget* Tree = nullptr;
+  QTableView* DBGridEh = nullptr;
+  QLabel* LabDiskPath = nullptr;
+  TStatusBar* SBar = nullptr;
+  QMenu* TreePM = nullptr;
+  QAction* tmiInterpreti = nullptr;
+  QAction* tmiAlbumy = nullptr;
+  QAction* tmiMP3disky = nullptr;
+  QAction* tmiAdresare = nullptr;
+  QAction* tmiNovyInt = nullptr;
+  QAction* tmiNovyAlb = nullptr;
+  QAction* tmiVymaz = nullptr;
+  QAction* tmiObnovVetvu = nullptr;
+  QAction* tmiHrajSkl = nullptr;
+  QAction* tmiPridDoPl = nullptr;
+  QAction* tmiVymazPl = nullptr;
+  QMenu* GridPM = nullptr;
+  QAction* gmiHrajSkl = nullptr;
+  QAction* gmiPridDoPl = nullptr;
+  QAction* gmiVymazPl = nullptr;
+  QAction* gmiVymaz = nullptr;
+  QAction* gmiVsetko = nullptr;
+  QAction* gmiEdit = nullptr;
+};
 
 // Browsing the catalogue: the filter tree (selecting a node, growing levels, the node
 // totals, the tree's pop-up menu), the song grid (the song list, its ordering, the
@@ -33,8 +73,8 @@ class BrowseController : public SongBrowser {
   Q_OBJECT
 
  public:
-  BrowseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue, CurrentDrives& drives,
-                   CommandRegistry& commands, QObject* parent = nullptr);
+  BrowseController(QMainWindow& window, const BrowseControls& controls, Catalogue& catalogue,
+                   CurrentDrives& drives, CommandRegistry& commands, QObject* parent = nullptr);
   ~BrowseController() override;
 
   // Creates the song list and wires the tree's, the grid's and the search commands.
@@ -120,7 +160,7 @@ class BrowseController : public SongBrowser {
   Dialogs& dialogs();
 
   QMainWindow& m_window;
-  TMainFrame& m_frame;
+  const BrowseControls m_frame;
   Catalogue& m_catalogue;
   CurrentDrives& m_drives;
   CommandRegistry& m_commands;

@@ -43,7 +43,6 @@
 #include "gui/core/gui_log.h"
 #include "gui/core/hints.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
 #include "import/volumes.h"
 #include "settings/message_texts.h"
@@ -95,11 +94,11 @@ constexpr int kListWaitWindowAfterMs = 300;
 
 }  // namespace
 
-BrowseController::BrowseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue,
+BrowseController::BrowseController(QMainWindow& window, const BrowseControls& controls, Catalogue& catalogue,
                                    CurrentDrives& drives, CommandRegistry& commands, QObject* parent)
     : SongBrowser(parent),
       m_window(window),
-      m_frame(frame),
+      m_frame(controls),
       m_catalogue(catalogue),
       m_drives(drives),
       m_commands(commands) {}

@@ -12,13 +12,12 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
 #include "settings/message_texts.h"
 
-DuplicatesController::DuplicatesController(const JobContext& context, BrowseController& browse,
-                                           QObject* parent)
-    : JobController(context, parent), m_browse(browse) {}
+DuplicatesController::DuplicatesController(const JobContext& context, const DuplicatesControls& controls,
+                                           BrowseController& browse, QObject* parent)
+    : JobController(context, parent), m_frame(controls), m_browse(browse) {}
 
 void DuplicatesController::setup() {
   m_commands.connect(m_frame.miDuplSkl, CommandRegistry::Scope::ChangesData, [this] { miDuplSklClick(); });

@@ -25,7 +25,6 @@
 #include "gui/core/grid_songs_drag.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
 #include "settings/message_texts.h"
 
@@ -93,8 +92,9 @@ QTreeWidgetItem* namesake(QTreeWidgetItem* node, const QString& text) {
 
 }  // namespace
 
-TreeEditController::TreeEditController(const JobContext& context, BrowseController& browse, QObject* parent)
-    : JobController(context, parent), m_browse(browse) {}
+TreeEditController::TreeEditController(const JobContext& context, const TreeEditControls& controls,
+                                       BrowseController& browse, QObject* parent)
+    : JobController(context, parent), m_frame(controls), m_browse(browse) {}
 
 QTreeWidget* TreeEditController::tree() const { return m_frame.Tree; }
 

@@ -15,7 +15,6 @@
 #include "gui/core/database_controller.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/text_bindings.h"
@@ -67,8 +66,10 @@ QString endMessage(const MessageTexts& texts, const ConvertResult& result) {
 
 }  // namespace
 
-ConvertController::ConvertController(const JobContext& context, QObject* parent)
+ConvertController::ConvertController(const JobContext& context, const ConvertControls& controls,
+                                     QObject* parent)
     : JobController(context, parent),
+      m_frame(controls),
       m_texts{KeyText(kMainSection, "d1"), KeyText(kMainSection, "d1_v2"), KeyText(kMainSection, "d2"),
               KeyText(kMainSection, "s13_v2"), KeyText(kMainSection, "s14_v2")} {}
 

@@ -17,7 +17,6 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/current_drives.h"
 #include "gui/core/gui_log.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "import/disk_identity.h"
 #include "import/volumes.h"
@@ -43,12 +42,12 @@ QTreeWidgetItem* topLevelOf(QTreeWidgetItem* item) {
 
 }  // namespace
 
-DatabaseController::DatabaseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue,
-                                       CurrentDrives& drives, CommandRegistry& commands, SongBrowser& browse,
-                                       QObject* parent)
+DatabaseController::DatabaseController(QMainWindow& window, const DatabaseControls& controls,
+                                       Catalogue& catalogue, CurrentDrives& drives, CommandRegistry& commands,
+                                       SongBrowser& browse, QObject* parent)
     : QObject(parent),
       m_window(window),
-      m_frame(frame),
+      m_frame(controls),
       m_catalogue(catalogue),
       m_drives(drives),
       m_commands(commands),

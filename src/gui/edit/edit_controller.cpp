@@ -19,7 +19,6 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/edit/edit_form.h"
@@ -51,7 +50,8 @@ QString refusalText(const MessageTexts& texts, const SaveResult& result) {
 
 }  // namespace
 
-EditController::EditController(const JobContext& context, QObject* parent) : JobController(context, parent) {}
+EditController::EditController(const JobContext& context, const EditControls& controls, QObject* parent)
+    : JobController(context, parent), m_frame(controls) {}
 
 Dialogs& EditController::dialogs() { return m_catalogue.dialogs(); }
 

@@ -14,7 +14,6 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/import/adresar_form.h"
@@ -30,8 +29,9 @@ constexpr int kListedMissing = 20;
 
 }  // namespace
 
-DiskUpdateController::DiskUpdateController(const JobContext& context, QObject* parent)
-    : JobController(context, parent) {}
+DiskUpdateController::DiskUpdateController(const JobContext& context, const DiskUpdateControls& controls,
+                                           QObject* parent)
+    : JobController(context, parent), m_frame(controls) {}
 
 void DiskUpdateController::setup(TAdresarForm* chooser) {
   m_chooser = chooser;

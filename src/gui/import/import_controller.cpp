@@ -14,7 +14,6 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/text_bindings.h"
@@ -38,8 +37,11 @@ const QString kOpenFilter =
 
 }  // namespace
 
-ImportController::ImportController(const JobContext& context, QObject* parent)
-    : JobController(context, parent), OpenTitle(KeyText(kMainSection, "d3")), OpenFilter(kOpenFilter) {}
+ImportController::ImportController(const JobContext& context, const ImportControls& controls, QObject* parent)
+    : JobController(context, parent),
+      m_frame(controls),
+      OpenTitle(KeyText(kMainSection, "d3")),
+      OpenFilter(kOpenFilter) {}
 
 void ImportController::setup(TAdresarForm* chooser) {
   m_chooser = chooser;

@@ -17,7 +17,6 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/text_bindings.h"
 #include "gui/core/wait_form.h"
@@ -36,8 +35,10 @@ const QString kDefaultSuffix = QStringLiteral("html");
 
 }  // namespace
 
-ListingController::ListingController(const JobContext& context, QObject* parent)
+ListingController::ListingController(const JobContext& context, const ListingControls& controls,
+                                     QObject* parent)
     : JobController(context, parent),
+      m_frame(controls),
       OpenDocument(&QDesktopServices::openUrl),
       SaveTitle(KeyText(kListSettingsSection, "sw7")),
       SaveFilters(kSaveFilters) {}

@@ -9,10 +9,15 @@
 class Catalogue;
 class CommandRegistry;
 class LongCommandRunner;
+class QAction;
 class SongBrowser;
-class TMainFrame;
 class TSaveForm;
 class TWaitForm;
+
+// The main window's control that the listing works on.
+struct ListingControls {
+  QAction* miVypisSkl = nullptr;
+};
 
 // "Vegeneruj výpis skladieb" (F4, bbVypisBtn): shows the listing window and, on its
 // "Vygeneruj", writes the listing of the selected node's songs as a long command with
@@ -21,7 +26,7 @@ class ListingController : public JobController {
   Q_OBJECT
 
  public:
-  ListingController(const JobContext& context, QObject* parent = nullptr);
+  ListingController(const JobContext& context, const ListingControls& controls, QObject* parent = nullptr);
 
   // `form` is the listing window, `waitForm` the wait window that the runner shows.
   void setup(TSaveForm* form, TWaitForm* waitForm);
@@ -43,6 +48,9 @@ class ListingController : public JobController {
   void setSaveFilters(const QStringList& filters) { SaveFilters = filters; }
 
  private:
+  // This job's part of the main window's frame.
+  const ListingControls m_frame;
+
   // "Vygeneruj výpis skladieb" follows the song list.
   void updateCommands();
 

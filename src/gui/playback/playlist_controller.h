@@ -11,9 +11,30 @@ class CurrentDrives;
 class PlaybackController;
 class Playlist;
 class PlaylistHandOver;
-class TPlaylistForm;
 struct PlaylistSongRules;
 struct PlaylistSongs;
+class QAction;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
+class TPlaylistForm;
+class TStatusBar;
+
+// The main window's controls that the playlist works on: its commands in the menu and
+// the pop-up menus, bbPlaylistBtn, the tree and the grid songs are dragged from.
+struct PlaylistControls {
+  QAction* miPlaylist = nullptr;
+  QAction* miOdoPlDoWamp = nullptr;
+  QAction* miVymazPl = nullptr;
+  QToolButton* bbPlaylistBtn = nullptr;
+  QTreeWidget* Tree = nullptr;
+  QTableView* DBGridEh = nullptr;
+  TStatusBar* SBar = nullptr;
+  QAction* tmiPridDoPl = nullptr;
+  QAction* tmiVymazPl = nullptr;
+  QAction* gmiPridDoPl = nullptr;
+  QAction* gmiVymazPl = nullptr;
+};
 
 // The playlist's commands: "Pridaj do playlistu" (F7) in the grid's and the tree's menus,
 // "Vymaž playlist" (F8), "Zobraz prehrávač playlistu" (F11) and the buttons of the
@@ -23,7 +44,8 @@ class PlaylistController : public JobController {
   Q_OBJECT
 
  public:
-  PlaylistController(const JobContext& context, CurrentDrives& drives, QObject* parent = nullptr);
+  PlaylistController(const JobContext& context, const PlaylistControls& controls, CurrentDrives& drives,
+                     QObject* parent = nullptr);
   ~PlaylistController() override;
 
   Playlist& playlist() { return *m_playlist; }
@@ -75,6 +97,9 @@ class PlaylistController : public JobController {
   void playlistButtonsUpdated();
 
  private:
+  // This job's part of the main window's frame.
+  const PlaylistControls m_frame;
+
   // "Vymaž playlist" and "Odovzdaj playlist" follow the playlist's entries.
   void updateCommands();
   PlaylistSongRules songRules();
