@@ -44,8 +44,8 @@
 #include "gui/browse/search_form.h"
 #include "gui/browse/tree_edit_controller.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_form.h"
 #include "gui/listing/listing_controller.h"
+#include "gui/main/main_form.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "core/program_paths.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/grid_columns.h"
-#include "gui/core/main_form.h"
+#include "gui/main/main_form.h"
 #include "gui/settings/settings_controller.h"
 #include "listing/list_settings.h"
 #include "settings/program_settings.h"

@@ -1,4 +1,4 @@
-#include "gui/core/main_form.h"
+#include "gui/main/main_form.h"
 
 #include <gtest/gtest.h>
 

@@ -22,10 +22,10 @@
 #include <memory>
 
 #include "core/catalogue.h"
-#include "gui/core/main_form.h"
 #include "gui/core/track_bar.h"
 #include "gui/edit/edit_form.h"
 #include "gui/listing/save_form.h"
+#include "gui/main/main_form.h"
 #include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/settings_form.h"

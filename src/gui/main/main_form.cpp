@@ -1,4 +1,4 @@
-#include "gui/core/main_form.h"
+#include "gui/main/main_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,9 +28,7 @@
 #include "gui/core/long_command_runner.h"
 #include "gui/core/new_db_form.h"
 #include "gui/core/qt_dialogs.h"
-#include "gui/core/slow_second_click.h"
 #include "gui/core/status_bar.h"
-#include "gui/core/tool_window_placement.h"
 #include "gui/core/track_bar.h"
 #include "gui/core/tree_images.h"
 #include "gui/core/wait_form.h"
@@ -44,6 +42,8 @@
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/listing_window_texts.h"
 #include "gui/listing/save_form.h"
+#include "gui/main/slow_second_click.h"
+#include "gui/main/tool_window_placement.h"
 #include "gui/playback/playback_window_texts.h"
 #include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_caption.h"
