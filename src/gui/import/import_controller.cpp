@@ -19,6 +19,7 @@
 #include "gui/core/text_bindings.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_notices.h"
+#include "gui/import/import_window_texts.h"
 #include "import/disk_identity.h"
 #include "import/import_session.h"
 #include "import/volumes.h"
@@ -32,16 +33,14 @@ constexpr int kReadingMarked = 2;
 constexpr int kImportedCount = 3;
 constexpr int kScanningFolder = 20;
 
-const QString kOpenFilter =
-    QStringLiteral("skladby a playlisty (*.mp3 *.m3u);;skladby (*.mp3);;playlisty (*.m3u)");
-
 }  // namespace
 
 ImportController::ImportController(const JobContext& context, const ImportControls& controls, QObject* parent)
     : JobController(context, parent),
       m_frame(controls),
       OpenTitle(KeyText(kMainSection, "d3")),
-      OpenFilter(kOpenFilter) {}
+      OpenFilter(SongOpenFilter(KeyText(kMainSection, "d4"), KeyText(kMainSection, "d5"),
+                                KeyText(kMainSection, "d6"))) {}
 
 void ImportController::setup(TAdresarForm* chooser) {
   m_chooser = chooser;

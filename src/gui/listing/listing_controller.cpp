@@ -20,6 +20,7 @@
 #include "gui/core/song_browser.h"
 #include "gui/core/text_bindings.h"
 #include "gui/core/wait_form.h"
+#include "gui/listing/listing_window_texts.h"
 #include "gui/listing/save_form.h"
 #include "listing/list_settings.h"
 #include "listing/listing_writer.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kNoDatabase = 1;
 
-const QStringList kSaveFilters{QStringLiteral("TXT súbor (*.txt)"), QStringLiteral("HTML súbor (*.html)")};
 const QString kDefaultSuffix = QStringLiteral("html");
 
 }  // namespace
@@ -41,7 +41,8 @@ ListingController::ListingController(const JobContext& context, const ListingCon
       m_frame(controls),
       OpenDocument(&QDesktopServices::openUrl),
       SaveTitle(KeyText(kListSettingsSection, "sw7")),
-      SaveFilters(kSaveFilters) {}
+      SaveFilters(SaveFileTypes(KeyText(kListSettingsSection, "sw8"), KeyText(kListSettingsSection, "sw9"))) {
+}
 
 void ListingController::setup(TSaveForm* form, TWaitForm* waitForm) {
   m_form = form;

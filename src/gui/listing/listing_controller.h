@@ -46,6 +46,7 @@ class ListingController : public JobController {
   void setSaveTitle(const QString& title) { SaveTitle = title; }
   const QString& saveTitle() const { return SaveTitle; }
   void setSaveFilters(const QStringList& filters) { SaveFilters = filters; }
+  const QStringList& saveFilters() const { return SaveFilters; }
 
  private:
   // This job's part of the main window's frame.

@@ -52,7 +52,10 @@ void RegisterSaveFormTexts(TextRegistry& registry, TSaveForm& form, ListingContr
   registry.bind(
       stage, section, QStringLiteral("sw7"), [l](const QString& text) { l->setSaveTitle(text); },
       [l] { return l->saveTitle(); });
-  registry.bindAll(stage, section, {QStringLiteral("sw8"), QStringLiteral("sw9")}, [l](const QStringList& v) {
-    l->setSaveFilters({v[0] + QStringLiteral(" (*.txt)"), v[1] + QStringLiteral(" (*.html)")});
-  });
+  registry.bindAll(stage, section, {QStringLiteral("sw8"), QStringLiteral("sw9")},
+                   [l](const QStringList& v) { l->setSaveFilters(SaveFileTypes(v[0], v[1])); });
+}
+
+QStringList SaveFileTypes(const QString& text, const QString& html) {
+  return {text + QStringLiteral(" (*.txt)"), html + QStringLiteral(" (*.html)")};
 }

@@ -36,6 +36,7 @@
 #include "gui/edit/edit_form.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_controller.h"
+#include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
 #include "gui/main/main_form.h"
 #include "gui/playback/playlist_controller.h"
@@ -144,6 +145,24 @@ TEST_F(LanguageTest, WindowsShowTheSlovakTextOfEveryKeyBeforeAnyLanguageFile) {
     ++checked;
   }
   EXPECT_GT(checked, 150);
+}
+
+// The dialogs' file types join the words of several keys; the Slovak file joins the same.
+TEST_F(LanguageTest, FileTypesBeforeAnyLanguageFileAreThoseOfTheSlovakFile) {
+  makeForm();
+  const auto fileTypes = [this] {
+    const QComboBox* chooser = control<QComboBox>(*form->windows().AdresarForm, "FilterCb");
+    return QStringList{form->imports().openFilter(), chooser->itemText(0), chooser->itemText(1)} +
+           form->listings().saveFilters();
+  };
+  const QStringList defaults = fileTypes();
+  EXPECT_EQ(
+      defaults,
+      (QStringList{QStringLiteral("skladby a playlisty (*.mp3 *.m3u);;skladby (*.mp3);;playlisty (*.m3u)"),
+                   QStringLiteral("skladby (*.mp3)"), QStringLiteral("playlisty (*.m3u)"),
+                   QStringLiteral("TXT súbor (*.txt)"), QStringLiteral("HTML súbor (*.html)")}));
+  load(QStringLiteral("slovak.lng"));
+  EXPECT_EQ(fileTypes(), defaults);
 }
 
 TEST_F(LanguageTest, EnglishThenSlovakLeavesNoEnglishTextAnywhere) {
