@@ -20,7 +20,6 @@ class QLabel;
 class QMainWindow;
 class QMenu;
 class QTableView;
-class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SongListModel;
@@ -32,13 +31,12 @@ struct FilterOptions;
 
 // The main window's controls that the browsing works on: the tree and the grid with
 // their pop-up menus, the search and sort commands, the disk-path line, the status bar
-// and "Iba existujúce disky", whose check narrows the songs. The pop-up menus' items
-// are enabled by the browsing as the menus show.
+// and "Iba existujúce disky", whose check narrows the songs. Of the pop-up menus' items
+// the browsing enables its own as the menus show and announces the others' states.
 struct BrowseControls {
   QAction* miVyhlSkl = nullptr;
   QAction* miTriedNet = nullptr;
   QAction* miIbaExiDisky = nullptr;
-  QToolButton* bbPlayBtn = nullptr;
   QTreeWidget* Tree = nullptr;
   QTableView* DBGridEh = nullptr;
   QLabel* LabDiskPath = nullptr;
@@ -48,20 +46,10 @@ struct BrowseControls {
   QAction* tmiAlbumy = nullptr;
   QAction* tmiMP3disky = nullptr;
   QAction* tmiAdresare = nullptr;
-  QAction* tmiNovyInt = nullptr;
-  QAction* tmiNovyAlb = nullptr;
-  QAction* tmiVymaz = nullptr;
   QAction* tmiObnovVetvu = nullptr;
-  QAction* tmiHrajSkl = nullptr;
-  QAction* tmiPridDoPl = nullptr;
-  QAction* tmiVymazPl = nullptr;
   QMenu* GridPM = nullptr;
-  QAction* gmiHrajSkl = nullptr;
-  QAction* gmiPridDoPl = nullptr;
-  QAction* gmiVymazPl = nullptr;
   QAction* gmiVymaz = nullptr;
   QAction* gmiVsetko = nullptr;
-  QAction* gmiEdit = nullptr;
 };
 
 // Browsing the catalogue: the filter tree (selecting a node, growing levels, the node

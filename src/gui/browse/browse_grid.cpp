@@ -445,14 +445,10 @@ void BrowseController::updateMarkCommands() {
 void BrowseController::DBGridEhCellClick() { updateMarkCommands(); }
 
 void BrowseController::GridPMPopup() {
-  const bool open = mainQ->isOpen();
-  const bool marked = open && mainQ->markedCount() > 0;
-  m_commands.setEnabled(m_frame.gmiHrajSkl, open && m_frame.bbPlayBtn->isEnabled());
-  m_commands.setEnabled(m_frame.gmiPridDoPl, open && m_frame.bbPlayBtn->isEnabled());
+  const bool marked = mainQ->isOpen() && mainQ->markedCount() > 0;
   m_commands.setEnabled(m_frame.gmiVymaz, marked);
   m_commands.setEnabled(m_frame.gmiVsetko, marked);
-  m_commands.setEnabled(m_frame.gmiEdit, open && mainQ->songCount() > 0);
-  m_commands.setEnabled(m_frame.gmiVymazPl, PlaylistEntries && PlaylistEntries() > 0);
+  emit gridMenuShowing();
 }
 
 void BrowseController::SetGridIndicator(bool show) { m_frame.DBGridEh->verticalHeader()->setVisible(show); }

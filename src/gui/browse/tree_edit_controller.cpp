@@ -107,6 +107,11 @@ void TreeEditController::setup() {
   tree()->viewport()->setAcceptDrops(true);
   tree()->viewport()->installEventFilter(this);
 
+  connect(&m_browse, &SongBrowser::treeMenuShowing, this, [this](const TreeMenuStates& states) {
+    m_commands.setEnabled(m_frame.tmiNovyInt, states.newArtist);
+    m_commands.setEnabled(m_frame.tmiNovyAlb, states.newAlbum);
+    m_commands.setEnabled(m_frame.tmiVymaz, states.deleteMarked);
+  });
   const auto changes = CommandRegistry::Scope::ChangesData;
   m_commands.connect(m_frame.tmiPremenuj, changes, [this] { tmiPremenujClick(); });
   m_commands.connect(m_frame.tmiVymaz, changes, [this] { tmiVymazClick(); });

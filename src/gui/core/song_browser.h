@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "browse/filter_tree.h"
 #include "browse/node_path.h"
 
 class CurrentDrives;
@@ -66,6 +67,12 @@ class SongBrowser : public QObject {
   // The song list was opened or closed, rows were marked, the current song or the tree
   // changed: each controller enables its own commands by listState().
   void listStateChanged();
+  // The tree's pop-up menu is about to show with these states of its items; each
+  // controller enables its own items.
+  void treeMenuShowing(const TreeMenuStates& states);
+  // The grid's pop-up menu is about to show; each controller enables its own items by
+  // listState().
+  void gridMenuShowing();
   // "Obnov vetvu stromu" on a database node: the database list is to be read again.
   void databaseListRefreshRequested();
   // ShowCurrentSong has taken the grid's current row (the edit window follows it).

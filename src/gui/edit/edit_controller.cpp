@@ -65,6 +65,10 @@ void EditController::setup(TEditForm* form) {
     if (m_form->isVisible()) FillEditWindow();
   });
   connect(&m_browse, &SongBrowser::listStateChanged, this, &EditController::updateCommands);
+  connect(&m_browse, &SongBrowser::gridMenuShowing, this, [this] {
+    const ListState state = m_browse.listState();
+    m_commands.setEnabled(m_frame.gmiEdit, state.open && state.songCount > 0);
+  });
   m_browse.UpdateCommands();
 }
 

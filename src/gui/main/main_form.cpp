@@ -179,6 +179,7 @@ PlaylistControls playlistControls(const TMainFrame& f) {
   c.miOdoPlDoWamp = f.miOdoPlDoWamp;
   c.miVymazPl = f.miVymazPl;
   c.bbPlaylistBtn = f.bbPlaylistBtn;
+  c.bbPlayBtn = f.bbPlayBtn;
   c.Tree = f.Tree;
   c.DBGridEh = f.DBGridEh;
   c.SBar = f.SBar;
@@ -194,7 +195,6 @@ BrowseControls browseControls(const TMainFrame& f) {
   c.miVyhlSkl = f.miVyhlSkl;
   c.miTriedNet = f.miTriedNet;
   c.miIbaExiDisky = f.miIbaExiDisky;
-  c.bbPlayBtn = f.bbPlayBtn;
   c.Tree = f.Tree;
   c.DBGridEh = f.DBGridEh;
   c.LabDiskPath = f.LabDiskPath;
@@ -204,20 +204,10 @@ BrowseControls browseControls(const TMainFrame& f) {
   c.tmiAlbumy = f.tmiAlbumy;
   c.tmiMP3disky = f.tmiMP3disky;
   c.tmiAdresare = f.tmiAdresare;
-  c.tmiNovyInt = f.tmiNovyInt;
-  c.tmiNovyAlb = f.tmiNovyAlb;
-  c.tmiVymaz = f.tmiVymaz;
   c.tmiObnovVetvu = f.tmiObnovVetvu;
-  c.tmiHrajSkl = f.tmiHrajSkl;
-  c.tmiPridDoPl = f.tmiPridDoPl;
-  c.tmiVymazPl = f.tmiVymazPl;
   c.GridPM = f.GridPM;
-  c.gmiHrajSkl = f.gmiHrajSkl;
-  c.gmiPridDoPl = f.gmiPridDoPl;
-  c.gmiVymazPl = f.gmiVymazPl;
   c.gmiVymaz = f.gmiVymaz;
   c.gmiVsetko = f.gmiVsetko;
-  c.gmiEdit = f.gmiEdit;
   return c;
 }
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "browse/song_grid.h"
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/dialogs.h"
@@ -108,6 +109,12 @@ void PlayerController::setup(PlaylistController& playlists) {
   m_playlistPlayback = std::make_unique<PlaylistPlayback>(playlists.playlist(), p);
   connect(&p, &PlaybackController::playlistChanged, &playlists, &PlaylistController::UpdatePlaylistButtons);
   playlists.setupHandOver(p);
+  connect(&m_browse, &SongBrowser::treeMenuShowing, this, [this](const TreeMenuStates& states) {
+    m_commands.setEnabled(m_frame.tmiHrajSkl, states.playSongs);
+  });
+  connect(&m_browse, &SongBrowser::gridMenuShowing, this, [this] {
+    m_commands.setEnabled(m_frame.gmiHrajSkl, m_browse.listState().open && m_frame.bbPlayBtn->isEnabled());
+  });
   p.MP3Player1().setWinAmpPath(TMP3Player::DefaultWinAmpPath());
 
   connectCommand(f.miHraj, &PlayerController::miHrajClick);

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "browse/song_grid.h"
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/dialogs.h"
@@ -88,6 +89,15 @@ void PlaylistController::setup(TPlaylistForm* form, const ProgramSettings::Optio
   // The browsing's menus ask the playlist whether "Vymaž playlist" has anything to do.
   m_browse.setPlaylistEntries([this] { return m_playlist->count(); });
   connect(&m_browse, &SongBrowser::listStateChanged, this, &PlaylistController::updateCommands);
+  connect(&m_browse, &SongBrowser::treeMenuShowing, this, [this](const TreeMenuStates& states) {
+    m_commands.setEnabled(m_frame.tmiPridDoPl, states.addToPlaylist);
+    m_commands.setEnabled(m_frame.tmiVymazPl, states.clearPlaylist);
+  });
+  // Adding the grid's songs goes with playing them.
+  connect(&m_browse, &SongBrowser::gridMenuShowing, this, [this] {
+    m_commands.setEnabled(m_frame.gmiPridDoPl, m_browse.listState().open && m_frame.bbPlayBtn->isEnabled());
+    m_commands.setEnabled(m_frame.gmiVymazPl, !m_playlist->isEmpty());
+  });
   UpdatePlaylistButtons();
 }
 

@@ -27,6 +27,7 @@ struct PlaylistControls {
   QAction* miOdoPlDoWamp = nullptr;
   QAction* miVymazPl = nullptr;
   QToolButton* bbPlaylistBtn = nullptr;
+  QToolButton* bbPlayBtn = nullptr;  // read only: the grid's songs are added as they play
   QTreeWidget* Tree = nullptr;
   QTableView* DBGridEh = nullptr;
   TStatusBar* SBar = nullptr;

@@ -9,6 +9,8 @@
 #include "browse_window_fixture.h"
 #include "gui/browse/grid_marking.h"
 #include "gui/core/grid_songs_drag.h"
+#include "gui/playback/playlist_controller.h"
+#include "playback/playlist.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -113,6 +115,41 @@ TEST_F(SongGridTest, DeletingMarkedSongsAsksFirst) {
   EXPECT_EQ(panel(2), QStringLiteral("2"));
   EXPECT_EQ(form.browse().songList()->markedCount(), 0);
   EXPECT_FALSE(control<QToolButton>(form, "bbVymazOznBtn")->isEnabled());
+}
+
+// Each job enables its own items of the two pop-up menus as they show: playing, the
+// playlist and the editing by the list and the playlist, the tree's editing by the node.
+// Nothing can play here (the play button stays off), so the grid offers neither playing
+// nor adding.
+TEST_F(SongGridTest, PopupMenusOfferEachJobsItemsByTheListAndThePlaylist) {
+  const auto enabled = [this](std::initializer_list<const char*> names) {
+    QStringList on;
+    for (const char* name : names)
+      if (control<QAction>(form, name)->isEnabled()) on << QLatin1String(name);
+    return on;
+  };
+  const auto gridItems = {"gmiHrajSkl", "gmiPridDoPl", "gmiEdit", "gmiVymazPl"};
+  const auto treeItems = {"tmiHrajSkl", "tmiPridDoPl", "tmiVymazPl", "tmiNovyInt", "tmiNovyAlb", "tmiVymaz"};
+  ASSERT_FALSE(control<QToolButton>(form, "bbPlayBtn")->isEnabled());
+  emit control<QMenu>(form, "GridPM")->aboutToShow();
+  EXPECT_EQ(enabled(gridItems), QStringList({"gmiEdit"}));
+  emit control<QMenu>(form, "TreePM")->aboutToShow();
+  EXPECT_EQ(enabled(treeItems), QStringList({"tmiHrajSkl", "tmiPridDoPl", "tmiVymaz"}));
+
+  TPlaylistEntry entry;
+  entry.Title = QStringLiteral("B - one");
+  form.playlists().playlist().append({entry});
+  form.playlists().UpdatePlaylistButtons();
+  emit control<QMenu>(form, "GridPM")->aboutToShow();
+  EXPECT_EQ(enabled(gridItems), QStringList({"gmiEdit", "gmiVymazPl"}));
+  emit control<QMenu>(form, "TreePM")->aboutToShow();
+  EXPECT_EQ(enabled(treeItems), QStringList({"tmiHrajSkl", "tmiPridDoPl", "tmiVymazPl", "tmiVymaz"}));
+  EXPECT_EQ(enabled({"miVymazPl", "miOdoPlDoWamp"}), QStringList({"miVymazPl", "miOdoPlDoWamp"}));
+
+  control<QAction>(form, "miVymazPl")->trigger();
+  EXPECT_TRUE(enabled({"miVymazPl", "miOdoPlDoWamp"}).isEmpty());
+  emit control<QMenu>(form, "GridPM")->aboutToShow();
+  EXPECT_EQ(enabled(gridItems), QStringList({"gmiEdit"}));
 }
 
 TEST_F(SongGridTest, MarkAllIsOfferedOnlyWhileARowIsMarked) {
