@@ -45,8 +45,8 @@
 #include "gui/browse/search_form.h"
 #include "gui/browse/tree_edit_controller.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_form.h"
 #include "gui/listing/listing_controller.h"
+#include "gui/main/main_form.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ class Session {
 
   void openList() {
     tree->setCurrentItem(database);
-    waitUntil([&] { return form->browse().GridColumns->rowCount() > 0; });
+    waitUntil([&] { return form->browse().gridColumns()->rowCount() > 0; });
     QTest::qWait(0);
   }
   void waitForRunner() {
@@ -272,7 +272,7 @@ void BM_OpenDatabase(benchmark::State& state) {
     heartbeat.reset();
     QElapsedTimer timer;
     timer.start();
-    FirstRows first(session.form->browse().mainQ);
+    FirstRows first(session.form->browse().songList());
     session.openList();
     // The keys that another tool left out are filled after the first rows show.
     QTest::qWait(5);
@@ -298,7 +298,7 @@ void BM_SortByTitle(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     session.form->browse().ToggleSortColumn(QStringLiteral("skladba"));
-    waitUntil([&] { return session.form->browse().GridColumns->rowCount() > 0; });
+    waitUntil([&] { return session.form->browse().gridColumns()->rowCount() > 0; });
     QTest::qWait(0);
     const double ms = timer.nsecsElapsed() / 1e6;
     const double longest = heartbeat.longestMs();
@@ -326,11 +326,11 @@ void BM_Search(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     search->cbAktiv->click();
-    waitUntil([&] { return session.form->browse().mainQ->isOpen(); });
+    waitUntil([&] { return session.form->browse().songList()->isOpen(); });
     QTest::qWait(0);
     const double ms = timer.nsecsElapsed() / 1e6;
     const double longest = heartbeat.longestMs();
-    const Statement statement = session.form->browse().mainQ->statement();
+    const Statement statement = session.form->browse().songList()->statement();
     const double raw = session.raw([&](QSqlDatabase& db) {
       QSqlQuery query(db);
       statement.exec(query);
@@ -353,7 +353,7 @@ void BM_RenameArtist(benchmark::State& state) {
     QTreeWidgetItem* artist =
         session.form->browse().AddTreeNode(session.database, kRenamed, NodeKind::Artist);
     session.tree->setCurrentItem(artist);
-    waitUntil([&] { return session.form->browse().GridColumns->rowCount() > 0; });
+    waitUntil([&] { return session.form->browse().gridColumns()->rowCount() > 0; });
     Heartbeat heartbeat;
     heartbeat.reset();
     QElapsedTimer timer;
@@ -384,7 +384,7 @@ void BM_DeleteMarkedSongs(benchmark::State& state) {
     session.openList();
     QTreeWidgetItem* disk = session.form->browse().AddTreeNode(session.database, kMarkedDisk, NodeKind::Disk);
     session.tree->setCurrentItem(disk);
-    SongListModel* list = session.form->browse().mainQ;
+    SongListModel* list = session.form->browse().songList();
     waitUntil([&] { return list->isOpen() && list->rowCount() > 0; });
     list->markAll();
     const QList<int> ids = list->markedIds();

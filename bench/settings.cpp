@@ -27,7 +27,7 @@
 #include "core/program_paths.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/grid_columns.h"
-#include "gui/core/main_form.h"
+#include "gui/main/main_form.h"
 #include "gui/settings/settings_controller.h"
 #include "listing/list_settings.h"
 #include "settings/program_settings.h"
@@ -157,7 +157,7 @@ void BM_StartUp(benchmark::State& state) {
     waitUntil([&] { return tree->topLevelItemCount() > 0; });
     if (openSongs) {
       tree->setCurrentItem(tree->topLevelItem(0));
-      waitUntil([&] { return form->browse().GridColumns->rowCount() > 0; });
+      waitUntil([&] { return form->browse().gridColumns()->rowCount() > 0; });
       QTest::qWait(0);  // the first rows painted
     }
     state.SetIterationTime(timer.nsecsElapsed() / 1e9);

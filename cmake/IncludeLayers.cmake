@@ -17,17 +17,17 @@ set(layer_links_copy     core browse import)
 # The windows and the programs. LOGIC stands for every logic folder above, WINDOWS for
 # every folder below src/gui.
 #   gui/core   what every window shares; over the logic only.
+#   gui/main   the main window, which composes: it creates every job's controllers and
+#              windows, so it may include every window folder. Only the program entry
+#              includes it.
 #   gui/<any>  one job's windows and controllers; over the logic and gui/core.
 #   cli        sonarch-cli, over the logic only.
 #   app        the program entry; it starts the main window.
 set(layer_uses_gui/core  LOGIC)
+set(layer_uses_gui/main  LOGIC WINDOWS)
 set(layer_uses_gui/any   LOGIC gui/core)
 set(layer_uses_cli       LOGIC)
 set(layer_uses_app       LOGIC WINDOWS)
-
-# The main window composes: it creates every job's controllers and windows, so its files
-# may include every window folder.
-set(layer_composition_root src/gui/core/main_form.h src/gui/core/main_form.cpp)
 
 # Qt modules the logic and sonarch-cli never link: their headers stay out of them.
 set(layer_window_only_modules QtWidgets QtGui QtSvg)

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "core/program_paths.h"
-#include "gui/core/main_form.h"
 #include "gui/core/quit_signals.h"
 #include "gui/desktop/given_files.h"
 #include "gui/desktop/single_instance.h"
+#include "gui/main/main_form.h"
 #include "settings/qt_translations.h"
 
 namespace {

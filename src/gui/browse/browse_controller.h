@@ -15,14 +15,42 @@ class CommandRegistry;
 class CurrentDrives;
 class Dialogs;
 class LongCommandRunner;
+class QAction;
+class QLabel;
 class QMainWindow;
+class QMenu;
+class QTableView;
+class QTreeWidget;
 class QTreeWidgetItem;
 class SongListModel;
 class Statement;
 class TGridColumns;
-class TMainFrame;
 class TSearchForm;
+class TStatusBar;
 struct FilterOptions;
+
+// The main window's controls that the browsing works on: the tree and the grid with
+// their pop-up menus, the search and sort commands, the disk-path line, the status bar
+// and "Iba existujúce disky", whose check narrows the songs. Of the pop-up menus' items
+// the browsing enables its own as the menus show and announces the others' states.
+struct BrowseControls {
+  QAction* miVyhlSkl = nullptr;
+  QAction* miTriedNet = nullptr;
+  QAction* miIbaExiDisky = nullptr;
+  QTreeWidget* Tree = nullptr;
+  QTableView* DBGridEh = nullptr;
+  QLabel* LabDiskPath = nullptr;
+  TStatusBar* SBar = nullptr;
+  QMenu* TreePM = nullptr;
+  QAction* tmiInterpreti = nullptr;
+  QAction* tmiAlbumy = nullptr;
+  QAction* tmiMP3disky = nullptr;
+  QAction* tmiAdresare = nullptr;
+  QAction* tmiObnovVetvu = nullptr;
+  QMenu* GridPM = nullptr;
+  QAction* gmiVymaz = nullptr;
+  QAction* gmiVsetko = nullptr;
+};
 
 // Browsing the catalogue: the filter tree (selecting a node, growing levels, the node
 // totals, the tree's pop-up menu), the song grid (the song list, its ordering, the
@@ -33,8 +61,8 @@ class BrowseController : public SongBrowser {
   Q_OBJECT
 
  public:
-  BrowseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue, CurrentDrives& drives,
-                   CommandRegistry& commands, QObject* parent = nullptr);
+  BrowseController(QMainWindow& window, const BrowseControls& controls, Catalogue& catalogue,
+                   CurrentDrives& drives, CommandRegistry& commands, QObject* parent = nullptr);
   ~BrowseController() override;
 
   // Creates the song list and wires the tree's, the grid's and the search commands.
@@ -44,29 +72,20 @@ class BrowseController : public SongBrowser {
   void setRunner(LongCommandRunner* runner) { m_runner = runner; }
 
   // The tree's pictures: the strip "STROM", twelve 16x16 images, white transparent.
-  QList<QIcon> TreeImages;
+  void setTreeImages(QList<QIcon> images) { TreeImages = std::move(images); }
+  const QList<QIcon>& treeImages() const { return TreeImages; }
 
   SongListModel* songList() const override { return mainQ; }
+  // The grid's columns over the song list; null until setup().
+  TGridColumns* gridColumns() const { return GridColumns; }
   int currentSongId() const override { return CurrentSongId; }
   QString currentSongTitle() const override { return CurrentSongTitle; }
   QString currentSongPath() const override { return CurrentSongPath; }
   void setPlaylistEntries(std::function<int()> entries) override { PlaylistEntries = std::move(entries); }
-
-  // The song list (owned by the controller) and the grid's columns over it.
-  SongListModel* mainQ = nullptr;
-  TGridColumns* GridColumns = nullptr;
-  // The grid's current song; 0 and empty texts while the list has no row.
-  int CurrentSongId = 0;
-  QString CurrentSongTitle;
-  QString CurrentSongPath;
-  // The new text of a level node while it is being renamed; emptied by TreeChange.
-  QString PendingNodeName;
-  // The number of playlist entries, for the commands that empty or hand over the
-  // playlist; none while no playlist is connected.
-  std::function<int()> PlaylistEntries;
   // The song list shows only the songs kept more than once (the groups kept by
-  // StoreDuplicateGroups), group by group.
-  bool ShowDuplicates = false;
+  // StoreDuplicateGroups), group by group; the next OpenSongList follows the choice.
+  void setShowDuplicates(bool show) { ShowDuplicates = show; }
+  bool showsDuplicates() const { return ShowDuplicates; }
 
   // A new node of the filter tree below parent (a database node when parent is null).
   QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& text, NodeKind kind) override;
@@ -98,6 +117,7 @@ class BrowseController : public SongBrowser {
   void DeleteMarkedSongs();
   void ToggleSortColumn(const QString& field);
   void SetGridIndicator(bool show) override;
+  ListState listState() const override;
   void UpdateCommands() override;
   // Puts the long part of `hint` (after its first "|", or all of it) into the status bar's message panel.
   void ApplicationHint(const QString& hint);
@@ -128,7 +148,7 @@ class BrowseController : public SongBrowser {
   Dialogs& dialogs();
 
   QMainWindow& m_window;
-  TMainFrame& m_frame;
+  const BrowseControls m_frame;
   Catalogue& m_catalogue;
   CurrentDrives& m_drives;
   CommandRegistry& m_commands;
@@ -138,4 +158,18 @@ class BrowseController : public SongBrowser {
   // A song list is being read (OpenSongList waits in the runner).
   bool m_listOpening = false;
   QString m_sortKeysStoppedFor;
+
+  QList<QIcon> TreeImages;
+  // The song list (owned by the controller) and the grid's columns over it.
+  SongListModel* mainQ = nullptr;
+  TGridColumns* GridColumns = nullptr;
+  // The grid's current song; 0 and empty texts while the list has no row.
+  int CurrentSongId = 0;
+  QString CurrentSongTitle;
+  QString CurrentSongPath;
+  // The new text of a level node while it is being renamed; emptied by TreeChange.
+  QString PendingNodeName;
+  // The number of playlist entries; none while no playlist is connected.
+  std::function<int()> PlaylistEntries;
+  bool ShowDuplicates = false;
 };

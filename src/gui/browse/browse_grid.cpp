@@ -43,7 +43,6 @@
 #include "gui/core/gui_log.h"
 #include "gui/core/hints.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
 #include "import/volumes.h"
 #include "settings/message_texts.h"
@@ -95,11 +94,11 @@ constexpr int kListWaitWindowAfterMs = 300;
 
 }  // namespace
 
-BrowseController::BrowseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue,
+BrowseController::BrowseController(QMainWindow& window, const BrowseControls& controls, Catalogue& catalogue,
                                    CurrentDrives& drives, CommandRegistry& commands, QObject* parent)
     : SongBrowser(parent),
       m_window(window),
-      m_frame(frame),
+      m_frame(controls),
       m_catalogue(catalogue),
       m_drives(drives),
       m_commands(commands) {}
@@ -446,43 +445,38 @@ void BrowseController::updateMarkCommands() {
 void BrowseController::DBGridEhCellClick() { updateMarkCommands(); }
 
 void BrowseController::GridPMPopup() {
-  const bool open = mainQ->isOpen();
-  const bool marked = open && mainQ->markedCount() > 0;
-  m_commands.setEnabled(m_frame.gmiHrajSkl, open && m_frame.bbPlayBtn->isEnabled());
-  m_commands.setEnabled(m_frame.gmiPridDoPl, open && m_frame.bbPlayBtn->isEnabled());
+  const bool marked = mainQ->isOpen() && mainQ->markedCount() > 0;
   m_commands.setEnabled(m_frame.gmiVymaz, marked);
   m_commands.setEnabled(m_frame.gmiVsetko, marked);
-  m_commands.setEnabled(m_frame.gmiEdit, open && mainQ->songCount() > 0);
-  m_commands.setEnabled(m_frame.gmiVymazPl, PlaylistEntries && PlaylistEntries() > 0);
+  emit gridMenuShowing();
 }
 
 void BrowseController::SetGridIndicator(bool show) { m_frame.DBGridEh->verticalHeader()->setVisible(show); }
 
-void BrowseController::UpdateCommands() {
-  if (!mainQ) return;
+ListState BrowseController::listState() const {
   ListState state;
+  if (!mainQ) return state;
   state.open = mainQ->isOpen();
   state.songCount = state.open ? mainQ->songCount() : 0;
   state.markedCount = mainQ->markedCount();
   state.nodeSelected = SelectedNode() != nullptr;
   state.treeEmpty = m_frame.Tree->topLevelItemCount() == 0;
   state.playlistEntries = PlaylistEntries ? PlaylistEntries() : 0;
-  const CommandStates states = ::UpdateCommands(state);
-  m_commands.setEnabled(m_frame.miNacSkl, states.importSongs);
-  m_commands.setEnabled(m_frame.miPrehlAdr, states.scanFolder);
-  m_commands.setEnabled(m_frame.miVypisSkl, states.listing);
-  m_commands.setEnabled(m_frame.miEditSkl, states.edit);
+  return state;
+}
+
+void BrowseController::UpdateCommands() {
+  if (!mainQ) return;
+  const CommandStates states = ::UpdateCommands(listState());
   m_commands.setEnabled(m_frame.miVyhlSkl, states.search);
   m_commands.setEnabled(m_frame.gmiVymaz, states.deleteMarked);
-  m_commands.setEnabled(m_frame.miVyprDb, states.emptyDatabase);
-  m_commands.setEnabled(m_frame.miOdoPlDoWamp, states.sendPlaylist);
-  m_commands.setEnabled(m_frame.miVymazPl, states.clearPlaylist);
   if (states.resetCaption) {
     m_window.setWindowTitle(QStringLiteral("Sonarch"));
     CurrentSongTitle.clear();
     CurrentSongPath.clear();
     m_frame.LabDiskPath->clear();
   }
+  emit listStateChanged();
 }
 
 void BrowseController::FormActivate() { UpdateCommands(); }

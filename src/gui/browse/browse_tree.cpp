@@ -18,7 +18,6 @@
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/current_drives.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
 #include "settings/message_texts.h"
 
@@ -219,13 +218,8 @@ void BrowseController::TreePMPopup() {
   m_commands.setEnabled(m_frame.tmiAlbumy, states.albums);
   m_commands.setEnabled(m_frame.tmiMP3disky, states.disks);
   m_commands.setEnabled(m_frame.tmiAdresare, states.folders);
-  m_commands.setEnabled(m_frame.tmiNovyInt, states.newArtist);
-  m_commands.setEnabled(m_frame.tmiNovyAlb, states.newAlbum);
-  m_commands.setEnabled(m_frame.tmiVymaz, states.deleteMarked);
   m_commands.setEnabled(m_frame.tmiObnovVetvu, states.refreshBranch);
-  m_commands.setEnabled(m_frame.tmiHrajSkl, states.playSongs);
-  m_commands.setEnabled(m_frame.tmiPridDoPl, states.addToPlaylist);
-  m_commands.setEnabled(m_frame.tmiVymazPl, states.clearPlaylist);
+  emit treeMenuShowing(states);
 }
 
 void BrowseController::tmiObnovVetvuClick() {

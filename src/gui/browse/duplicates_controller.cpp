@@ -13,26 +13,24 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
 #include "settings/message_texts.h"
 
-DuplicatesController::DuplicatesController(const JobContext& context, BrowseController& browse,
-                                           QObject* parent)
-    : JobController(context, parent), m_browse(browse) {}
+DuplicatesController::DuplicatesController(const JobContext& context, const DuplicatesControls& controls,
+                                           BrowseController& browse, QObject* parent)
+    : JobController(context, parent), m_frame(controls), m_browse(browse) {}
 
 void DuplicatesController::setup() {
   m_commands.connect(m_frame.miDuplSkl, CommandRegistry::Scope::ChangesData, [this] { miDuplSklClick(); });
   m_commands.connect(m_frame.miDuplSub, CommandRegistry::Scope::ChangesData, [this] { miDuplSubClick(); });
   // The groups live on the connection: they go with it.
   connect(&m_catalogue, &Catalogue::tableClosing, this, [this] { hide(false); });
-  connect(m_browse.mainQ, &SongListModel::opened, this, [this] { updateStates(); });
-  connect(m_browse.mainQ, &SongListModel::closed, this, [this] { updateStates(); });
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &DuplicatesController::updateStates);
   updateStates();
 }
 
 void DuplicatesController::updateStates() {
-  const bool open = m_browse.mainQ && m_browse.mainQ->isOpen();
+  const bool open = m_browse.songList() && m_browse.songList()->isOpen();
   m_commands.setEnabled(m_frame.miDuplSkl, open);
   m_commands.setEnabled(m_frame.miDuplSub, open);
 }
@@ -74,7 +72,7 @@ void DuplicatesController::show(DuplicateMode mode) {
     });
     if (!search.ok() || search.stopped || search.groups.isEmpty()) return;
     // The list lets go of its statement before the groups it reads change.
-    m_browse.mainQ->close();
+    m_browse.songList()->close();
     if (!StoreDuplicateGroups(*table, search.groups, &storeError, [&command] { command.keepAlive(); }) &&
         storeError.isEmpty())
       storeError = table->lastError();
@@ -101,7 +99,7 @@ void DuplicatesController::show(DuplicateMode mode) {
   }
   if (table.get() != m_catalogue.table()) return;  // the database changed meanwhile
   chosen->setChecked(true);
-  m_browse.ShowDuplicates = true;
+  m_browse.setShowDuplicates(true);
   m_browse.OpenSongList();
   showPanel(texts.OwnText("eDuplicatesFound", {groupCount}));
 }
@@ -109,13 +107,13 @@ void DuplicatesController::show(DuplicateMode mode) {
 void DuplicatesController::hide(bool reopen) {
   m_frame.miDuplSkl->setChecked(false);
   m_frame.miDuplSub->setChecked(false);
-  if (!m_browse.ShowDuplicates) {
+  if (!m_browse.showsDuplicates()) {
     if (reopen) m_browse.OpenSongList();
     return;
   }
-  m_browse.ShowDuplicates = false;
+  m_browse.setShowDuplicates(false);
   if (SongTable* table = m_catalogue.table(); table && reopen) {
-    m_browse.mainQ->close();
+    m_browse.songList()->close();
     DropDuplicateGroups(*table);
   }
   if (reopen) m_browse.OpenSongList();

@@ -3,8 +3,16 @@
 #include "gui/core/job_controller.h"
 
 class BrowseController;
-class QAction;
 enum class DuplicateMode;
+class QAction;
+class TStatusBar;
+
+// The main window's controls that the search for songs kept twice works on.
+struct DuplicatesControls {
+  TStatusBar* SBar = nullptr;
+  QAction* miDuplSkl = nullptr;
+  QAction* miDuplSub = nullptr;
+};
 
 // "Skladby uložené viackrát" and "Rovnaké súbory (veľkosť a dĺžka)": two check items of
 // the database menu. Checking one finds the groups of the whole current database (a long
@@ -16,7 +24,8 @@ class DuplicatesController : public JobController {
 
  public:
   // `browse` is the browsing itself (the context gives it as SongBrowser).
-  DuplicatesController(const JobContext& context, BrowseController& browse, QObject* parent = nullptr);
+  DuplicatesController(const JobContext& context, const DuplicatesControls& controls,
+                       BrowseController& browse, QObject* parent = nullptr);
 
   // Call after the browsing is set up: the commands follow its song list.
   void setup();
@@ -25,6 +34,9 @@ class DuplicatesController : public JobController {
   void miDuplSubClick();
 
  private:
+  // This job's part of the main window's frame.
+  const DuplicatesControls m_frame;
+
   void toggle(QAction* item, DuplicateMode mode);
   void show(DuplicateMode mode);
   // Back to every song; the list opens again when `reopen`.

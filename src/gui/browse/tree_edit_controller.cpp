@@ -25,7 +25,6 @@
 #include "gui/core/grid_songs_drag.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/status_bar.h"
 #include "settings/message_texts.h"
 
@@ -93,8 +92,9 @@ QTreeWidgetItem* namesake(QTreeWidgetItem* node, const QString& text) {
 
 }  // namespace
 
-TreeEditController::TreeEditController(const JobContext& context, BrowseController& browse, QObject* parent)
-    : JobController(context, parent), m_browse(browse) {}
+TreeEditController::TreeEditController(const JobContext& context, const TreeEditControls& controls,
+                                       BrowseController& browse, QObject* parent)
+    : JobController(context, parent), m_frame(controls), m_browse(browse) {}
 
 QTreeWidget* TreeEditController::tree() const { return m_frame.Tree; }
 
@@ -107,6 +107,11 @@ void TreeEditController::setup() {
   tree()->viewport()->setAcceptDrops(true);
   tree()->viewport()->installEventFilter(this);
 
+  connect(&m_browse, &SongBrowser::treeMenuShowing, this, [this](const TreeMenuStates& states) {
+    m_commands.setEnabled(m_frame.tmiNovyInt, states.newArtist);
+    m_commands.setEnabled(m_frame.tmiNovyAlb, states.newAlbum);
+    m_commands.setEnabled(m_frame.tmiVymaz, states.deleteMarked);
+  });
   const auto changes = CommandRegistry::Scope::ChangesData;
   m_commands.connect(m_frame.tmiPremenuj, changes, [this] { tmiPremenujClick(); });
   m_commands.connect(m_frame.tmiVymaz, changes, [this] { tmiVymazClick(); });
@@ -203,7 +208,7 @@ void TreeEditController::TreeEdited(QTreeWidgetItem* node, const QString& newTex
 }
 
 bool TreeEditController::renameDatabase(QTreeWidgetItem* node, const QString& newText) {
-  m_browse.mainQ->close();
+  m_browse.songList()->close();
   const bool renamed = SetDatabaseFileNames(m_catalogue, newText);
   if (!renamed) {
     const MessageTexts& texts = m_catalogue.texts();
@@ -223,7 +228,7 @@ void TreeEditController::renameLevelNode(QTreeWidgetItem* node, const QString& n
     ShowError(m_catalogue, m_catalogue.texts().MessageText(1));
     return;
   }
-  m_browse.mainQ->close();
+  m_browse.songList()->close();
   using Refusal = NodeRenameOutcome::Refusal;
   NodeRenameOutcome outcome;
   outcome.refusal = Refusal::Failed;
@@ -289,7 +294,7 @@ void TreeEditController::tmiVymazClick() {
       database ? texts.MessageText(kDeleteDatabase, node->text(0)) : texts.MessageText(kDeleteSongs);
   if (!m_catalogue.dialogs().askYesNo(question, texts.InterfaceWords().msgConfirm)) return;
 
-  m_browse.mainQ->close();
+  m_browse.songList()->close();
   if (database) {
     if (m_catalogue.CurrentTable() != tableFileOf(NodePathOf(node)))
       m_catalogue.setCurrentTable(tableFileOf(NodePathOf(node)));
@@ -319,7 +324,7 @@ void TreeEditController::tmiVymazClick() {
     }
   }
   deleteNode(node);
-  if (tree()->topLevelItemCount() == 0) m_browse.mainQ->close();
+  if (tree()->topLevelItemCount() == 0) m_browse.songList()->close();
   m_browse.UpdateCommands();
 }
 
@@ -362,7 +367,7 @@ void TreeEditController::TreeDragDrop(DragSource from, QTreeWidgetItem* target, 
   }
   if (action.kind == DropAction::Kind::ReassignSongs) {
     TreeEditResult result{false, 0, m_catalogue.texts().MessageText(1)};
-    m_browse.mainQ->close();
+    m_browse.songList()->close();
     runChange(QStringLiteral("ReassignSongs"), [&](LongCommand& command) {
       result = ReassignSongs(*table, action.newName, action.column, ids, &command);
     });
@@ -371,7 +376,7 @@ void TreeEditController::TreeDragDrop(DragSource from, QTreeWidgetItem* target, 
     return;
   }
   QTreeWidgetItem* source = m_browse.SelectedNode();
-  m_browse.mainQ->close();
+  m_browse.songList()->close();
   TreeEditResult result{false, 0, m_catalogue.texts().MessageText(1)};
   runChange(QStringLiteral("RenameNodeSongs"), [&](LongCommand& command) {
     result = RenameNodeSongs(*table, action.newName, action.column, NodePathOf(source),

@@ -8,8 +8,29 @@
 #include "gui/core/job_controller.h"
 
 class BrowseController;
+class QAction;
+class QMenu;
+class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TStatusBar;
+
+// The main window's controls that the tree's editing works on: the tree, its pop-up
+// menu's editing items, the grid (dragged rows) and the status bar.
+struct TreeEditControls {
+  QTreeWidget* Tree = nullptr;
+  QTableView* DBGridEh = nullptr;
+  TStatusBar* SBar = nullptr;
+  QMenu* TreePM = nullptr;
+  QAction* tmiNovyInt = nullptr;
+  QAction* tmiNovyAlb = nullptr;
+  QAction* fmiFormTextu1 = nullptr;
+  QAction* fmiFormTextu2 = nullptr;
+  QAction* fmiFormTextu3 = nullptr;
+  QAction* fmiFormTextu4 = nullptr;
+  QAction* tmiPremenuj = nullptr;
+  QAction* tmiVymaz = nullptr;
+};
 
 // Editing the catalogue from the filter tree: renaming a node in place (F2, "Premenuj",
 // "Formátuj text"), deleting a node's songs or a database ("Vymaž označené", Ctrl+Del),
@@ -20,7 +41,8 @@ class TreeEditController : public JobController {
 
  public:
   // `browse` is the browsing itself (the context gives it as SongBrowser).
-  TreeEditController(const JobContext& context, BrowseController& browse, QObject* parent = nullptr);
+  TreeEditController(const JobContext& context, const TreeEditControls& controls, BrowseController& browse,
+                     QObject* parent = nullptr);
 
   void setup();
 
@@ -42,6 +64,9 @@ class TreeEditController : public JobController {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // This job's part of the main window's frame.
+  const TreeEditControls m_frame;
+
   QTreeWidget* tree() const;
   DropPlace dropPlace(QTreeWidgetItem* target) const;
   bool dragEvent(QEvent* event);

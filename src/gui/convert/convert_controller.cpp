@@ -15,7 +15,6 @@
 #include "gui/core/database_controller.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/text_bindings.h"
@@ -67,13 +66,12 @@ QString endMessage(const MessageTexts& texts, const ConvertResult& result) {
 
 }  // namespace
 
-ConvertController::ConvertController(const JobContext& context, QObject* parent)
+ConvertController::ConvertController(const JobContext& context, const ConvertControls& controls,
+                                     QObject* parent)
     : JobController(context, parent),
-      FirstVersionTitle(KeyText(kMainSection, "d1")),
-      SecondVersionTitle(KeyText(kMainSection, "d1_v2")),
-      DatabaseFilterWord(KeyText(kMainSection, "d2")),
-      SecondVersionPanel(KeyText(kMainSection, "s13_v2")),
-      SecondVersionNeedsDatabase(KeyText(kMainSection, "s14_v2")) {}
+      m_frame(controls),
+      m_texts{KeyText(kMainSection, "d1"), KeyText(kMainSection, "d1_v2"), KeyText(kMainSection, "d2"),
+              KeyText(kMainSection, "s13_v2"), KeyText(kMainSection, "s14_v2")} {}
 
 void ConvertController::setup(DatabaseController& databases) {
   m_databases = &databases;
@@ -97,12 +95,13 @@ void ConvertController::convert(OldForm form) {
   const MessageTexts& texts = m_catalogue.texts();
   const CommandTexts words =
       form == OldForm::Version1
-          ? CommandTexts{texts.MessageText(kConvertingFirstVersion), FirstVersionTitle,
+          ? CommandTexts{texts.MessageText(kConvertingFirstVersion), m_texts.FirstVersionTitle,
                          texts.MessageText(kFirstVersionNeedsDatabase)}
-          : CommandTexts{SecondVersionPanel, SecondVersionTitle, SecondVersionNeedsDatabase};
+          : CommandTexts{m_texts.SecondVersionPanel, m_texts.SecondVersionTitle,
+                         m_texts.SecondVersionNeedsDatabase};
   showPanel(words.panel);
   const QStringList chosen = m_catalogue.dialogs().chooseOpenFiles(
-      words.openTitle, DatabaseFilterWord + QStringLiteral(" (*.db)"), m_lastFolder);
+      words.openTitle, m_texts.DatabaseFilterWord + QStringLiteral(" (*.db)"), m_lastFolder);
   if (chosen.isEmpty()) {
     showPanel(QString());
     return;

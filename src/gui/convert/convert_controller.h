@@ -6,9 +6,18 @@
 #include "convert/conversion.h"
 #include "gui/core/job_controller.h"
 
+struct ConvertResult;
 class DatabaseController;
 class ParadoxTable;
-struct ConvertResult;
+class QAction;
+class TStatusBar;
+
+// The main window's controls that the conversion works on.
+struct ConvertControls {
+  QAction* miPrekonvertujDB = nullptr;
+  QAction* miNacitajDBv2 = nullptr;
+  TStatusBar* SBar = nullptr;
+};
 
 // The two commands that take an old catalogue over into a new database: "Prekonvertuj DB
 // z v1.x" (the first version's table with its ".dat" disk names) and "Načítaj databázu
@@ -18,7 +27,7 @@ class ConvertController : public JobController {
   Q_OBJECT
 
  public:
-  ConvertController(const JobContext& context, QObject* parent = nullptr);
+  ConvertController(const JobContext& context, const ConvertControls& controls, QObject* parent = nullptr);
 
   // `databases` makes the new database and its node in the tree.
   void setup(DatabaseController& databases);
@@ -29,13 +38,20 @@ class ConvertController : public JobController {
   // The texts a language file replaces: d1 and the second version's own title, the word
   // of the open dialog's filter (d2), the status text and the refusal of the second
   // version (the first version's are the message texts s13 and s14).
-  QString FirstVersionTitle;
-  QString SecondVersionTitle;
-  QString DatabaseFilterWord;
-  QString SecondVersionPanel;
-  QString SecondVersionNeedsDatabase;
+  struct Texts {
+    QString FirstVersionTitle;
+    QString SecondVersionTitle;
+    QString DatabaseFilterWord;
+    QString SecondVersionPanel;
+    QString SecondVersionNeedsDatabase;
+  };
+  const Texts& texts() const { return m_texts; }
+  void setTexts(const Texts& texts) { m_texts = texts; }
 
  private:
+  // This job's part of the main window's frame.
+  const ConvertControls m_frame;
+
   void convert(OldForm form);
   // Runs the conversion of the old table at `path` into the current database.
   ConvertResult runConversion(const QString& path, OldForm form, const QByteArray& codePage);
@@ -46,4 +62,5 @@ class ConvertController : public JobController {
 
   DatabaseController* m_databases = nullptr;
   QString m_lastFolder;
+  Texts m_texts;
 };

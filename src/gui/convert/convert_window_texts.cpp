@@ -8,17 +8,22 @@ void RegisterConvertTexts(TextRegistry& registry, ConvertController& converts) {
   constexpr TextStage stage = TextStage::MainWindow;
   const QString& main = kMainSection;
   ConvertController* c = &converts;
-  const std::pair<const char*, QString ConvertController::*> texts[] = {
-      {"d1", &ConvertController::FirstVersionTitle},
-      {"d2", &ConvertController::DatabaseFilterWord},
-      {"d1_v2", &ConvertController::SecondVersionTitle},
-      {"s13_v2", &ConvertController::SecondVersionPanel},
-      {"s14_v2", &ConvertController::SecondVersionNeedsDatabase},
+  const std::pair<const char*, QString ConvertController::Texts::*> texts[] = {
+      {"d1", &ConvertController::Texts::FirstVersionTitle},
+      {"d2", &ConvertController::Texts::DatabaseFilterWord},
+      {"d1_v2", &ConvertController::Texts::SecondVersionTitle},
+      {"s13_v2", &ConvertController::Texts::SecondVersionPanel},
+      {"s14_v2", &ConvertController::Texts::SecondVersionNeedsDatabase},
   };
   for (const auto& [key, member] : texts) {
-    QString ConvertController::*text = member;
+    QString ConvertController::Texts::*text = member;
     registry.bind(
-        stage, main, QLatin1String(key), [c, text](const QString& value) { c->*text = value; },
-        [c, text] { return c->*text; });
+        stage, main, QLatin1String(key),
+        [c, text](const QString& value) {
+          ConvertController::Texts texts = c->texts();
+          texts.*text = value;
+          c->setTexts(texts);
+        },
+        [c, text] { return c->texts().*text; });
   }
 }

@@ -21,7 +21,6 @@
 #include "gui/core/current_drives.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "import/volumes.h"
 #include "settings/message_texts.h"
@@ -33,7 +32,8 @@ const QString kQueryFailed = QStringLiteral("Zoznam skladieb na kopírovanie sa 
 
 }  // namespace
 
-CopyController::CopyController(const JobContext& context, QObject* parent) : JobController(context, parent) {}
+CopyController::CopyController(const JobContext& context, const CopyControls& controls, QObject* parent)
+    : JobController(context, parent), m_frame(controls) {}
 
 void CopyController::setup(TWaitProgrForm* form, TcielAdrForm* chooser, TWaitForm* waitForm) {
   m_form = form;

@@ -2,10 +2,18 @@
 
 #include "gui/core/job_controller.h"
 
+struct CopySummary;
+class QAction;
+class QTreeWidget;
 class TWaitForm;
 class TWaitProgrForm;
 class TcielAdrForm;
-struct CopySummary;
+
+// The main window's controls that the copying works on.
+struct CopyControls {
+  QTreeWidget* Tree = nullptr;
+  QAction* tmnKopNaDisk = nullptr;
+};
 
 // "Kopíruj na disk" (tree menu): the songs of the selected node copied into a folder
 // disk by disk, with the copy window TWaitProgrForm, its target folder chooser
@@ -14,7 +22,7 @@ class CopyController : public JobController {
   Q_OBJECT
 
  public:
-  CopyController(const JobContext& context, QObject* parent = nullptr);
+  CopyController(const JobContext& context, const CopyControls& controls, QObject* parent = nullptr);
 
   // `waitForm` is the runner's wait window, which the copy window stands in for while
   // the copy runs.
@@ -26,6 +34,9 @@ class CopyController : public JobController {
   static QString summaryText(const CopySummary& summary);
 
  private:
+  // This job's part of the main window's frame.
+  const CopyControls m_frame;
+
   QString chooseTarget();
   void copy();
 

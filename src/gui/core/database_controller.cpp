@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "browse/node_path.h"
+#include "browse/song_grid.h"
 #include "core/catalogue.h"
 #include "core/database_set.h"
 #include "core/dialogs.h"
@@ -16,7 +17,6 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/current_drives.h"
 #include "gui/core/gui_log.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "import/disk_identity.h"
 #include "import/volumes.h"
@@ -42,12 +42,12 @@ QTreeWidgetItem* topLevelOf(QTreeWidgetItem* item) {
 
 }  // namespace
 
-DatabaseController::DatabaseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue,
-                                       CurrentDrives& drives, CommandRegistry& commands,
+DatabaseController::DatabaseController(QMainWindow& window, const DatabaseControls& controls,
+                                       Catalogue& catalogue, CurrentDrives& drives, CommandRegistry& commands,
                                        SongBrowser& browse, QObject* parent)
     : QObject(parent),
       m_window(window),
-      m_frame(frame),
+      m_frame(controls),
       m_catalogue(catalogue),
       m_drives(drives),
       m_commands(commands),
@@ -64,6 +64,12 @@ void DatabaseController::setup() {
   m_commands.setEnabled(m_frame.miIbaExiDisky, true);
   connect(&m_browse, &SongBrowser::databaseListRefreshRequested, this,
           &DatabaseController::RefreshDatabaseList);
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &DatabaseController::updateCommands);
+  updateCommands();
+}
+
+void DatabaseController::updateCommands() {
+  m_commands.setEnabled(m_frame.miVyprDb, ::UpdateCommands(m_browse.listState()).emptyDatabase);
 }
 
 void DatabaseController::RefreshDatabaseList() {

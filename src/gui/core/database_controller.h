@@ -8,7 +8,19 @@ class CommandRegistry;
 class CurrentDrives;
 class QMainWindow;
 class SongBrowser;
-class TMainFrame;
+class QAction;
+class QToolButton;
+class QTreeWidget;
+
+// The main window's controls that the databases' commands work on.
+struct DatabaseControls {
+  QAction* miAktCD = nullptr;
+  QAction* miNovaDB = nullptr;
+  QAction* miVyprDb = nullptr;
+  QAction* miIbaExiDisky = nullptr;
+  QToolButton* bbOnlyExistDisks = nullptr;
+  QTreeWidget* Tree = nullptr;
+};
 
 // The commands on the set of databases and on the drives: a new database, emptying
 // one, the tree's database level, and the drive list with "Aktualizuj vložené CD" and
@@ -17,8 +29,9 @@ class DatabaseController : public QObject {
   Q_OBJECT
 
  public:
-  DatabaseController(QMainWindow& window, TMainFrame& frame, Catalogue& catalogue, CurrentDrives& drives,
-                     CommandRegistry& commands, SongBrowser& browse, QObject* parent = nullptr);
+  DatabaseController(QMainWindow& window, const DatabaseControls& controls, Catalogue& catalogue,
+                     CurrentDrives& drives, CommandRegistry& commands, SongBrowser& browse,
+                     QObject* parent = nullptr);
 
   void setup();
 
@@ -37,8 +50,11 @@ class DatabaseController : public QObject {
   void miIbaExiDiskyClick();
 
  private:
+  // "Vyprázdni databázu" follows the song list and the selected node.
+  void updateCommands();
+
   QMainWindow& m_window;
-  TMainFrame& m_frame;
+  const DatabaseControls m_frame;
   Catalogue& m_catalogue;
   CurrentDrives& m_drives;
   CommandRegistry& m_commands;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "browse/filter_tree.h"
 #include "browse/node_path.h"
 
 class CurrentDrives;
@@ -11,6 +12,7 @@ class QTreeWidgetItem;
 class SongListModel;
 class Statement;
 struct FilterOptions;
+struct ListState;
 
 // What the browsing (the filter tree and the song grid of the main window) offers the
 // other jobs' controllers: the song list and its current song, the selected node and its
@@ -55,9 +57,22 @@ class SongBrowser : public QObject {
   virtual CurrentDrives& drives() = 0;
   // Shows or hides the grid's indicator column.
   virtual void SetGridIndicator(bool show) = 0;
-  // The commands that follow the list's state are enabled or disabled anew.
+  // The song list's state as the commands that follow it see it: open, its songs and
+  // marks, the selected node, the playlist's entries, the tree.
+  virtual ListState listState() const = 0;
+  // Announces the list's state anew (listStateChanged); the browsing's own commands
+  // follow it first.
   virtual void UpdateCommands() = 0;
  signals:
+  // The song list was opened or closed, rows were marked, the current song or the tree
+  // changed: each controller enables its own commands by listState().
+  void listStateChanged();
+  // The tree's pop-up menu is about to show with these states of its items; each
+  // controller enables its own items.
+  void treeMenuShowing(const TreeMenuStates& states);
+  // The grid's pop-up menu is about to show; each controller enables its own items by
+  // listState().
+  void gridMenuShowing();
   // "Obnov vetvu stromu" on a database node: the database list is to be read again.
   void databaseListRefreshRequested();
   // ShowCurrentSong has taken the grid's current row (the edit window follows it).

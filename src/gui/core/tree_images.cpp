@@ -4,7 +4,7 @@
 #include <QPixmap>
 
 // The resource lives in a static library: without this call the linker drops it.
-static void initTreeResource() { Q_INIT_RESOURCE(main_form); }
+static void initTreeResource() { Q_INIT_RESOURCE(tree_images); }
 
 namespace {
 

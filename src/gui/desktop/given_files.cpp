@@ -7,7 +7,6 @@
 #include "gui/core/command_boundary.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_form.h"
 #include "settings/message_texts.h"
 
 GivenFiles SortGivenFiles(const QStringList& arguments) {
@@ -27,7 +26,7 @@ GivenFiles SortGivenFiles(const QStringList& arguments) {
   return files;
 }
 
-void OpenGivenFiles(TMainForm& form, const QStringList& arguments) {
+void OpenGivenFiles(GivenFilesReceiver& form, const QStringList& arguments) {
   const GivenFiles files = SortGivenFiles(arguments);
   if (!files.others.isEmpty()) {
     qCWarning(lcGui) << "not opened, neither songs nor playlists:" << files.others;
@@ -42,11 +41,11 @@ void OpenGivenFiles(TMainForm& form, const QStringList& arguments) {
   }
 }
 
-void OpenGivenFilesAfterStart(TMainForm& form, const QStringList& arguments) {
+void OpenGivenFilesAfterStart(GivenFilesReceiver& form, const QStringList& arguments) {
   if (arguments.isEmpty()) return;
   // The timer fires in the event loop, after the shown window has put its databases in
-  // the tree; the runner owns the waiting task, so both go with the window.
-  QTimer::singleShot(0, &form, [&form, arguments] {
+  // the tree; the runner owns the timer and the waiting task, so both go with the window.
+  QTimer::singleShot(0, &form.runner(), [&form, arguments] {
     form.runner().whenIdle(QStringLiteral("OpenGivenFiles"),
                            [&form, arguments] { OpenGivenFiles(form, arguments); });
   });

@@ -2,7 +2,23 @@
 
 #include <QStringList>
 
-class TMainForm;
+class Catalogue;
+class LongCommandRunner;
+
+// What the given files go to: the main window, which outlives their opening.
+class GivenFilesReceiver {
+ public:
+  virtual Catalogue& catalogue() = 0;
+  // The opening waits until no long command runs; the waiting goes with the runner.
+  virtual LongCommandRunner& runner() = 0;
+  // Playlists are loaded into the playlist, whose window then shows.
+  virtual void OpenPlaylistFiles(const QStringList& files) = 0;
+  // Songs go through the import of "Načítaj skladby".
+  virtual void ImportSongFiles(const QStringList& files) = 0;
+
+ protected:
+  ~GivenFilesReceiver() = default;
+};
 
 // The files that the program is started with (the desktop's "Open with", a file
 // manager, a shell), by what the program does with each.
@@ -20,5 +36,5 @@ GivenFiles SortGivenFiles(const QStringList& arguments);
 // playlists into the playlist (whose window then shows), the songs through the import
 // of "Načítaj skladby" with its questions. With no database selected and only one in
 // the tree, the songs go into that one.
-void OpenGivenFilesAfterStart(TMainForm& form, const QStringList& arguments);
-void OpenGivenFiles(TMainForm& form, const QStringList& arguments);
+void OpenGivenFilesAfterStart(GivenFilesReceiver& form, const QStringList& arguments);
+void OpenGivenFiles(GivenFilesReceiver& form, const QStringList& arguments);

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include "browse/song_grid.h"
 #include "browse/song_list_model.h"
 #include "browse/statement.h"
 #include "core/catalogue.h"
@@ -18,7 +19,6 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/edit/edit_form.h"
@@ -50,7 +50,8 @@ QString refusalText(const MessageTexts& texts, const SaveResult& result) {
 
 }  // namespace
 
-EditController::EditController(const JobContext& context, QObject* parent) : JobController(context, parent) {}
+EditController::EditController(const JobContext& context, const EditControls& controls, QObject* parent)
+    : JobController(context, parent), m_frame(controls) {}
 
 Dialogs& EditController::dialogs() { return m_catalogue.dialogs(); }
 
@@ -63,7 +64,16 @@ void EditController::setup(TEditForm* form) {
   connect(&m_browse, &SongBrowser::currentSongShown, this, [this] {
     if (m_form->isVisible()) FillEditWindow();
   });
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &EditController::updateCommands);
+  connect(&m_browse, &SongBrowser::gridMenuShowing, this, [this] {
+    const ListState state = m_browse.listState();
+    m_commands.setEnabled(m_frame.gmiEdit, state.open && state.songCount > 0);
+  });
   m_browse.UpdateCommands();
+}
+
+void EditController::updateCommands() {
+  m_commands.setEnabled(m_frame.miEditSkl, ::UpdateCommands(m_browse.listState()).edit);
 }
 
 void EditController::showPanel(const QString& text) {
@@ -145,8 +155,7 @@ void EditController::rereadAtSamePosition() {
   SongListModel& list = *m_browse.songList();
   while (row >= list.rowCount() && list.canFetchMore()) list.fetchMore();
   const int back = qMin(row, list.rowCount() - 1);
-  if (back >= 0)
-    grid->setCurrentIndex(grid->model()->index(back, grid->horizontalHeader()->logicalIndex(0)));
+  if (back >= 0) grid->setCurrentIndex(grid->model()->index(back, grid->horizontalHeader()->logicalIndex(0)));
   grid->setUpdatesEnabled(true);
 }
 

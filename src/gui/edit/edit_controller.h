@@ -11,13 +11,26 @@ class Catalogue;
 class CommandRegistry;
 class Dialogs;
 class LongCommandRunner;
-class SongBrowser;
-class TEditForm;
-class TMainFrame;
+class QAction;
+class QTableView;
+class QTreeWidget;
 struct RetagOutcome;
 struct RetagRequest;
 struct RetagSong;
 struct SaveResult;
+class SongBrowser;
+class TEditForm;
+class TStatusBar;
+
+// The main window's controls that the editing works on: its two commands, the tree and
+// the grid it follows, the status bar.
+struct EditControls {
+  QAction* miEditSkl = nullptr;
+  QTreeWidget* Tree = nullptr;
+  QTableView* DBGridEh = nullptr;
+  TStatusBar* SBar = nullptr;
+  QAction* gmiEdit = nullptr;
+};
 
 // Editing songs: "Editovanie..." (menu, F2, toolbar, the grid's pop-up menu) shows the
 // edit window on the grid's current song; the window saves it and walks the marked rows
@@ -27,7 +40,7 @@ class EditController : public JobController {
   Q_OBJECT
 
  public:
-  EditController(const JobContext& context, QObject* parent = nullptr);
+  EditController(const JobContext& context, const EditControls& controls, QObject* parent = nullptr);
 
   // Wires the commands to the window `form`.
   void setup(TEditForm* form);
@@ -36,7 +49,7 @@ class EditController : public JobController {
 
   // Index in the grid's list of marks of the marked row being edited; -1 when the window
   // does not walk the marked rows.
-  int EditCursor = -1;
+  int editCursor() const { return EditCursor; }
 
   void miEditSklClick();
   // Copies the grid's current song into the window (its unlocked fields, the length and
@@ -56,6 +69,11 @@ class EditController : public JobController {
   void ApplyAllBtnClick();
 
  private:
+  // This job's part of the main window's frame.
+  const EditControls m_frame;
+
+  // "Editovanie..." follows the song list.
+  void updateCommands();
   // Moves the grid's current row to the song with this id, reading further pages of the
   // list as needed; false when the list does not hold it.
   SaveResult saveShownSong();
@@ -69,4 +87,5 @@ class EditController : public JobController {
   void showPanel(const QString& text);
 
   TEditForm* m_form = nullptr;
+  int EditCursor = -1;
 };

@@ -11,6 +11,7 @@
 #include "gui/core/drive_folder_tree.h"
 #include "gui/core/text_bindings.h"
 #include "gui/core/window_placement.h"
+#include "gui/import/import_window_texts.h"
 #include "settings/language_keys.h"
 #include "settings/message_texts.h"
 
@@ -30,8 +31,8 @@ TAdresarForm::TAdresarForm(Dialogs& dialogs, const MessageTexts& texts)
   Label1->setObjectName(QStringLiteral("Label1"));
   FilterCb = new QComboBox(this);
   FilterCb->setObjectName(QStringLiteral("FilterCb"));
-  FilterCb->addItem(QStringLiteral("skladby (*.mp3)"), QStringLiteral(".mp3"));
-  FilterCb->addItem(QStringLiteral("playlisty (*.m3u)"), QStringLiteral(".m3u"));
+  FilterCb->addItem(SongsFileType(KeyText(kMainSection, "d4")), QStringLiteral(".mp3"));
+  FilterCb->addItem(PlaylistsFileType(KeyText(kMainSection, "d5")), QStringLiteral(".m3u"));
   OkBtn = new QPushButton(m_texts.InterfaceWords().sOk, this);
   OkBtn->setObjectName(QStringLiteral("OkBtn"));
   OkBtn->setDefault(true);

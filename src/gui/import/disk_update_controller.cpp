@@ -14,7 +14,6 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/import/adresar_form.h"
@@ -30,16 +29,16 @@ constexpr int kListedMissing = 20;
 
 }  // namespace
 
-DiskUpdateController::DiskUpdateController(const JobContext& context, QObject* parent)
-    : JobController(context, parent) {}
+DiskUpdateController::DiskUpdateController(const JobContext& context, const DiskUpdateControls& controls,
+                                           QObject* parent)
+    : JobController(context, parent), m_frame(controls) {}
 
 void DiskUpdateController::setup(TAdresarForm* chooser) {
   m_chooser = chooser;
   m_commands.connect(m_frame.miAktDisk, CommandRegistry::Scope::ChangesData, [this] { miAktDiskClick(); });
   m_commands.connect(m_frame.tmiAktDisk, CommandRegistry::Scope::ChangesData, [this] { tmiAktDiskClick(); });
   connect(m_frame.TreePM, &QMenu::aboutToShow, this, [this] { updateStates(); });
-  connect(m_browse.songList(), &SongListModel::opened, this, [this] { updateStates(); });
-  connect(m_browse.songList(), &SongListModel::closed, this, [this] { updateStates(); });
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &DiskUpdateController::updateStates);
   updateStates();
 }
 

@@ -4,8 +4,19 @@
 
 #include "gui/core/job_controller.h"
 
-class TAdresarForm;
 struct DiskUpdateResult;
+class QAction;
+class QMenu;
+class TAdresarForm;
+class TStatusBar;
+
+// The main window's controls that the disk update works on.
+struct DiskUpdateControls {
+  TStatusBar* SBar = nullptr;
+  QMenu* TreePM = nullptr;
+  QAction* miAktDisk = nullptr;
+  QAction* tmiAktDisk = nullptr;
+};
 
 // "Aktualizuj disk": a disk of the current database read again (DiskUpdate), from the
 // database menu (a folder chosen in the folder chooser) or from the tree's pop-up menu
@@ -16,7 +27,8 @@ class DiskUpdateController : public JobController {
   Q_OBJECT
 
  public:
-  DiskUpdateController(const JobContext& context, QObject* parent = nullptr);
+  DiskUpdateController(const JobContext& context, const DiskUpdateControls& controls,
+                       QObject* parent = nullptr);
 
   // Call after the browsing is set up: the commands follow its song list.
   void setup(TAdresarForm* chooser);
@@ -27,6 +39,9 @@ class DiskUpdateController : public JobController {
   void UpdateDiskAt(const QString& cataloguePath);
 
  private:
+  // This job's part of the main window's frame.
+  const DiskUpdateControls m_frame;
+
   bool databaseOpen();
   void showPanel(const QString& text);
   void warn(const QString& text);

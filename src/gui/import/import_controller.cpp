@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileInfo>
 
+#include "browse/song_grid.h"
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/database_set.h"
@@ -13,12 +14,12 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/text_bindings.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_notices.h"
+#include "gui/import/import_window_texts.h"
 #include "import/disk_identity.h"
 #include "import/import_session.h"
 #include "import/volumes.h"
@@ -32,18 +33,27 @@ constexpr int kReadingMarked = 2;
 constexpr int kImportedCount = 3;
 constexpr int kScanningFolder = 20;
 
-const QString kOpenFilter =
-    QStringLiteral("skladby a playlisty (*.mp3 *.m3u);;skladby (*.mp3);;playlisty (*.m3u)");
-
 }  // namespace
 
-ImportController::ImportController(const JobContext& context, QObject* parent)
-    : JobController(context, parent), OpenTitle(KeyText(kMainSection, "d3")), OpenFilter(kOpenFilter) {}
+ImportController::ImportController(const JobContext& context, const ImportControls& controls, QObject* parent)
+    : JobController(context, parent),
+      m_frame(controls),
+      OpenTitle(KeyText(kMainSection, "d3")),
+      OpenFilter(SongOpenFilter(KeyText(kMainSection, "d4"), KeyText(kMainSection, "d5"),
+                                KeyText(kMainSection, "d6"))) {}
 
 void ImportController::setup(TAdresarForm* chooser) {
   m_chooser = chooser;
   m_commands.connect(m_frame.miNacSkl, CommandRegistry::Scope::ChangesData, [this] { miNacSklClick(); });
   m_commands.connect(m_frame.miPrehlAdr, CommandRegistry::Scope::ChangesData, [this] { miPrehlAdrClick(); });
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &ImportController::updateCommands);
+  updateCommands();
+}
+
+void ImportController::updateCommands() {
+  const CommandStates states = ::UpdateCommands(m_browse.listState());
+  m_commands.setEnabled(m_frame.miNacSkl, states.importSongs);
+  m_commands.setEnabled(m_frame.miPrehlAdr, states.scanFolder);
 }
 
 void ImportController::showPanel(const QString& text) {

@@ -10,10 +10,18 @@ class Catalogue;
 class CommandRegistry;
 class ImportSession;
 class LongCommandRunner;
+class QAction;
 class SongBrowser;
 class TAdresarForm;
-class TMainFrame;
+class TStatusBar;
 class Volumes;
+
+// The main window's controls that the import works on.
+struct ImportControls {
+  QAction* miNacSkl = nullptr;
+  QAction* miPrehlAdr = nullptr;
+  TStatusBar* SBar = nullptr;
+};
 
 // The two import commands: "Načítaj skladby" (marked MP3 files and playlists) and
 // "Prehľadaj adresár" (every MP3 file or playlist below a folder). Each runs as a long
@@ -22,7 +30,7 @@ class ImportController : public JobController {
   Q_OBJECT
 
  public:
-  ImportController(const JobContext& context, QObject* parent = nullptr);
+  ImportController(const JobContext& context, const ImportControls& controls, QObject* parent = nullptr);
 
   // `chooser` is the folder chooser of "Prehľadaj adresár".
   void setup(TAdresarForm* chooser);
@@ -37,10 +45,17 @@ class ImportController : public JobController {
 
   // The open dialog openMP3 of "Načítaj skladby" (its filter in Qt's form); the language
   // file replaces them.
-  QString OpenTitle;
-  QString OpenFilter;
+  void setOpenTitle(const QString& title) { OpenTitle = title; }
+  const QString& openTitle() const { return OpenTitle; }
+  void setOpenFilter(const QString& filter) { OpenFilter = filter; }
+  const QString& openFilter() const { return OpenFilter; }
 
  private:
+  // This job's part of the main window's frame.
+  const ImportControls m_frame;
+
+  // "Načítaj skladby" and "Prehľadaj adresár" follow the song list.
+  void updateCommands();
   bool databaseOpen();
   // Runs one import as a long command; answers the message for its end: the songs
   // stored, the files skipped and why.
@@ -49,4 +64,6 @@ class ImportController : public JobController {
 
   TAdresarForm* m_chooser = nullptr;
   QString m_lastMarkedFolder;
+  QString OpenTitle;
+  QString OpenFilter;
 };

@@ -22,8 +22,8 @@ void RegisterAdresarFormTexts(TextRegistry& registry, TAdresarForm& form, const 
   bindText(registry, stage, kMainSection, QStringLiteral("d8"), w->Label1);
   registry.bindAll(stage, kMainSection, {QStringLiteral("d4"), QStringLiteral("d5")},
                    [w](const QStringList& v) {
-                     w->FilterCb->setItemText(0, v[0] + QStringLiteral(" (*.mp3)"));
-                     w->FilterCb->setItemText(1, v[1] + QStringLiteral(" (*.m3u)"));
+                     w->FilterCb->setItemText(0, SongsFileType(v[0]));
+                     w->FilterCb->setItemText(1, PlaylistsFileType(v[1]));
                    });
 }
 
@@ -32,11 +32,17 @@ void RegisterImportTexts(TextRegistry& registry, ImportController& imports) {
   const QString& main = kMainSection;
   ImportController* open = &imports;
   registry.bind(
-      kStage, main, QStringLiteral("d3"), [open](const QString& text) { open->OpenTitle = text; },
-      [open] { return open->OpenTitle; });
+      kStage, main, QStringLiteral("d3"), [open](const QString& text) { open->setOpenTitle(text); },
+      [open] { return open->openTitle(); });
   registry.bindAll(kStage, main, {QStringLiteral("d4"), QStringLiteral("d5"), QStringLiteral("d6")},
-                   [open](const QStringList& v) {
-                     open->OpenFilter = v[2] + QStringLiteral(" (*.mp3 *.m3u);;") + v[0] +
-                                        QStringLiteral(" (*.mp3);;") + v[1] + QStringLiteral(" (*.m3u)");
-                   });
+                   [open](const QStringList& v) { open->setOpenFilter(SongOpenFilter(v[0], v[1], v[2])); });
+}
+
+QString SongsFileType(const QString& songs) { return songs + QStringLiteral(" (*.mp3)"); }
+
+QString PlaylistsFileType(const QString& playlists) { return playlists + QStringLiteral(" (*.m3u)"); }
+
+QString SongOpenFilter(const QString& songs, const QString& playlists, const QString& both) {
+  return both + QStringLiteral(" (*.mp3 *.m3u);;") + SongsFileType(songs) + QStringLiteral(";;") +
+         PlaylistsFileType(playlists);
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include "browse/song_grid.h"
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/dialogs.h"
@@ -16,10 +17,10 @@
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/text_bindings.h"
 #include "gui/core/wait_form.h"
+#include "gui/listing/listing_window_texts.h"
 #include "gui/listing/save_form.h"
 #include "listing/list_settings.h"
 #include "listing/listing_writer.h"
@@ -30,16 +31,18 @@ namespace {
 
 constexpr int kNoDatabase = 1;
 
-const QStringList kSaveFilters{QStringLiteral("TXT súbor (*.txt)"), QStringLiteral("HTML súbor (*.html)")};
 const QString kDefaultSuffix = QStringLiteral("html");
 
 }  // namespace
 
-ListingController::ListingController(const JobContext& context, QObject* parent)
+ListingController::ListingController(const JobContext& context, const ListingControls& controls,
+                                     QObject* parent)
     : JobController(context, parent),
+      m_frame(controls),
       OpenDocument(&QDesktopServices::openUrl),
       SaveTitle(KeyText(kListSettingsSection, "sw7")),
-      SaveFilters(kSaveFilters) {}
+      SaveFilters(SaveFileTypes(KeyText(kListSettingsSection, "sw8"), KeyText(kListSettingsSection, "sw9"))) {
+}
 
 void ListingController::setup(TSaveForm* form, TWaitForm* waitForm) {
   m_form = form;
@@ -50,6 +53,12 @@ void ListingController::setup(TSaveForm* form, TWaitForm* waitForm) {
   // The listing only reads, but it holds the current table while it runs: like the
   // commands that change data, it waits while another long command runs.
   m_commands.connect(m_frame.miVypisSkl, CommandRegistry::Scope::ChangesData, [this] { miVypisSklClick(); });
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &ListingController::updateCommands);
+  updateCommands();
+}
+
+void ListingController::updateCommands() {
+  m_commands.setEnabled(m_frame.miVypisSkl, ::UpdateCommands(m_browse.listState()).listing);
 }
 
 void ListingController::miVypisSklClick() {

@@ -9,10 +9,15 @@
 class Catalogue;
 class CommandRegistry;
 class LongCommandRunner;
+class QAction;
 class SongBrowser;
-class TMainFrame;
 class TSaveForm;
 class TWaitForm;
+
+// The main window's control that the listing works on.
+struct ListingControls {
+  QAction* miVypisSkl = nullptr;
+};
 
 // "Vegeneruj výpis skladieb" (F4, bbVypisBtn): shows the listing window and, on its
 // "Vygeneruj", writes the listing of the selected node's songs as a long command with
@@ -21,7 +26,7 @@ class ListingController : public JobController {
   Q_OBJECT
 
  public:
-  ListingController(const JobContext& context, QObject* parent = nullptr);
+  ListingController(const JobContext& context, const ListingControls& controls, QObject* parent = nullptr);
 
   // `form` is the listing window, `waitForm` the wait window that the runner shows.
   void setup(TSaveForm* form, TWaitForm* waitForm);
@@ -34,14 +39,25 @@ class ListingController : public JobController {
   void SaveSettings();
 
   // Opens a finished listing in the system's viewer; tests put their own in its place.
-  std::function<bool(const QUrl&)> OpenDocument;
+  void setOpenDocument(std::function<bool(const QUrl&)> open) { OpenDocument = std::move(open); }
 
   // The save dialog SaveDlg: its title and its two file types (text, HTML) in Qt's form;
   // the language file replaces them.
-  QString SaveTitle;
-  QStringList SaveFilters;
+  void setSaveTitle(const QString& title) { SaveTitle = title; }
+  const QString& saveTitle() const { return SaveTitle; }
+  void setSaveFilters(const QStringList& filters) { SaveFilters = filters; }
+  const QStringList& saveFilters() const { return SaveFilters; }
 
  private:
+  // This job's part of the main window's frame.
+  const ListingControls m_frame;
+
+  // "Vygeneruj výpis skladieb" follows the song list.
+  void updateCommands();
+
+  std::function<bool(const QUrl&)> OpenDocument;
+  QString SaveTitle;
+  QStringList SaveFilters;
   TSaveForm* m_form = nullptr;
   ListSettings m_readSettings;  // as the settings file held them: only changes are written back
   TWaitForm* m_waitForm = nullptr;

@@ -50,9 +50,12 @@ void RegisterSaveFormTexts(TextRegistry& registry, TSaveForm& form, ListingContr
   for (int i = 0; i < boxes.size(); ++i)
     bindText(registry, stage, section, QStringLiteral("c%1").arg(i + 1), boxes[i]);
   registry.bind(
-      stage, section, QStringLiteral("sw7"), [l](const QString& text) { l->SaveTitle = text; },
-      [l] { return l->SaveTitle; });
-  registry.bindAll(stage, section, {QStringLiteral("sw8"), QStringLiteral("sw9")}, [l](const QStringList& v) {
-    l->SaveFilters = {v[0] + QStringLiteral(" (*.txt)"), v[1] + QStringLiteral(" (*.html)")};
-  });
+      stage, section, QStringLiteral("sw7"), [l](const QString& text) { l->setSaveTitle(text); },
+      [l] { return l->saveTitle(); });
+  registry.bindAll(stage, section, {QStringLiteral("sw8"), QStringLiteral("sw9")},
+                   [l](const QStringList& v) { l->setSaveFilters(SaveFileTypes(v[0], v[1])); });
+}
+
+QStringList SaveFileTypes(const QString& text, const QString& html) {
+  return {text + QStringLiteral(" (*.txt)"), html + QStringLiteral(" (*.html)")};
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 class ListingController;
 class MessageTexts;
 class TSaveForm;
@@ -9,3 +12,7 @@ class TextRegistry;
 // and the save dialog's title and filters, bound once to their keys (see TextRegistry).
 void RegisterSaveFormTexts(TextRegistry& registry, TSaveForm& form, ListingController& listing,
                            const MessageTexts& texts);
+
+// The save dialog's two file types in Qt's form, from sw8 (text) and sw9 (HTML). The
+// Slovak defaults are built from the keys' own texts by the same function.
+QStringList SaveFileTypes(const QString& text, const QString& html);

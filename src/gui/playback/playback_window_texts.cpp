@@ -53,12 +53,12 @@ void RegisterPlaylistFormTexts(TextRegistry& registry, TPlaylistForm& form, Play
   bindHint(registry, stage, main, QStringLiteral("d26"), w->LoadBtn);
   bindHint(registry, stage, main, QStringLiteral("d27"), w->SaveBtn);
   PlaylistController* p = &playlists;
-  registry.bind(stage, main, QStringLiteral("d5"), [p](const QString& text) { p->PlaylistsWord = text; });
+  registry.bind(stage, main, QStringLiteral("d5"), [p](const QString& text) { p->setPlaylistsWord(text); });
 }
 
 void RegisterPlayerTexts(TextRegistry& registry, PlayerController& players) {
   PlayerController* p = &players;
   registry.bind(
       TextStage::SettingsWindow, kSettingsWindowSection, QStringLiteral("s22"),
-      [p](const QString& text) { p->WinampMissingText = text; }, [p] { return p->WinampMissingText; });
+      [p](const QString& text) { p->setWinampMissingText(text); }, [p] { return p->winampMissingText(); });
 }

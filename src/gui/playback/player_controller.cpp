@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "browse/song_grid.h"
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/dialogs.h"
@@ -17,7 +18,6 @@
 #include "gui/core/command_boundary.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/text_bindings.h"
@@ -34,7 +34,7 @@
 // controller's current song.
 class PlayerController::GridRows : public GridCursor {
  public:
-  GridRows(TMainFrame& frame, SongBrowser& browse) : m_frame(frame), m_browse(browse) {}
+  GridRows(const PlayerControls& frame, SongBrowser& browse) : m_frame(frame), m_browse(browse) {}
 
   int row() const { return m_frame.DBGridEh->currentIndex().row(); }
   int rowCount() const {
@@ -81,14 +81,15 @@ class PlayerController::GridRows : public GridCursor {
   }
 
  private:
-  TMainFrame& m_frame;
+  const PlayerControls& m_frame;
   SongBrowser& m_browse;
 };
 
-PlayerController::PlayerController(const JobContext& context, QObject* parent)
+PlayerController::PlayerController(const JobContext& context, const PlayerControls& controls, QObject* parent)
     : JobController(context, parent),
+      m_frame(controls),
       m_player(std::make_unique<PlaybackController>()),
-      m_grid(std::make_unique<GridRows>(context.frame, context.browse)) {
+      m_grid(std::make_unique<GridRows>(m_frame, context.browse)) {
   WinampMissingText = KeyText(kSettingsWindowSection, "s22");
   m_player->setGrid(m_grid.get());
   m_player->setNativePath(
@@ -102,12 +103,18 @@ void PlayerController::connectCommand(QAction* action, void (PlayerController::*
 }
 
 void PlayerController::setup(PlaylistController& playlists) {
-  TMainFrame& f = m_frame;
+  const PlayerControls& f = m_frame;
   PlaybackController& p = *m_player;
   m_playlists = &playlists;
   m_playlistPlayback = std::make_unique<PlaylistPlayback>(playlists.playlist(), p);
   connect(&p, &PlaybackController::playlistChanged, &playlists, &PlaylistController::UpdatePlaylistButtons);
   playlists.setupHandOver(p);
+  connect(&m_browse, &SongBrowser::treeMenuShowing, this, [this](const TreeMenuStates& states) {
+    m_commands.setEnabled(m_frame.tmiHrajSkl, states.playSongs);
+  });
+  connect(&m_browse, &SongBrowser::gridMenuShowing, this, [this] {
+    m_commands.setEnabled(m_frame.gmiHrajSkl, m_browse.listState().open && m_frame.bbPlayBtn->isEnabled());
+  });
   p.MP3Player1().setWinAmpPath(TMP3Player::DefaultWinAmpPath());
 
   connectCommand(f.miHraj, &PlayerController::miHrajClick);
@@ -249,7 +256,7 @@ void PlayerController::showWinampMissing() {
 }
 
 void PlayerController::UpdatePlayerButtons() {
-  TMainFrame& f = m_frame;
+  const PlayerControls& f = m_frame;
   bool active = false;
   if (m_player->GridPlaying()) {
     active = m_player->PreparePlayer();

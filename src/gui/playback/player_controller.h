@@ -9,6 +9,47 @@
 class PlaylistController;
 class PlaylistPlayback;
 class QAction;
+class QFrame;
+class QLabel;
+class QSlider;
+class QTableView;
+class QToolButton;
+class TStatusBar;
+class TTrackBarNew;
+
+// The main window's controls that the player works on: the playback menu and its
+// options, the transport buttons, the volume panel, the position strip and the grid.
+struct PlayerControls {
+  QAction* miPrva = nullptr;
+  QAction* miPredch = nullptr;
+  QAction* miHraj = nullptr;
+  QAction* miPauza = nullptr;
+  QAction* miZastav = nullptr;
+  QAction* miNasl = nullptr;
+  QAction* miPosl = nullptr;
+  QAction* miCasUbehnuty = nullptr;
+  QAction* miCasZostvajuci = nullptr;
+  QAction* miNeopPlist = nullptr;
+  QAction* miOpakSkl = nullptr;
+  QAction* miOpakPlist = nullptr;
+  QAction* miHrajWamp = nullptr;
+  QToolButton* bbVolumeBtn = nullptr;
+  QToolButton* bbPrevBtn = nullptr;
+  QToolButton* bbPlayBtn = nullptr;
+  QToolButton* bbPauseBtn = nullptr;
+  QToolButton* bbStopBtn = nullptr;
+  QToolButton* bbNextBtn = nullptr;
+  QFrame* VolPanel = nullptr;
+  QSlider* VolumeBar = nullptr;
+  TTrackBarNew* SlideBar = nullptr;
+  QLabel* LabAktPoz = nullptr;
+  QLabel* LabTotal = nullptr;
+  QLabel* LabTitul = nullptr;
+  QTableView* DBGridEh = nullptr;
+  TStatusBar* SBar = nullptr;
+  QAction* tmiHrajSkl = nullptr;
+  QAction* gmiHrajSkl = nullptr;
+};
 
 // The main window's side of playing: the transport buttons and menu items, the grid's
 // double click and "Hraj skladbu", the position strip (seeking, the time display), the
@@ -18,7 +59,7 @@ class PlayerController : public JobController {
   Q_OBJECT
 
  public:
-  PlayerController(const JobContext& context, QObject* parent = nullptr);
+  PlayerController(const JobContext& context, const PlayerControls& controls, QObject* parent = nullptr);
   ~PlayerController() override;
 
   PlaybackController& player() { return *m_player; }
@@ -45,12 +86,16 @@ class PlayerController : public JobController {
   // player.
   bool OutsidePlayerFound();
   // Shown when the outside player cannot be used ([SettingsWindow] s22).
-  QString WinampMissingText;
+  void setWinampMissingText(const QString& text) { WinampMissingText = text; }
+  const QString& winampMissingText() const { return WinampMissingText; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // This job's part of the main window's frame.
+  const PlayerControls m_frame;
+
   class GridRows;
 
   void connectCommand(QAction* action, void (PlayerController::*handler)());
@@ -74,4 +119,5 @@ class PlayerController : public JobController {
   PlaylistController* m_playlists = nullptr;
   // Declared after m_player: it goes first.
   std::unique_ptr<PlaylistPlayback> m_playlistPlayback;
+  QString WinampMissingText;
 };

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "browse/song_grid.h"
 #include "browse/song_list_model.h"
 #include "core/catalogue.h"
 #include "core/dialogs.h"
@@ -21,7 +22,6 @@
 #include "gui/core/current_drives.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/long_command_runner.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/song_browser.h"
 #include "gui/core/status_bar.h"
 #include "gui/playback/playlist_form.h"
@@ -42,8 +42,9 @@ const QString kHandOverFile = QStringLiteral("odovzdany-playlist.m3u");
 
 }  // namespace
 
-PlaylistController::PlaylistController(const JobContext& context, CurrentDrives& drives, QObject* parent)
-    : JobController(context, parent), m_drives(drives), m_playlist(new Playlist(this)) {}
+PlaylistController::PlaylistController(const JobContext& context, const PlaylistControls& controls,
+                                       CurrentDrives& drives, QObject* parent)
+    : JobController(context, parent), m_frame(controls), m_drives(drives), m_playlist(new Playlist(this)) {}
 
 PlaylistController::~PlaylistController() { m_browse.setPlaylistEntries(nullptr); }
 
@@ -73,19 +74,30 @@ void PlaylistController::setup(TPlaylistForm* form, const ProgramSettings::Optio
   connect(m_form, &TPlaylistForm::deleteReleased, this,
           [this] { RunCommand(m_catalogue, QStringLiteral("lbPlaylistKeyUp"), [this] { DeleteMarked(); }); });
   connect(m_playlist, &Playlist::marksChanged, this, &PlaylistController::UpdatePlaylistButtons);
-  new PlaylistDropTarget(m_frame.bbPlaylistBtn, m_frame,
+  const SongDragSources sources{m_frame.Tree, m_frame.DBGridEh};
+  new PlaylistDropTarget(m_frame.bbPlaylistBtn, sources,
                          [this](SongDragOrigin from, Qt::KeyboardModifiers keys) {
                            m_commands.run(QStringLiteral("bbPlaylistBtnDragDrop"),
                                           [this, from, keys] { PlaylistButtonDrop(from, keys); });
                          });
   // Grid rows and tree nodes dropped on the window's list or panels, as on bbPlaylistBtn.
   for (QWidget* target : {m_form->Panel1, m_form->Panel2})
-    new PlaylistDropTarget(target, m_frame, [this](SongDragOrigin from, Qt::KeyboardModifiers keys) {
+    new PlaylistDropTarget(target, sources, [this](SongDragOrigin from, Qt::KeyboardModifiers keys) {
       m_commands.run(QStringLiteral("lbPlaylistDragDrop"),
                      [this, from, keys] { PlaylistButtonDrop(from, keys); });
     });
   // The browsing's menus ask the playlist whether "Vymaž playlist" has anything to do.
   m_browse.setPlaylistEntries([this] { return m_playlist->count(); });
+  connect(&m_browse, &SongBrowser::listStateChanged, this, &PlaylistController::updateCommands);
+  connect(&m_browse, &SongBrowser::treeMenuShowing, this, [this](const TreeMenuStates& states) {
+    m_commands.setEnabled(m_frame.tmiPridDoPl, states.addToPlaylist);
+    m_commands.setEnabled(m_frame.tmiVymazPl, states.clearPlaylist);
+  });
+  // Adding the grid's songs goes with playing them.
+  connect(&m_browse, &SongBrowser::gridMenuShowing, this, [this] {
+    m_commands.setEnabled(m_frame.gmiPridDoPl, m_browse.listState().open && m_frame.bbPlayBtn->isEnabled());
+    m_commands.setEnabled(m_frame.gmiVymazPl, !m_playlist->isEmpty());
+  });
   UpdatePlaylistButtons();
 }
 
@@ -302,9 +314,13 @@ void PlaylistController::UpdatePlaylistButtons() {
       b->setEnabled(filled);
     m_form->LoadBtn->setEnabled(true);
   }
+  updateCommands();
+  emit playlistButtonsUpdated();
+}
+
+void PlaylistController::updateCommands() {
   m_commands.setEnabled(m_frame.miVymazPl, !m_playlist->isEmpty());
   m_commands.setEnabled(m_frame.miOdoPlDoWamp, !m_playlist->isEmpty());
-  emit playlistButtonsUpdated();
 }
 
 void PlaylistController::ShowTotal() {

@@ -11,9 +11,31 @@ class CurrentDrives;
 class PlaybackController;
 class Playlist;
 class PlaylistHandOver;
-class TPlaylistForm;
 struct PlaylistSongRules;
 struct PlaylistSongs;
+class QAction;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
+class TPlaylistForm;
+class TStatusBar;
+
+// The main window's controls that the playlist works on: its commands in the menu and
+// the pop-up menus, bbPlaylistBtn, the tree and the grid songs are dragged from.
+struct PlaylistControls {
+  QAction* miPlaylist = nullptr;
+  QAction* miOdoPlDoWamp = nullptr;
+  QAction* miVymazPl = nullptr;
+  QToolButton* bbPlaylistBtn = nullptr;
+  QToolButton* bbPlayBtn = nullptr;  // read only: the grid's songs are added as they play
+  QTreeWidget* Tree = nullptr;
+  QTableView* DBGridEh = nullptr;
+  TStatusBar* SBar = nullptr;
+  QAction* tmiPridDoPl = nullptr;
+  QAction* tmiVymazPl = nullptr;
+  QAction* gmiPridDoPl = nullptr;
+  QAction* gmiVymazPl = nullptr;
+};
 
 // The playlist's commands: "Pridaj do playlistu" (F7) in the grid's and the tree's menus,
 // "Vymaž playlist" (F8), "Zobraz prehrávač playlistu" (F11) and the buttons of the
@@ -23,7 +45,8 @@ class PlaylistController : public JobController {
   Q_OBJECT
 
  public:
-  PlaylistController(const JobContext& context, CurrentDrives& drives, QObject* parent = nullptr);
+  PlaylistController(const JobContext& context, const PlaylistControls& controls, CurrentDrives& drives,
+                     QObject* parent = nullptr);
   ~PlaylistController() override;
 
   Playlist& playlist() { return *m_playlist; }
@@ -68,12 +91,18 @@ class PlaylistController : public JobController {
   void ShowTotal();
 
   // The word of the playlist dialogs' filters (d5 of a language file).
-  QString PlaylistsWord = QStringLiteral("playlist");
+  void setPlaylistsWord(const QString& word) { PlaylistsWord = word; }
+  const QString& playlistsWord() const { return PlaylistsWord; }
 
  signals:
   void playlistButtonsUpdated();
 
  private:
+  // This job's part of the main window's frame.
+  const PlaylistControls m_frame;
+
+  // "Vymaž playlist" and "Odovzdaj playlist" follow the playlist's entries.
+  void updateCommands();
   PlaylistSongRules songRules();
   // The closing steps after adding songs: the current entry, the buttons, the window.
   void finishAdding(const PlaylistSongs& songs);
@@ -84,4 +113,5 @@ class PlaylistController : public JobController {
   const ProgramSettings::Options* m_options = nullptr;
   QString m_folder;  // where the last playlist was saved or loaded
   PlaylistHandOver* m_handOver = nullptr;
+  QString PlaylistsWord = QStringLiteral("playlist");
 };

@@ -7,9 +7,8 @@
 #include <QWidget>
 
 #include "gui/core/grid_songs_drag.h"
-#include "gui/core/main_frame.h"
 
-SongDragOrigin songDragOrigin(const QDropEvent& event, const TMainFrame& frame) {
+SongDragOrigin songDragOrigin(const QDropEvent& event, const SongDragSources& frame) {
   const QObject* source = event.source();
   if (source && source == frame.Tree) return SongDragOrigin::Tree;
   if (source && source == frame.DBGridEh && !GridSongIds(event.mimeData()).isEmpty())
@@ -17,7 +16,7 @@ SongDragOrigin songDragOrigin(const QDropEvent& event, const TMainFrame& frame) 
   return SongDragOrigin::Other;
 }
 
-PlaylistDropTarget::PlaylistDropTarget(QWidget* widget, const TMainFrame& frame, Dropped dropped)
+PlaylistDropTarget::PlaylistDropTarget(QWidget* widget, const SongDragSources& frame, Dropped dropped)
     : QObject(widget), m_frame(frame), m_dropped(std::move(dropped)) {
   widget->setAcceptDrops(true);
   widget->installEventFilter(this);

@@ -5,13 +5,20 @@
 
 class QDropEvent;
 class QWidget;
-struct TMainFrame;
+class QTableView;
+class QTreeWidget;
 
 // Where a drag of songs over the playlist comes from.
 enum class SongDragOrigin { Grid, Tree, Other };
 
+// The main window's controls that songs are dragged from.
+struct SongDragSources {
+  QTreeWidget* Tree = nullptr;
+  QTableView* DBGridEh = nullptr;
+};
+
 // The main window's grid carrying marked songs, its tree, or anything else.
-SongDragOrigin songDragOrigin(const QDropEvent& event, const TMainFrame& frame);
+SongDragOrigin songDragOrigin(const QDropEvent& event, const SongDragSources& frame);
 
 // Lets a widget take drags of songs from the grid and the tree and refuse every other
 // drag. A drop is handed on with its origin and the keyboard modifiers held at the drop,
@@ -22,12 +29,12 @@ class PlaylistDropTarget : public QObject {
  public:
   using Dropped = std::function<void(SongDragOrigin from, Qt::KeyboardModifiers modifiers)>;
 
-  PlaylistDropTarget(QWidget* widget, const TMainFrame& frame, Dropped dropped);
+  PlaylistDropTarget(QWidget* widget, const SongDragSources& frame, Dropped dropped);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  const TMainFrame& m_frame;
+  const SongDragSources m_frame;
   Dropped m_dropped;
 };

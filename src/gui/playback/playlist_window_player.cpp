@@ -10,21 +10,20 @@
 #include <QToolButton>
 
 #include "core/seconds_to_text.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/track_bar.h"
 #include "gui/playback/playlist_delegate.h"
 #include "gui/playback/playlist_form.h"
 #include "playback/playlist.h"
 
 PlaylistWindowPlayer::PlaylistWindowPlayer(TPlaylistForm& form, Playlist& playlist,
-                                           PlaybackController& player, QMainWindow& main, TMainFrame& frame,
-                                           QObject* parent)
+                                           PlaybackController& player, QMainWindow& main,
+                                           const PlaylistWindowControls& controls, QObject* parent)
     : QObject(parent),
       m_form(form),
       m_playlist(playlist),
       m_player(player),
       m_main(main),
-      m_frame(frame),
+      m_frame(controls),
       m_reorder(playlist) {
   TPlaylistForm& f = m_form;
   PlaybackController& p = m_player;

@@ -10,7 +10,17 @@ class Playlist;
 class QMainWindow;
 class QWidget;
 class TPlaylistForm;
-struct TMainFrame;
+class QAction;
+class QFrame;
+class QSlider;
+
+// The main window's controls that the playlist window follows: its volume panel and
+// the option that numbers the playlist's lines.
+struct PlaylistWindowControls {
+  QAction* miCislaPlist = nullptr;
+  QFrame* VolPanel = nullptr;
+  QSlider* VolumeBar = nullptr;
+};
 
 // The playlist window's player: its transport buttons, position bar, repeat box and
 // volume bar drive the one PlaybackController; its list plays an entry on a double click
@@ -21,7 +31,7 @@ class PlaylistWindowPlayer : public QObject {
 
  public:
   PlaylistWindowPlayer(TPlaylistForm& form, Playlist& playlist, PlaybackController& player, QMainWindow& main,
-                       TMainFrame& frame, QObject* parent = nullptr);
+                       const PlaylistWindowControls& controls, QObject* parent = nullptr);
   ~PlaylistWindowPlayer() override;
 
   const PlaylistReorder& reorder() const { return m_reorder; }
@@ -47,7 +57,7 @@ class PlaylistWindowPlayer : public QObject {
   Playlist& m_playlist;
   PlaybackController& m_player;
   QMainWindow& m_main;
-  TMainFrame& m_frame;
+  const PlaylistWindowControls m_frame;
   PlaylistReorder m_reorder;
   QWidget* m_viewport = nullptr;
   QWidget* m_timeLabel = nullptr;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QMainWindow>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -16,8 +17,6 @@
 #include "core/dialogs.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/gui_log.h"
-#include "gui/core/main_form.h"
-#include "gui/core/main_frame.h"
 #include "gui/settings/help_form.h"
 #include "gui/settings/main_window_texts.h"
 #include "settings/help_topics.h"
@@ -29,11 +28,12 @@
 #define SONARCH_VERSION "2.2"
 #endif
 
-LanguageController::LanguageController(TMainForm& form, TMainFrame& frame, Catalogue& catalogue,
-                                       CommandRegistry& commands, const ProgramPaths& paths, QObject* parent)
+LanguageController::LanguageController(QMainWindow& window, const LanguageControls& controls,
+                                       Catalogue& catalogue, CommandRegistry& commands,
+                                       const ProgramPaths& paths, QObject* parent)
     : QObject(parent),
-      m_form(form),
-      m_frame(frame),
+      m_form(window),
+      m_frame(controls),
       m_catalogue(catalogue),
       m_commands(commands),
       m_paths(paths),
@@ -44,7 +44,6 @@ LanguageController::~LanguageController() { delete m_helpForm; }
 void LanguageController::setup(const QList<QWidget*>& windows) {
   MessageTexts& texts = m_catalogue.texts();
   BindMessageTexts(m_texts, texts);
-  RegisterMainWindowTexts(m_texts, m_frame, texts);
   m_commands.connect(m_frame.miNapoveda, CommandRegistry::Scope::ReadsOnly, [this] { miNapovedaClick(); });
   m_commands.connect(m_frame.miAbout, CommandRegistry::Scope::ReadsOnly, [this] { miAboutClick(); });
   m_commands.setEnabled(m_frame.miNapoveda, true);
@@ -133,7 +132,9 @@ void LanguageController::ShowHelpTopic(int topic) {
   m_helpForm->ShowTopic(m_helpFile, topic);
 }
 
-void LanguageController::ShowHelpPopup(int topic) { ::ShowHelpPopup(m_helpFile, topic, QCursor::pos(), &m_form); }
+void LanguageController::ShowHelpPopup(int topic) {
+  ::ShowHelpPopup(m_helpFile, topic, QCursor::pos(), &m_form);
+}
 
 void LanguageController::miAboutClick() {
   // A box of its own rather than Dialogs::showMessage: its help line is a link.

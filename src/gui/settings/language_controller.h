@@ -14,8 +14,14 @@ class Catalogue;
 class CommandRegistry;
 class QWidget;
 class THelpForm;
-class TMainForm;
-struct TMainFrame;
+class QAction;
+class QMainWindow;
+
+// The main window's help commands.
+struct LanguageControls {
+  QAction* miNapoveda = nullptr;
+  QAction* miAbout = nullptr;
+};
 
 // The language and the help: LoadLanguage applies a language file (Catalogue::LanguageFile)
 // to every registered text, the help menu's "Obsah" and "O programe...", F1 in each
@@ -29,13 +35,13 @@ class LanguageController : public QObject {
   Q_OBJECT
 
  public:
-  LanguageController(TMainForm& form, TMainFrame& frame, Catalogue& catalogue, CommandRegistry& commands,
-                     const ProgramPaths& paths, QObject* parent = nullptr);
+  LanguageController(QMainWindow& window, const LanguageControls& controls, Catalogue& catalogue,
+                     CommandRegistry& commands, const ProgramPaths& paths, QObject* parent = nullptr);
   ~LanguageController() override;
 
-  // Registers the message texts and the main window's texts, connects the help commands
-  // and the F1 topics of `windows` (each found by its objectName in the help topics).
-  // The other windows register their own texts in texts().
+  // Registers the message texts, connects the help commands and the F1 topics of
+  // `windows` (each found by its objectName in the help topics). The main window and the
+  // other windows register their own texts in texts() afterwards.
   void setup(const QList<QWidget*>& windows);
 
   // Applies the file named by Catalogue::LanguageFile, which the caller made sure exists
@@ -61,8 +67,8 @@ class LanguageController : public QObject {
  private:
   void connectHelpTopics(const QList<QWidget*>& windows);
 
-  TMainForm& m_form;
-  TMainFrame& m_frame;
+  QMainWindow& m_form;
+  const LanguageControls m_frame;
   Catalogue& m_catalogue;
   CommandRegistry& m_commands;
   ProgramPaths m_paths;

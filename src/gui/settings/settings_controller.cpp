@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QScreen>
 #include <QSplitter>
 #include <QTableView>
@@ -17,8 +18,6 @@
 #include "gui/core/command_boundary.h"
 #include "gui/core/grid_auto_fit.h"
 #include "gui/core/gui_log.h"
-#include "gui/core/main_form.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/toolbar_looks.h"
 #include "gui/settings/caption_settings.h"
 #include "settings/cd_drive_letter.h"
@@ -50,12 +49,15 @@ int windowStateCode(Qt::WindowStates state) {
 
 }  // namespace
 
-SettingsController::SettingsController(TMainForm& window, TMainFrame& frame, QObject* parent)
+SettingsController::SettingsController(QMainWindow& window, const SettingsControls& controls,
+                                       Catalogue& catalogue, const ProgramPaths& paths, QObject* parent)
     : QObject(parent),
       m_window(window),
-      m_frame(frame),
-      m_toolbarLooks(std::make_unique<ToolbarLooks>(frame.Panel1)),
-      m_autoFit(new GridAutoFit(frame.DBGridEh)) {}
+      m_frame(controls),
+      m_catalogue(catalogue),
+      m_paths(paths),
+      m_toolbarLooks(std::make_unique<ToolbarLooks>(controls.Panel1)),
+      m_autoFit(new GridAutoFit(controls.DBGridEh)) {}
 
 SettingsController::~SettingsController() = default;
 
@@ -75,7 +77,7 @@ void SettingsController::SetAutoFitColumns(bool on) {
 }
 
 void SettingsController::LoadSettings() {
-  Settings& settings = m_window.catalogue().settings();
+  Settings& settings = m_catalogue.settings();
   m_values = readProgramSettings(settings, gridFields());
   m_readOnly = QFileInfo::exists(settings.path()) && !settings.canWrite();
   if (m_readOnly)
@@ -90,12 +92,12 @@ void SettingsController::LoadSettings() {
 }
 
 void SettingsController::applyLanguage() {
-  Catalogue& catalogue = m_window.catalogue();
+  Catalogue& catalogue = m_catalogue;
   catalogue.LanguageFile.clear();
   if (m_values.languageFileName.isEmpty()) return;  // the built-in Slovak texts stay
   QString relative = m_values.languageFileName;
   relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  catalogue.LanguageFile = QDir(m_window.paths().shareFolder).filePath(relative);
+  catalogue.LanguageFile = QDir(m_paths.shareFolder).filePath(relative);
   if (QFileInfo(catalogue.LanguageFile).isFile()) {
     emit languageFileFound(catalogue.LanguageFile);
   } else {
@@ -131,7 +133,7 @@ void SettingsController::applyOptions() {
   repeat->setChecked(true);
   m_frame.miIbaExiDisky->setChecked(kept.onlyExistingDisks);
   if (m_parts.setGridIndicator) m_parts.setGridIndicator(kept.gridIndicator);
-  m_window.catalogue().setCDDriveLetter(CdDriveLetterOf(kept.cdDrive));
+  m_catalogue.setCDDriveLetter(CdDriveLetterOf(kept.cdDrive));
   // Grey pictures only with flat buttons, as the preferences offer them.
   SetFlatButtons(kept.flatButtons);
   SetGrayedButtons(kept.flatButtons && kept.grayedButtons);
@@ -176,7 +178,7 @@ void SettingsController::placeToolWindow(QWidget* window, const ProgramSettings:
 }
 
 bool SettingsController::SaveSettings() {
-  Catalogue& catalogue = m_window.catalogue();
+  Catalogue& catalogue = m_catalogue;
   Settings& settings = catalogue.settings();
   if (settings.path().isEmpty()) return true;  // settings kept in memory only
   collect();
@@ -195,7 +197,7 @@ bool SettingsController::SaveSettings() {
 }
 
 void SettingsController::collect() {
-  const Catalogue& catalogue = m_window.catalogue();
+  const Catalogue& catalogue = m_catalogue;
   m_values.languageFileName =
       catalogue.LanguageFile.isEmpty()
           ? QString()

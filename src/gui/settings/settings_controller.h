@@ -9,14 +9,37 @@
 #include <memory>
 #include <utility>
 
+#include "core/program_paths.h"
 #include "settings/program_settings.h"
 
 class GridAutoFit;
 class PlaybackController;
+class Catalogue;
+class QAction;
+class QFrame;
+class QMainWindow;
+class QSplitter;
+class QTableView;
 class QWidget;
-class TMainForm;
 class ToolbarLooks;
-struct TMainFrame;
+
+// The main window's controls whose state the settings file keeps: the toolbar panel
+// (its looks), the splitter, the grid (automatic widths) and the checked options of the
+// playback and settings menus.
+struct SettingsControls {
+  QAction* miPlaylist = nullptr;
+  QAction* miCasUbehnuty = nullptr;
+  QAction* miCasZostvajuci = nullptr;
+  QAction* miNeopPlist = nullptr;
+  QAction* miOpakSkl = nullptr;
+  QAction* miOpakPlist = nullptr;
+  QAction* miCislaPlist = nullptr;
+  QAction* miIbaExiDisky = nullptr;
+  QAction* miHrajWamp = nullptr;
+  QFrame* Panel1 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QTableView* DBGridEh = nullptr;
+};
 
 // The settings file at start-up and at close: LoadSettings() reads it once (after every
 // window exists) and applies it to the main window, the grid, the menu's options and the
@@ -58,7 +81,8 @@ class SettingsController : public QObject {
     std::function<void()> openEditWindow;
   };
 
-  SettingsController(TMainForm& window, TMainFrame& frame, QObject* parent = nullptr);
+  SettingsController(QMainWindow& window, const SettingsControls& controls, Catalogue& catalogue,
+                     const ProgramPaths& paths, QObject* parent = nullptr);
   ~SettingsController() override;
 
   // Program entry step 4. A language file named but missing is reported with the one
@@ -97,8 +121,10 @@ class SettingsController : public QObject {
   void collect();
   void collectToolWindow(const QWidget* window, ProgramSettings::ToolWindowPlace& place) const;
 
-  TMainForm& m_window;
-  TMainFrame& m_frame;
+  QMainWindow& m_window;
+  const SettingsControls m_frame;
+  Catalogue& m_catalogue;
+  ProgramPaths m_paths;
   ProgramSettings m_values;
   Parts m_parts;
   std::unique_ptr<ToolbarLooks> m_toolbarLooks;

@@ -20,8 +20,6 @@
 #include "core/dialogs.h"
 #include "gui/core/gui_log.h"
 #include "gui/core/hints.h"
-#include "gui/core/main_form.h"
-#include "gui/core/main_frame.h"
 #include "gui/core/text_bindings.h"
 #include "gui/core/track_bar.h"
 #include "gui/settings/language_controller.h"
@@ -59,7 +57,9 @@ QString folderOf(const QString& command) {
 
 }  // namespace
 
-TSettingsForm::TSettingsForm(TMainForm& main) : QDialog(&main), m_main(main) {
+TSettingsForm::TSettingsForm(QWidget* parent, SettingsController& settings, LanguageController& languages,
+                             Catalogue& catalogue, const ProgramPaths& paths)
+    : QDialog(parent), m_settings(settings), m_languages(languages), m_catalogue(catalogue), m_paths(paths) {
   setObjectName(QStringLiteral("SettingsForm"));
   setWindowTitle(QStringLiteral("Predvoľby"));
   setWindowModality(Qt::ApplicationModal);
@@ -71,7 +71,7 @@ TSettingsForm::TSettingsForm(TMainForm& main) : QDialog(&main), m_main(main) {
   buildLanguageTab();
 
   ZatvorBtn = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                                    main.catalogue().texts().InterfaceWords().sClose, this),
+                                    catalogue.texts().InterfaceWords().sClose, this),
                     "ZatvorBtn");
   ZatvorBtn->setAutoDefault(false);
   connect(ZatvorBtn, &QPushButton::clicked, this, &QDialog::reject);  // ZatvorBtnClick
@@ -175,11 +175,11 @@ void TSettingsForm::buildOptionTab() {
   LabCdDrive = named(new QLabel(KeyText(kSettingsWindowSection, "s25"), OptionTab), "LabCdDrive");
   LabCdDrive->setBuddy(ebCdDrive);
 
-  SettingsController& settings = m_main.settings();
+  SettingsController& settings = m_settings;
   connect(cbGridColumns, &QCheckBox::toggled, this, [&settings](bool on) { settings.SetAutoFitColumns(on); });
   connect(cbGridIndicator, &QCheckBox::toggled, this, [this](bool on) {
-    m_main.settings().parts().setGridIndicator(on);
-    m_main.settings().values().options.gridIndicator = on;
+    m_settings.parts().setGridIndicator(on);
+    m_settings.values().options.gridIndicator = on;
   });
   connect(cbFlatBtns, &QCheckBox::toggled, this, &TSettingsForm::cbFlatBtnsClick);
   connect(cbGrayedBtns, &QCheckBox::toggled, this, [&settings](bool on) { settings.SetGrayedButtons(on); });
@@ -239,8 +239,8 @@ void TSettingsForm::showEvent(QShowEvent* event) {
 }
 
 void TSettingsForm::FormShow() {
-  PlaybackController& player = *m_main.settings().parts().player;
-  const ProgramSettings::Options& options = m_main.settings().values().options;
+  PlaybackController& player = *m_settings.parts().player;
+  const ProgramSettings::Options& options = m_settings.values().options;
   PageControl->setCurrentWidget(PlayerTab);
   Slider->setValue(int(player.MpegPlay().PlayerPriority()));
   (player.UseWinamp() ? cbWinamp : cbInterny)->setChecked(true);
@@ -257,15 +257,15 @@ void TSettingsForm::FormShow() {
     check->setChecked(on);
   }
   cbGrayedBtns->setEnabled(cbFlatBtns->isChecked());
-  ebCdDrive->setText(QString(CdDriveLetterOf(QString(m_main.catalogue().CDDriveLetter()))));
+  ebCdDrive->setText(QString(CdDriveLetterOf(QString(m_catalogue.CDDriveLetter()))));
 
-  const LanguageList languages = FindLanguageFiles(m_main.paths().langFolder);
+  const LanguageList languages = FindLanguageFiles(m_paths.langFolder);
   LanguageFiles = languages.files;
   {
     const QSignalBlocker quiet(lbLanguage);
     lbLanguage->clear();
     lbLanguage->addItems(languages.names);
-    const int chosen = IndexOfLanguageFile(LanguageFiles, m_main.catalogue().LanguageFile);
+    const int chosen = IndexOfLanguageFile(LanguageFiles, m_catalogue.LanguageFile);
     lbLanguage->setCurrentRow(chosen);
     if (chosen < 0) lbLanguage->clearSelection();
   }
@@ -284,21 +284,21 @@ void TSettingsForm::SliderMouseMove(Qt::MouseButtons buttons, int x) {
 }
 
 void TSettingsForm::SliderMouseUp() {
-  m_main.settings().parts().player->MpegPlay().setPlayerPriority(TPlayPriority(Slider->value()));
+  m_settings.parts().player->MpegPlay().setPlayerPriority(TPlayPriority(Slider->value()));
 }
 
 void TSettingsForm::OpenWampBtnClick() {
   QString folder = folderOf(ebWinampPath->text());
   if (ebWinampPath->text().trimmed().isEmpty()) folder = folderOf(WinampPathFromRegistry());
   const QStringList chosen =
-      m_main.dialogs().chooseOpenFiles(OpenWaDlgTitle, QStringLiteral("Winamp (*)"), folder);
+      m_catalogue.dialogs().chooseOpenFiles(OpenWaDlgTitle, QStringLiteral("Winamp (*)"), folder);
   if (!chosen.isEmpty()) ebWinampPath->setText(OutsidePlayerCommandFor(chosen.first()));
 }
 
 void TSettingsForm::RegBtnClick() { ebWinampPath->setText(WinampPathFromRegistry()); }
 
 void TSettingsForm::cbFlatBtnsClick() {
-  m_main.settings().SetFlatButtons(cbFlatBtns->isChecked());
+  m_settings.SetFlatButtons(cbFlatBtns->isChecked());
   // Grey pictures go with flat buttons: off and disabled without them, on with them.
   cbGrayedBtns->setEnabled(cbFlatBtns->isChecked());
   cbGrayedBtns->setChecked(cbGrayedBtns->isEnabled());
@@ -311,8 +311,8 @@ void TSettingsForm::AktivujBtnClick() {
   if (selected.isEmpty()) return;
   const int row = lbLanguage->row(selected.first());
   if (row < 0 || row >= LanguageFiles.size()) return;
-  m_main.catalogue().LanguageFile = LanguageFiles[row];
-  m_main.languages().LoadLanguage();
+  m_catalogue.LanguageFile = LanguageFiles[row];
+  m_languages.LoadLanguage();
 }
 
 void TSettingsForm::done(int result) {
@@ -321,7 +321,7 @@ void TSettingsForm::done(int result) {
 }
 
 void TSettingsForm::FormClose() {
-  const SettingsController::Parts& parts = m_main.settings().parts();
+  const SettingsController::Parts& parts = m_settings.parts();
   PlaybackController& player = *parts.player;
   if (cbWinamp->isChecked()) {
     if (!IsOutsidePlayerCommand(ebWinampPath->text())) ebWinampPath->setText(WinampPathFromRegistry());
@@ -329,14 +329,13 @@ void TSettingsForm::FormClose() {
       player.MP3Player1().setWinAmpPath(ebWinampPath->text());
     } else {
       qCInfo(lcGui) << "no outside player at" << ebWinampPath->text();
-      m_main.dialogs().showMessage(parts.engineMissingText(),
-                                   m_main.catalogue().texts().InterfaceWords().msgWarning,
-                                   Dialogs::Icon::Warning);
+      m_catalogue.dialogs().showMessage(
+          parts.engineMissingText(), m_catalogue.texts().InterfaceWords().msgWarning, Dialogs::Icon::Warning);
       cbInterny->setChecked(true);
     }
   }
   if (cbWinamp->isChecked() != player.UseWinamp()) parts.chooseEngine(cbWinamp->isChecked());
   if (ebCdDrive->text().isEmpty()) ebCdDrive->setText(QStringLiteral("?"));
   // After the close: the drive field names the primary CD-ROM drive.
-  m_main.catalogue().setCDDriveLetter(CdDriveLetterOf(ebCdDrive->text()));
+  m_catalogue.setCDDriveLetter(CdDriveLetterOf(ebCdDrive->text()));
 }

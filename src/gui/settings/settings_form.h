@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/program_paths.h"
+
+class Catalogue;
+class LanguageController;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -14,7 +18,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
-class TMainForm;
+class SettingsController;
 class TTrackBarNew;
 
 // The preferences ("Predvoľby"): the player and the built-in player's priority, the
@@ -30,7 +34,11 @@ class TSettingsForm : public QDialog {
  public:
   static constexpr int kSliderMaximum = 6;
 
-  explicit TSettingsForm(TMainForm& main);
+  // Made over the main window `parent`; the preferences change the kept values of
+  // `settings`, load languages through `languages` and look for language files below
+  // `paths`.
+  TSettingsForm(QWidget* parent, SettingsController& settings, LanguageController& languages,
+                Catalogue& catalogue, const ProgramPaths& paths);
 
   // "Predvoľby...": shows the dialog, modal to the program; returns at once (the close
   // does the rest).
@@ -98,6 +106,9 @@ class TSettingsForm : public QDialog {
   void lbLanguageClick();
   void sliderToPointer(int x);
 
-  TMainForm& m_main;
+  SettingsController& m_settings;
+  LanguageController& m_languages;
+  Catalogue& m_catalogue;
+  ProgramPaths m_paths;
   bool m_sliderPressed = false;
 };

@@ -15,8 +15,8 @@
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/grid_columns.h"
 #include "gui/browse/tree_node_item.h"
-#include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
+#include "gui/main/main_form.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
@@ -99,16 +99,16 @@ class BrowseWindowTest : public ::testing::Test {
 
   // The texts of one grid column, top to bottom.
   QStringList gridColumn(const char* field) {
-    const int column = form.browse().GridColumns->columnOfField(QLatin1String(field));
+    const int column = form.browse().gridColumns()->columnOfField(QLatin1String(field));
     QStringList list;
-    for (int row = 0; row < form.browse().GridColumns->rowCount(); ++row)
-      list << form.browse().GridColumns->index(row, column).data().toString();
+    for (int row = 0; row < form.browse().gridColumns()->rowCount(); ++row)
+      list << form.browse().gridColumns()->index(row, column).data().toString();
     return list;
   }
 
   void clickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
     const QRect rect =
-        control<QTableView>(form, "DBGridEh")->visualRect(form.browse().GridColumns->index(row, 1));
+        control<QTableView>(form, "DBGridEh")->visualRect(form.browse().gridColumns()->index(row, 1));
     QTest::mouseClick(control<QTableView>(form, "DBGridEh")->viewport(), Qt::LeftButton, modifiers,
                       rect.center());
   }

@@ -15,7 +15,7 @@ TEST_F(DuplicatesWindowTest, TheGridShowsTheGroupsAndTheTreeTotalsFollow) {
                                            {"Queen", "Home", "?", "CD2", "E:\\a.mp3", 200, 1024},
                                            {"Single", "Only once", "?", "CD2", "E:\\c.mp3", 100, 1024}});
   select(rock);
-  ASSERT_EQ(form.browse().mainQ->songCount(), 5);
+  ASSERT_EQ(form.browse().songList()->songCount(), 5);
   QAction* item = control<QAction>(form, "miDuplSkl");
   ASSERT_TRUE(item->isEnabled());
   item->trigger();
@@ -34,7 +34,7 @@ TEST_F(DuplicatesWindowTest, TheGridShowsTheGroupsAndTheTreeTotalsFollow) {
   select(rock);
   item->trigger();
   EXPECT_FALSE(item->isChecked());
-  EXPECT_EQ(form.browse().mainQ->songCount(), 5);
+  EXPECT_EQ(form.browse().songList()->songCount(), 5);
 }
 
 }  // namespace

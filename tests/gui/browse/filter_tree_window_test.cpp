@@ -21,14 +21,14 @@ TEST_F(BrowseWindowTest, GrowingLevelsAndSelectingNodesShowsTheirSongs) {
   select(rock);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch -> rock"));
   EXPECT_EQ(form.catalogue().CurrentTable(), QStringLiteral("rock.db"));
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 5);
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 5);
   EXPECT_EQ(panel(0), QStringLiteral("5"));
   EXPECT_EQ(panel(2), QStringLiteral("5"));
   EXPECT_EQ(panel(3), QStringLiteral("00:19:32"));
   EXPECT_EQ(panel(4), QStringLiteral("17.29 MB"));
   // No drive holds the disk of the first song.
   EXPECT_EQ(control<QLabel>(form, "LabDiskPath")->text(), QStringLiteral("CD07 -> ?:\\Rock\\Old\\a.mp3"));
-  EXPECT_EQ(form.browse().CurrentSongTitle, QStringLiteral("Queen - Bohemian Rhapsody"));
+  EXPECT_EQ(form.browse().currentSongTitle(), QStringLiteral("Queen - Bohemian Rhapsody"));
 
   // A database grows its disks, a disk on level 1 its folders.
   doubleClick(rock);
@@ -70,7 +70,7 @@ TEST_F(BrowseWindowTest, GrowingLevelsAndSelectingNodesShowsTheirSongs) {
   doubleClick(best);
   EXPECT_EQ(best->childCount(), 0);
   EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), best);
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 2);
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 2);
   EXPECT_EQ(panel(6), QString());
 
   select(cd07);
@@ -83,9 +83,10 @@ TEST_F(BrowseWindowTest, GrowingLevelsAndSelectingNodesShowsTheirSongs) {
 
 TEST_F(BrowseWindowTest, NodesShowTheirKindsPictureOpenOrClosed) {
   QTreeWidgetItem* rock = addDatabase(QStringLiteral("rock"), kRock);
-  ASSERT_EQ(form.browse().TreeImages.size(), 12);
+  ASSERT_EQ(form.browse().treeImages().size(), 12);
   auto shows = [this](QTreeWidgetItem* node, int image) {
-    return node->icon(0).pixmap(16, 16).toImage() == form.browse().TreeImages[image].pixmap(16, 16).toImage();
+    return node->icon(0).pixmap(16, 16).toImage() ==
+           form.browse().treeImages()[image].pixmap(16, 16).toImage();
   };
   EXPECT_TRUE(shows(rock, 0));
   select(rock);
@@ -103,11 +104,11 @@ TEST_F(BrowseWindowTest, ANodeWithoutSongsAndAnEmptyTree) {
   EXPECT_TRUE(control<QAction>(form, "miVyhlSkl")->isEnabled());
 
   select(form.browse().AddTreeNode(rock, QStringLiteral("Nobody"), NodeKind::Artist));
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 0);
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 0);
   EXPECT_EQ(panel(2), QStringLiteral("0"));
   EXPECT_EQ(panel(3), QStringLiteral("00:00:00"));
   EXPECT_EQ(panel(4), QStringLiteral("0.00 MB"));
-  EXPECT_EQ(form.browse().CurrentSongId, 0);
+  EXPECT_EQ(form.browse().currentSongId(), 0);
   EXPECT_EQ(control<QLabel>(form, "LabDiskPath")->text(), QString());
   EXPECT_TRUE(control<QAction>(form, "miNacSkl")->isEnabled());
   for (QAction* item : {control<QAction>(form, "miEditSkl"), control<QAction>(form, "miVyhlSkl"),
@@ -117,7 +118,7 @@ TEST_F(BrowseWindowTest, ANodeWithoutSongsAndAnEmptyTree) {
 
   control<QTreeWidget>(form, "Tree")->clear();
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch"));
-  EXPECT_EQ(form.browse().CurrentSongTitle, QString());
+  EXPECT_EQ(form.browse().currentSongTitle(), QString());
 }
 
 TEST_F(BrowseWindowTest, RefreshingABranch) {
@@ -133,7 +134,7 @@ TEST_F(BrowseWindowTest, RefreshingABranch) {
   EXPECT_EQ(texts(rock), QStringList({"CD07", "CD08"}));
   EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), rock);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Sonarch -> rock"));
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 5);
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 5);
 
   // On a database node only the database list is read again; its levels stay.
   ASSERT_TRUE(SongTable::CreateSongTable(folder.dataFolder() + QStringLiteral("/jazz.db")));

@@ -39,7 +39,7 @@ TEST_F(SearchWindowTest, EnterChecksTheBoxAndClosingShowsTheWholeNode) {
   ASSERT_TRUE(search->isVisible());
   EXPECT_EQ(search->findChild<QLineEdit*>(QStringLiteral("ebInter"))->maxLength(), 50);
   QTest::keyClicks(search->ebInter, QStringLiteral("queen"));
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 4);  // typing alone reads nothing
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 4);  // typing alone reads nothing
   QTest::keyClick(search->ebInter, Qt::Key_Return);
   EXPECT_TRUE(search->cbAktiv->isChecked());
   EXPECT_EQ(gridColumn("skladba"), QStringList({"Bohemian Rhapsody", "Innuendo"}));
@@ -47,12 +47,12 @@ TEST_F(SearchWindowTest, EnterChecksTheBoxAndClosingShowsTheWholeNode) {
   // Enter while checked reads the list again with the new pattern.
   search->ebInter->setText(QStringLiteral("%queen"));
   QTest::keyClick(search->ebInter, Qt::Key_Return);
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 3);
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 3);
 
   QTest::mouseClick(search->ZatvorBtn, Qt::LeftButton);
   EXPECT_FALSE(search->isVisible());
   EXPECT_FALSE(search->cbAktiv->isChecked());
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 4);
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 4);
 
   control<QAction>(form, "miVyhlSkl")->trigger();
   EXPECT_EQ(search->ebInter->text(), QStringLiteral("%queen"));
@@ -63,7 +63,7 @@ TEST_F(SearchWindowTest, EnterChecksTheBoxAndClosingShowsTheWholeNode) {
 
 TEST_F(SearchWindowTest, AnActiveSearchNarrowsLevelsAndTotals) {
   typeAndEnter(search->ebAlb, "best");
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 2);
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 2);
   EXPECT_EQ(panel(2), QStringLiteral("2"));
   EXPECT_EQ(panel(0), QStringLiteral("4"));
   EXPECT_EQ(panel(3), QStringLiteral("00:08:40"));
@@ -73,7 +73,7 @@ TEST_F(SearchWindowTest, AnActiveSearchNarrowsLevelsAndTotals) {
 
   // Unchecked, the window narrows nothing.
   search->cbAktiv->setChecked(false);
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 4);
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 4);
   treeCommand(control<QAction>(form, "tmiMP3disky"));
   EXPECT_EQ(texts(rock), QStringList({"CD07", "CD08", "CD09"}));
 }

@@ -9,6 +9,8 @@
 #include "browse_window_fixture.h"
 #include "gui/browse/grid_marking.h"
 #include "gui/core/grid_songs_drag.h"
+#include "gui/playback/playlist_controller.h"
+#include "playback/playlist.h"
 #include "settings/message_texts.h"
 
 namespace {
@@ -29,22 +31,22 @@ class SongGridTest : public BrowseWindowTest {
 
   void clickTitle(const char* field) {
     QHeaderView* header = control<QTableView>(form, "DBGridEh")->horizontalHeader();
-    const int column = form.browse().GridColumns->columnOfField(QLatin1String(field));
+    const int column = form.browse().gridColumns()->columnOfField(QLatin1String(field));
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                     header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
   }
 
   SortMarker marker(const char* field) {
-    return form.browse().GridColumns->markerOf(
-        form.browse().GridColumns->columnOfField(QLatin1String(field)));
+    return form.browse().gridColumns()->markerOf(
+        form.browse().gridColumns()->columnOfField(QLatin1String(field)));
   }
 };
 
 TEST_F(SongGridTest, ShowsItsDesignColumnsWithTheComputedTime) {
   const QStringList titles = {"stopa", "Skladba", "Interpret", "Album", "čas"};
   for (int i = 0; i < titles.size(); ++i)
-    EXPECT_EQ(form.browse().GridColumns->headerData(i, Qt::Horizontal).toString(), titles[i]);
+    EXPECT_EQ(form.browse().gridColumns()->headerData(i, Qt::Horizontal).toString(), titles[i]);
   EXPECT_EQ(gridColumn("time"), QStringList({"10:00", "01:00:00", "00:59", "01:01"}));
   EXPECT_EQ(gridColumn("track"), QStringList({"3", "1", "2", "4"}));
 }
@@ -84,7 +86,7 @@ TEST_F(SongGridTest, MovingASortedColumnLeftMakesItThePrimaryKey) {
 
   QHeaderView* header = control<QTableView>(form, "DBGridEh")->horizontalHeader();
   header->moveSection(
-      header->visualIndex(form.browse().GridColumns->columnOfField(QStringLiteral("interpret"))), 0);
+      header->visualIndex(form.browse().gridColumns()->columnOfField(QStringLiteral("interpret"))), 0);
   EXPECT_EQ(form.browse().SortClause(), QStringLiteral(" order by interpret_key ASC, track DESC"));
   EXPECT_EQ(gridColumn("skladba"), QStringList({"three", "two", "one", "four"}));
 }
@@ -92,7 +94,7 @@ TEST_F(SongGridTest, MovingASortedColumnLeftMakesItThePrimaryKey) {
 TEST_F(SongGridTest, DeletingMarkedSongsAsksFirst) {
   clickRow(0, Qt::ControlModifier);
   clickRow(2, Qt::ControlModifier);
-  EXPECT_EQ(form.browse().mainQ->markedCount(), 2);
+  EXPECT_EQ(form.browse().songList()->markedCount(), 2);
   EXPECT_TRUE(control<QAction>(form, "gmiVymaz")->isEnabled());
   EXPECT_TRUE(control<QToolButton>(form, "bbVymazOznBtn")->isEnabled());
 
@@ -101,8 +103,8 @@ TEST_F(SongGridTest, DeletingMarkedSongsAsksFirst) {
   ASSERT_EQ(dialogs.count(QStringLiteral("question")), 1);
   EXPECT_EQ(dialogs.shown().back().text, form.catalogue().texts().MessageText(10));
   EXPECT_EQ(dialogs.shown().back().caption, QStringLiteral("Potvrdenie"));
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 4);
-  EXPECT_EQ(form.browse().mainQ->markedCount(), 2);
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 4);
+  EXPECT_EQ(form.browse().songList()->markedCount(), 2);
 
   dialogs.answerYesNo(true);
   control<QTableView>(form, "DBGridEh")->setFocus();
@@ -111,8 +113,43 @@ TEST_F(SongGridTest, DeletingMarkedSongsAsksFirst) {
   EXPECT_EQ(gridColumn("skladba"), QStringList({"two", "four"}));
   EXPECT_EQ(panel(0), QStringLiteral("2"));
   EXPECT_EQ(panel(2), QStringLiteral("2"));
-  EXPECT_EQ(form.browse().mainQ->markedCount(), 0);
+  EXPECT_EQ(form.browse().songList()->markedCount(), 0);
   EXPECT_FALSE(control<QToolButton>(form, "bbVymazOznBtn")->isEnabled());
+}
+
+// Each job enables its own items of the two pop-up menus as they show: playing, the
+// playlist and the editing by the list and the playlist, the tree's editing by the node.
+// Nothing can play here (the play button stays off), so the grid offers neither playing
+// nor adding.
+TEST_F(SongGridTest, PopupMenusOfferEachJobsItemsByTheListAndThePlaylist) {
+  const auto enabled = [this](std::initializer_list<const char*> names) {
+    QStringList on;
+    for (const char* name : names)
+      if (control<QAction>(form, name)->isEnabled()) on << QLatin1String(name);
+    return on;
+  };
+  const auto gridItems = {"gmiHrajSkl", "gmiPridDoPl", "gmiEdit", "gmiVymazPl"};
+  const auto treeItems = {"tmiHrajSkl", "tmiPridDoPl", "tmiVymazPl", "tmiNovyInt", "tmiNovyAlb", "tmiVymaz"};
+  ASSERT_FALSE(control<QToolButton>(form, "bbPlayBtn")->isEnabled());
+  emit control<QMenu>(form, "GridPM")->aboutToShow();
+  EXPECT_EQ(enabled(gridItems), QStringList({"gmiEdit"}));
+  emit control<QMenu>(form, "TreePM")->aboutToShow();
+  EXPECT_EQ(enabled(treeItems), QStringList({"tmiHrajSkl", "tmiPridDoPl", "tmiVymaz"}));
+
+  TPlaylistEntry entry;
+  entry.Title = QStringLiteral("B - one");
+  form.playlists().playlist().append({entry});
+  form.playlists().UpdatePlaylistButtons();
+  emit control<QMenu>(form, "GridPM")->aboutToShow();
+  EXPECT_EQ(enabled(gridItems), QStringList({"gmiEdit", "gmiVymazPl"}));
+  emit control<QMenu>(form, "TreePM")->aboutToShow();
+  EXPECT_EQ(enabled(treeItems), QStringList({"tmiHrajSkl", "tmiPridDoPl", "tmiVymazPl", "tmiVymaz"}));
+  EXPECT_EQ(enabled({"miVymazPl", "miOdoPlDoWamp"}), QStringList({"miVymazPl", "miOdoPlDoWamp"}));
+
+  control<QAction>(form, "miVymazPl")->trigger();
+  EXPECT_TRUE(enabled({"miVymazPl", "miOdoPlDoWamp"}).isEmpty());
+  emit control<QMenu>(form, "GridPM")->aboutToShow();
+  EXPECT_EQ(enabled(gridItems), QStringList({"gmiEdit"}));
 }
 
 TEST_F(SongGridTest, MarkAllIsOfferedOnlyWhileARowIsMarked) {
@@ -125,26 +162,26 @@ TEST_F(SongGridTest, MarkAllIsOfferedOnlyWhileARowIsMarked) {
   emit control<QMenu>(form, "GridPM")->aboutToShow();
   EXPECT_TRUE(control<QAction>(form, "gmiVsetko")->isEnabled());
   control<QAction>(form, "gmiVsetko")->trigger();
-  EXPECT_EQ(form.browse().mainQ->markedCount(), 4);
+  EXPECT_EQ(form.browse().songList()->markedCount(), 4);
   EXPECT_EQ(control<QTableView>(form, "DBGridEh")->currentIndex().row(), 1);
 
   // A plain click moves the current row and takes the marks away.
   clickRow(3);
-  EXPECT_EQ(form.browse().mainQ->markedCount(), 0);
-  EXPECT_EQ(form.browse().CurrentSongTitle, QStringLiteral("C - four"));
+  EXPECT_EQ(form.browse().songList()->markedCount(), 0);
+  EXPECT_EQ(form.browse().currentSongTitle(), QStringLiteral("C - four"));
   EXPECT_EQ(control<QLabel>(form, "LabDiskPath")->text(), QStringLiteral("D1 -> ?:\\d.mp3"));
 }
 
 TEST_F(SongGridTest, DraggingAMarkedRowCarriesTheMarkedSongs) {
   clickRow(2, Qt::ControlModifier);
   clickRow(0, Qt::ControlModifier);
-  const QList<int> marked = form.browse().mainQ->markedIds();
+  const QList<int> marked = form.browse().songList()->markedIds();
   ASSERT_EQ(marked.size(), 2);
 
   // A press on a marked row keeps the marks for the drag that follows.
   QWidget* viewport = control<QTableView>(form, "DBGridEh")->viewport();
   const QPoint from =
-      control<QTableView>(form, "DBGridEh")->visualRect(form.browse().GridColumns->index(2, 1)).center();
+      control<QTableView>(form, "DBGridEh")->visualRect(form.browse().gridColumns()->index(2, 1)).center();
   QTest::mousePress(viewport, Qt::LeftButton, {}, from);
   QMouseEvent move(QEvent::MouseMove, from + QPoint(0, 3 * QApplication::startDragDistance()),
                    viewport->mapToGlobal(from), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -153,11 +190,11 @@ TEST_F(SongGridTest, DraggingAMarkedRowCarriesTheMarkedSongs) {
   ASSERT_NE(drag, nullptr);
   EXPECT_EQ(GridSongIds(drag->mimeData()), marked);
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, from);
-  EXPECT_EQ(form.browse().mainQ->markedCount(), 2);
+  EXPECT_EQ(form.browse().songList()->markedCount(), 2);
 
   // Without a drag, the release takes the marks away.
   QTest::mouseClick(viewport, Qt::LeftButton, {}, from);
-  EXPECT_EQ(form.browse().mainQ->markedCount(), 0);
+  EXPECT_EQ(form.browse().songList()->markedCount(), 0);
 }
 
 TEST_F(SongGridTest, StatusBarHintsFollowThePointer) {

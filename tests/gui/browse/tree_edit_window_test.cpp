@@ -94,7 +94,7 @@ TEST_F(TreeEditWindowTest, RefusedNamesKeepTheOldTextWithTheirMessage) {
   edits().TreeEdited(rock, QStringLiteral("pop"));
   EXPECT_EQ(rock->text(0), QStringLiteral("rock"));
   EXPECT_EQ(form.catalogue().CurrentTable(), QStringLiteral("rock.db"));
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 4);
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 4);
   EXPECT_EQ(dialogs.messages(),
             QStringList({message(6), defaultMessageTexts().MessageText(7, 15), message(9), message(8)}));
   EXPECT_EQ(dialogs.shown().front().caption, QStringLiteral("Upozornenie"));
@@ -143,7 +143,7 @@ TEST_F(TreeEditWindowTest, AFailedRenameIsReportedAndTheLabelStays) {
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown().front().caption, QStringLiteral("Chyba!"));
   EXPECT_TRUE(dialogs.shown().front().text.contains(QStringLiteral("read-only")));
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 1);
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 1);
 }
 
 TEST_F(TreeEditWindowTest, DeletingANodesSongsOrADatabase) {
@@ -187,10 +187,10 @@ TEST_F(TreeEditWindowTest, ANewArtistNodeTakesDraggedRows) {
   clickRow(0);
   EXPECT_FALSE(edits().TreeDragOver(DragSource::Grid, abba));
   ASSERT_TRUE(edits().TreeDragOver(DragSource::Grid, fresh));
-  edits().TreeDragDrop(DragSource::Grid, fresh, {form.browse().CurrentSongId});
+  edits().TreeDragDrop(DragSource::Grid, fresh, {form.browse().currentSongId()});
   EXPECT_EQ(songs("rock").mid(2).filter(QStringLiteral("Beatles|")).size(), 1);
   EXPECT_EQ(songs("rock").mid(2).filter(QStringLiteral("Abba|")).size(), 1);
-  EXPECT_EQ(form.browse().GridColumns->rowCount(), 1);
+  EXPECT_EQ(form.browse().gridColumns()->rowCount(), 1);
   EXPECT_EQ(panel(6), QString());
 }
 

@@ -15,9 +15,9 @@
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/grid_columns.h"
 #include "gui/convert/convert_controller.h"
-#include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/wait_form.h"
+#include "gui/main/main_form.h"
 #include "support/main_form_controls.h"
 #include "support/paradox_tables.h"
 #include "support/qstring_printer.h"
@@ -100,7 +100,7 @@ TEST_F(ConvertWindowTest, SixtyRowsGoOverWithTheCountAtTwentyFiveAndFiftyAndEndI
   EXPECT_EQ(databases(), QStringList{QStringLiteral("Zbierka.db")});
   EXPECT_EQ(form->catalogue().CurrentTable(), QStringLiteral("Zbierka.db"));
   EXPECT_EQ(form->browse().SelectedNode()->text(0), QStringLiteral("Zbierka"));
-  EXPECT_EQ(form->browse().GridColumns->rowCount(), 60);
+  EXPECT_EQ(form->browse().gridColumns()->rowCount(), 60);
   EXPECT_EQ(form->catalogue().table()->CountSongs(), 60);
   EXPECT_FALSE(form->windows().WaitForm->isVisible());
   EXPECT_TRUE(control<QAction>(*form, "miNovaDB")->isEnabled());
@@ -143,7 +143,7 @@ TEST_F(ConvertWindowTest, SkippedRowsAreReportedAfterTheSongsThatWentOver) {
   EXPECT_EQ(dialogs.messages().first(),
             QStringLiteral("Niektoré skladby starej databázy sa neprevzali (1 z 4):\n"
                            "– disk nie je hexadecimálne číslo: 1 (prvý: CD-07)"));
-  EXPECT_EQ(form->browse().GridColumns->rowCount(), 3);
+  EXPECT_EQ(form->browse().gridColumns()->rowCount(), 3);
   EXPECT_EQ(panel6(), QString());
 }
 
@@ -203,7 +203,7 @@ TEST_F(ConvertWindowTest, SecondVersionTableBesideTheFirstVersionsCommand) {
   trigger("miNacitajDBv2");
   EXPECT_EQ(dialogs.messages(), QStringList());
   EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("Označ databázu z v2.x"));
-  EXPECT_EQ(form->browse().GridColumns->rowCount(), 2);
+  EXPECT_EQ(form->browse().gridColumns()->rowCount(), 2);
   QSqlQuery query(form->catalogue().table()->database());
   ASSERT_TRUE(query.exec(QStringLiteral("select track, disklab from songs order by skladba_id")));
   ASSERT_TRUE(query.next());

@@ -19,8 +19,8 @@
 #include "gui/copy/ciel_adr_form.h"
 #include "gui/copy/copy_controller.h"
 #include "gui/copy/wait_progr_form.h"
-#include "gui/core/main_form.h"
 #include "gui/core/wait_form.h"
+#include "gui/main/main_form.h"
 #include "support/drive_mappings.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
@@ -77,7 +77,7 @@ class CopyWindowTest : public ::testing::Test {
     }
     QTreeWidgetItem* rock = form->browse().AddTreeNode(nullptr, QStringLiteral("rock"), NodeKind::Database);
     control<QTreeWidget>(*form, "Tree")->setCurrentItem(rock);
-    ASSERT_TRUE(form->browse().mainQ->isOpen());
+    ASSERT_TRUE(form->browse().songList()->isOpen());
   }
 
   static void write(const QString& path) {

@@ -12,8 +12,8 @@
 #include "core/catalogue.h"
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
-#include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
+#include "gui/main/main_form.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
@@ -104,7 +104,7 @@ TEST_F(DatabaseCommandsTest, NewDatabaseIsSelectedAndOpened) {
   EXPECT_EQ(topTexts(), (QStringList{QStringLiteral("Jazz"), QStringLiteral("rock")}));
   EXPECT_EQ(control<QTreeWidget>(form, "Tree")->currentItem(), top(QStringLiteral("Jazz")));
   EXPECT_EQ(catalogue().CurrentTable(), QStringLiteral("Jazz.db"));
-  EXPECT_TRUE(form.browse().mainQ->isOpen());
+  EXPECT_TRUE(form.browse().songList()->isOpen());
   EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(0), QStringLiteral("0"));
   EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(2), QStringLiteral("0"));
   ASSERT_EQ(dialogs.shown().size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(DatabaseCommandsTest, DriveCommandsRebuildTheDriveList) {
   EXPECT_TRUE(catalogue().DriveList.contains(QStringLiteral("-1=Y")));
   EXPECT_EQ(catalogue().CDDriveLetter(), QLatin1Char('Y'));
 
-  QSignalSpy reopened(form.browse().mainQ, &SongListModel::opened);
+  QSignalSpy reopened(form.browse().songList(), &SongListModel::opened);
   mapDrive(QStringLiteral("W"), disk.path() + QStringLiteral(";NEW;00000001;removable"));
   control<QAction>(form, "miIbaExiDisky")->trigger();
   EXPECT_TRUE(control<QAction>(form, "miIbaExiDisky")->isChecked());

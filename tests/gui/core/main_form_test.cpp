@@ -1,4 +1,4 @@
-#include "gui/core/main_form.h"
+#include "gui/main/main_form.h"
 
 #include <gtest/gtest.h>
 
@@ -185,11 +185,11 @@ TEST_F(MainFormTest, RadioGroupsAndCheckItemsStartAsDesigned) {
 }
 
 TEST_F(MainFormTest, PopupMenusHoldTheirItems) {
-  EXPECT_EQ(itemNames(control<QMenu>(form, "TreePM")).join(QLatin1Char(' ')),
-            QStringLiteral(
-                "tmiInterpreti tmiAlbumy tmiMP3disky tmiAdresare tmiNovyInt tmiNovyAlb - tmiFormText "
-                "tmiPremenuj tmiVymaz tmiObnovVetvu - tmiHrajSkl tmiPridDoPl tmiVymazPl - tmnKopNaDisk "
-                "tmiAktDisk"));
+  EXPECT_EQ(
+      itemNames(control<QMenu>(form, "TreePM")).join(QLatin1Char(' ')),
+      QStringLiteral("tmiInterpreti tmiAlbumy tmiMP3disky tmiAdresare tmiNovyInt tmiNovyAlb - tmiFormText "
+                     "tmiPremenuj tmiVymaz tmiObnovVetvu - tmiHrajSkl tmiPridDoPl tmiVymazPl - tmnKopNaDisk "
+                     "tmiAktDisk"));
   EXPECT_EQ(itemNames(control<QMenu>(form, "tmiFormTextMenu")).join(QLatin1Char(' ')),
             QStringLiteral("fmiFormTextu1 fmiFormTextu2 fmiFormTextu3 fmiFormTextu4"));
   EXPECT_EQ(itemNames(control<QMenu>(form, "GridPM")).join(QLatin1Char(' ')),
@@ -498,9 +498,9 @@ TEST_F(MainFormTest, StartUpMakesTheDataFolderAndLoadsTheTreeImages) {
   EXPECT_EQ(second.catalogue().DataFolder, empty.dataFolder());
   EXPECT_TRUE(second.catalogue().CurrentTable().isEmpty());
 
-  ASSERT_EQ(second.browse().TreeImages.size(), 12);
+  ASSERT_EQ(second.browse().treeImages().size(), 12);
   for (int i = 0; i < 12; ++i) {
-    const QImage image = second.browse().TreeImages[i].pixmap(16, 16).toImage();
+    const QImage image = second.browse().treeImages()[i].pixmap(16, 16).toImage();
     EXPECT_EQ(image.size(), QSize(16, 16)) << i;
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "white is transparent, image " << i;
     int opaque = 0;
@@ -508,8 +508,8 @@ TEST_F(MainFormTest, StartUpMakesTheDataFolderAndLoadsTheTreeImages) {
       for (int x = 0; x < 16; ++x) opaque += qAlpha(image.pixel(x, y)) == 255;
     EXPECT_GT(opaque, 8) << i;
   }
-  EXPECT_NE(second.browse().TreeImages[0].pixmap(16, 16).toImage(),
-            second.browse().TreeImages[6].pixmap(16, 16).toImage());
+  EXPECT_NE(second.browse().treeImages()[0].pixmap(16, 16).toImage(),
+            second.browse().treeImages()[6].pixmap(16, 16).toImage());
 }
 
 TEST_F(MainFormTest, StartUpBuildsTheDriveList) {

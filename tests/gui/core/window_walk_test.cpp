@@ -17,9 +17,9 @@
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/tree_node_item.h"
-#include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/tree_images.h"
+#include "gui/main/main_form.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_dialogs.h"
@@ -42,7 +42,7 @@ class WindowWalkTest : public ::testing::Test {
   }
 
   bool databaseOpen() {
-    return !form->catalogue().CurrentTable().isEmpty() || form->browse().mainQ->isOpen();
+    return !form->catalogue().CurrentTable().isEmpty() || form->browse().songList()->isOpen();
   }
 
   TempDataFolder folder;

@@ -8,7 +8,7 @@
 
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
-#include "gui/core/main_form.h"
+#include "gui/main/main_form.h"
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
 #include "playback/playlist.h"

@@ -39,7 +39,7 @@ class EditWindowTest : public BrowseWindowTest {
   }
 
   void mark(std::initializer_list<int> rows) {
-    for (const int row : rows) form.browse().mainQ->setMarked(row, true);
+    for (const int row : rows) form.browse().songList()->setMarked(row, true);
   }
 
   int currentRow() const { return control<QTableView>(form, "DBGridEh")->currentIndex().row(); }
@@ -81,7 +81,7 @@ TEST_F(EditWindowTest, ShowsTheCurrentSongAndFollowsTheGrid) {
   EXPECT_EQ(edit->windowTitle(), QStringLiteral("Editovanie"));
   EXPECT_EQ(shown(), QStringLiteral("One Vision|Queen|Hits|1|245"));
   EXPECT_EQ(edit->DlzkaLab->text(), QStringLiteral("04:05"));
-  EXPECT_EQ(edit->ebSubor->text(), form.browse().CurrentSongPath);
+  EXPECT_EQ(edit->ebSubor->text(), form.browse().currentSongPath());
   EXPECT_TRUE(edit->ebSubor->isReadOnly());
 
   clickRow(2);
@@ -126,7 +126,7 @@ TEST_F(EditWindowTest, WalksThreeMarkedRowsWithALockedAlbum) {
   EXPECT_EQ(currentRow(), 2);
   edit->UlozBtn->click();
   EXPECT_FALSE(edit->isVisible());
-  EXPECT_EQ(form.edits().EditCursor, -1);
+  EXPECT_EQ(form.edits().editCursor(), -1);
   EXPECT_EQ(stored(3), QStringLiteral("Roundabout|Yes|Greatest Hits|4|500"));
   EXPECT_EQ(stored(0), QStringLiteral("One Vision|Queen|Greatest Hits|1|245"));
   EXPECT_EQ(stored(2), QStringLiteral("Africa|Toto|Greatest Hits|3|300"));

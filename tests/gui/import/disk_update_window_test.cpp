@@ -9,8 +9,8 @@
 #include "browse/song_list_model.h"
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
-#include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
+#include "gui/main/main_form.h"
 #include "support/drive_mappings.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
@@ -74,7 +74,7 @@ TEST(DiskUpdateWindow, TheDiskNodesCommandAddsTheNewFileAndRemovesTheMissingOneO
   EXPECT_TRUE(dialogs.shown().back().text.contains(QStringLiteral("E:\\c.mp3")));
   EXPECT_EQ(control<TStatusBar>(form, "SBar")->panelText(TStatusBar::kMessagePanel),
             QStringLiteral("Disk \"CD07\": pridané 1, zmenené 0, nezmenené 1, chýbajúce 1; odstránené 1"));
-  EXPECT_EQ(form.browse().mainQ->songCount(), 2);
+  EXPECT_EQ(form.browse().songList()->songCount(), 2);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusTipEvent>
 #include <QSqlQuery>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -15,11 +15,11 @@
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
 #include "gui/browse/grid_columns.h"
-#include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/wait_form.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_controller.h"
+#include "gui/main/main_form.h"
 #include "support/drive_mappings.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"
@@ -65,7 +65,7 @@ class ImportWindowTest : public ::testing::Test {
     ASSERT_TRUE(SongTable::CreateSongTable(folder.dataFolder() + QStringLiteral("/rock.db")));
     control<QTreeWidget>(*form, "Tree")
         ->setCurrentItem(form->browse().AddTreeNode(nullptr, QStringLiteral("rock"), NodeKind::Database));
-    ASSERT_TRUE(form->browse().mainQ->isOpen());
+    ASSERT_TRUE(form->browse().songList()->isOpen());
   }
 
   int storedSongs() {
@@ -112,7 +112,7 @@ TEST_F(ImportWindowTest, MarkedFilesOfALabelledDiskGoInAndShowInTheList) {
   EXPECT_EQ(dialogs.shown().front().caption.split(QStringLiteral(";;")).size(), 3);
   EXPECT_EQ(dialogs.count(QStringLiteral("name")), 0);
   EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 3"));
-  EXPECT_EQ(form->browse().GridColumns->rowCount(), 3);
+  EXPECT_EQ(form->browse().gridColumns()->rowCount(), 3);
   EXPECT_TRUE(form->isEnabled());
   EXPECT_FALSE(form->windows().WaitForm->isVisible());
 }
@@ -154,7 +154,8 @@ TEST_F(ImportWindowTest, RowsThatTheDatabaseRefusesAreCountedAndShown) {
   dialogs.answerOpenFiles(files);
   form->imports().miNacSklClick();
 
-  EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 0; vynechané súbory: 1 (nie je čitateľný MP3 súbor: 1); odmietnuté skladby: 3"));
+  EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 0; vynechané súbory: 1 (nie je čitateľný "
+                                     "MP3 súbor: 1); odmietnuté skladby: 3"));
   ASSERT_EQ(dialogs.messages().size(), 1);
   EXPECT_TRUE(dialogs.messages().front().startsWith(QStringLiteral("Databáza odmietla 3 skladieb.")));
   EXPECT_TRUE(dialogs.messages().front().contains(QLatin1String("no more rock")))
@@ -202,8 +203,8 @@ TEST_F(ImportWindowTest, FolderChosenInTheChooserIsScanned) {
   EXPECT_EQ(shown.first(), QStringLiteral("Vyhľadávam MP3/M3U súbory a čítam ID3 Tag"));
   EXPECT_FALSE(shown.contains(QString())) << shown.join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 25"));
-  EXPECT_EQ(form->browse().GridColumns->rowCount(), 25);
-  EXPECT_TRUE(form->browse().mainQ->isOpen());
+  EXPECT_EQ(form->browse().gridColumns()->rowCount(), 25);
+  EXPECT_TRUE(form->browse().songList()->isOpen());
   EXPECT_TRUE(form->isEnabled());
 }
 
@@ -212,7 +213,7 @@ TEST_F(ImportWindowTest, CancelledChooserImportsNothingAndReopensTheList) {
   QTimer::singleShot(0, form.get(),
                      [this] { QTest::mouseClick(form->windows().AdresarForm->CancelBtn, Qt::LeftButton); });
   form->imports().miPrehlAdrClick();
-  EXPECT_TRUE(form->browse().mainQ->isOpen());
+  EXPECT_TRUE(form->browse().songList()->isOpen());
   EXPECT_EQ(storedSongs(), 0);
 }
 
@@ -233,7 +234,7 @@ TEST_F(ImportWindowTest, AbortButtonStopsTheImportAndKeepsWhatWentIn) {
 
   EXPECT_EQ(panel6(), QStringLiteral("Počet vložených skladieb = 10"));
   EXPECT_EQ(storedSongs(), 10);
-  EXPECT_EQ(form->browse().GridColumns->rowCount(), 10);
+  EXPECT_EQ(form->browse().gridColumns()->rowCount(), 10);
   EXPECT_TRUE(form->isEnabled());
   EXPECT_FALSE(form->windows().WaitForm->isVisible());
 }

@@ -13,10 +13,10 @@
 
 #include "core/database_set.h"
 #include "core/song_table.h"
-#include "gui/core/main_form.h"
 #include "gui/core/status_bar.h"
 #include "gui/core/wait_form.h"
 #include "gui/import/import_controller.h"
+#include "gui/main/main_form.h"
 #include "support/drive_mappings.h"
 #include "support/main_form_controls.h"
 #include "support/qstring_printer.h"

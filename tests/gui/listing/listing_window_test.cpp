@@ -15,10 +15,10 @@
 #include "core/catalogue.h"
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
-#include "gui/core/main_form.h"
 #include "gui/core/wait_form.h"
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
+#include "gui/main/main_form.h"
 #include "listing/list_settings.h"
 #include "settings/message_texts.h"
 #include "settings/settings.h"
@@ -125,10 +125,10 @@ class ListingWindowTest : public ::testing::Test {
  protected:
   ListingWindowTest() : form(ProgramPaths::forProgramFolder(folder.root()), &dialogs) {
     form.CreateOtherWindows();
-    form.listings().OpenDocument = [this](const QUrl& url) {
+    form.listings().setOpenDocument([this](const QUrl& url) {
       opened << url;
       return true;
-    };
+    });
   }
 
   void openDatabase() {
@@ -156,7 +156,7 @@ class ListingWindowTest : public ::testing::Test {
     }
     rock = form.browse().AddTreeNode(nullptr, QStringLiteral("rock"), NodeKind::Database);
     control<QTreeWidget>(form, "Tree")->setCurrentItem(rock);
-    ASSERT_TRUE(form.browse().mainQ->isOpen());
+    ASSERT_TRUE(form.browse().songList()->isOpen());
   }
 
   // Presses F4 and, in the listing window, runs `inWindow`, then closes the window.
@@ -253,7 +253,7 @@ TEST_F(ListingWindowTest, PrerusStopsTheListingWhichStillEndsWithItsTotals) {
 
 TEST_F(ListingWindowTest, AListingWithoutAProgramToShowItSaysSo) {
   openDatabase();
-  form.listings().OpenDocument = [](const QUrl&) { return false; };
+  form.listings().setOpenDocument([](const QUrl&) { return false; });
   QDir().mkpath(folder.path(QStringLiteral("out")));
   const QString file = folder.path(QStringLiteral("out/list.txt"));
   dialogs.answerSaveFile(file, 0);

@@ -19,8 +19,8 @@
 #include "gui/core/caption_bar.h"
 #include "gui/core/command_registry.h"
 #include "gui/core/grid_songs_drag.h"
-#include "gui/core/main_form.h"
 #include "gui/core/track_bar.h"
+#include "gui/main/main_form.h"
 #include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
@@ -212,7 +212,7 @@ TEST_F(PlayerWindowTest, DropsOnThePlaylistButtonAddSongsAndCtrlEmptiesThePlayli
   EXPECT_TRUE(form.windows().PlaylistForm->isVisible());
 
   // Marked grid rows are appended; with Ctrl held at the drop they replace the entries.
-  SongListModel& list = *form.browse().mainQ;
+  SongListModel& list = *form.browse().songList();
   list.setMarked(2, true);
   list.setMarked(0, true);
   playlists.PlaylistButtonDrop(SongDragOrigin::Grid, Qt::NoModifier);

@@ -16,8 +16,8 @@
 #include "core/catalogue.h"
 #include "core/song_table.h"
 #include "gui/browse/browse_controller.h"
-#include "gui/core/main_form.h"
 #include "gui/core/track_bar.h"
+#include "gui/main/main_form.h"
 #include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_delegate.h"
@@ -78,7 +78,7 @@ class PlaylistWindowTest : public ::testing::Test {
     ASSERT_TRUE(writeBytes(disk + QStringLiteral("/music/africa.mp3"), "x"));
     rock = form.browse().AddTreeNode(nullptr, QStringLiteral("rock"), NodeKind::Database);
     control<QTreeWidget>(form, "Tree")->setCurrentItem(rock);
-    ASSERT_TRUE(form.browse().mainQ->isOpen());
+    ASSERT_TRUE(form.browse().songList()->isOpen());
   }
 
   TPlaylistForm& window() { return *form.windows().PlaylistForm; }
@@ -145,7 +145,7 @@ TEST_F(PlaylistWindowTest, F7AddsTheNodesExistingSongsAndShowsTheWindowF8Empties
 }
 
 TEST_F(PlaylistWindowTest, TheGridsMarkedSongsComeInTheOrderMarked) {
-  SongListModel& list = *form.browse().mainQ;
+  SongListModel& list = *form.browse().songList();
   ASSERT_EQ(list.rowCount(), 3);
   for (const int row : {2, 0}) list.setMarked(row, true);
   form.playlists().AddGridSelectionToPlaylist();

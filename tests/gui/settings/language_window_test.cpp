@@ -30,19 +30,20 @@
 #include "gui/browse/search_form.h"
 #include "gui/convert/convert_controller.h"
 #include "gui/core/hints.h"
-#include "gui/core/main_form.h"
 #include "gui/core/new_db_form.h"
+#include "gui/core/text_bindings.h"
 #include "gui/core/wait_form.h"
 #include "gui/edit/edit_form.h"
 #include "gui/import/adresar_form.h"
 #include "gui/import/import_controller.h"
+#include "gui/listing/listing_controller.h"
 #include "gui/listing/save_form.h"
+#include "gui/main/main_form.h"
 #include "gui/playback/playlist_controller.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/help_form.h"
 #include "gui/settings/language_controller.h"
 #include "gui/settings/settings_form.h"
-#include "gui/core/text_bindings.h"
 #include "settings/language_file.h"
 #include "settings/language_keys.h"
 #include "settings/plain_caption.h"
@@ -146,6 +147,24 @@ TEST_F(LanguageTest, WindowsShowTheSlovakTextOfEveryKeyBeforeAnyLanguageFile) {
   EXPECT_GT(checked, 150);
 }
 
+// The dialogs' file types join the words of several keys; the Slovak file joins the same.
+TEST_F(LanguageTest, FileTypesBeforeAnyLanguageFileAreThoseOfTheSlovakFile) {
+  makeForm();
+  const auto fileTypes = [this] {
+    const QComboBox* chooser = control<QComboBox>(*form->windows().AdresarForm, "FilterCb");
+    return QStringList{form->imports().openFilter(), chooser->itemText(0), chooser->itemText(1)} +
+           form->listings().saveFilters();
+  };
+  const QStringList defaults = fileTypes();
+  EXPECT_EQ(
+      defaults,
+      (QStringList{QStringLiteral("skladby a playlisty (*.mp3 *.m3u);;skladby (*.mp3);;playlisty (*.m3u)"),
+                   QStringLiteral("skladby (*.mp3)"), QStringLiteral("playlisty (*.m3u)"),
+                   QStringLiteral("TXT súbor (*.txt)"), QStringLiteral("HTML súbor (*.html)")}));
+  load(QStringLiteral("slovak.lng"));
+  EXPECT_EQ(fileTypes(), defaults);
+}
+
 TEST_F(LanguageTest, EnglishThenSlovakLeavesNoEnglishTextAnywhere) {
   makeForm();
   load(QStringLiteral("english.lng"));
@@ -206,7 +225,7 @@ TEST_F(LanguageTest, FileLackingKeysKeepsThoseTextsAndChangesTheHelp) {
   for (int i = 0; i < bindings.size(); ++i)
     if (bindings[i].current) before.insert(i, bindings[i].current());
   const QString treeHint = control<QTreeWidget>(*form, "Tree")->statusTip();
-  const QString openFilter = form->imports().OpenFilter;
+  const QString openFilter = form->imports().openFilter();
 
   // Only the language and its help; then d4 and d5 without d6.
   folder.writeFile(QStringLiteral("lang/bare.lng"), "[Main]\nlanguage=Bare\nhelp=slovak.hlp\n");
@@ -218,7 +237,7 @@ TEST_F(LanguageTest, FileLackingKeysKeepsThoseTextsAndChangesTheHelp) {
 
   folder.writeFile(QStringLiteral("lang/part.lng"), "[Main]\nd4=tunes\nd5=lists\n");
   load(QStringLiteral("part.lng"));
-  EXPECT_EQ(form->imports().OpenFilter, openFilter);
+  EXPECT_EQ(form->imports().openFilter(), openFilter);
   EXPECT_EQ(control<QComboBox>(*form->windows().AdresarForm, "FilterCb")->itemText(1),
             QStringLiteral("lists (*.m3u)"));
   EXPECT_TRUE(form->languages().HelpFile().endsWith(QLatin1String("sonarch.html")));
@@ -353,7 +372,8 @@ class SlovakTexts {
     QSet<QString> englishValues;
     for (const QString& value : english) englishValues.insert(PlainCaption(value));
     for (const QString& value : valuesOf("slovak.lng"))
-      if (!value.isEmpty() && !englishValues.contains(PlainCaption(value))) m_only.insert(PlainCaption(value));
+      if (!value.isEmpty() && !englishValues.contains(PlainCaption(value)))
+        m_only.insert(PlainCaption(value));
   }
 
   bool holds(const QString& shown) const {
@@ -406,12 +426,12 @@ TEST_F(LanguageTest, SlovakThenEnglishLeavesNoSlovakInAnyWindow) {
   EXPECT_EQ(playlist->FirstBtn->toolTip(), QStringLiteral("First"));
   EXPECT_EQ(playlist->cbOpakovanie->toolTip(),
             QStringLiteral("Do not repeat playlist\nRepeat one song\nRepeat playlist"));
-  EXPECT_EQ(form->playlists().PlaylistsWord, QStringLiteral("playlists"));
-  EXPECT_EQ(form->converts().FirstVersionTitle, QStringLiteral("Choose a v1.x database"));
-  EXPECT_EQ(form->converts().SecondVersionTitle, QStringLiteral("Choose a v2.x database"));
-  EXPECT_EQ(form->converts().DatabaseFilterWord, QStringLiteral("MP3 database"));
-  EXPECT_FALSE(slovak.holds(form->converts().SecondVersionPanel));
-  EXPECT_FALSE(slovak.holds(form->converts().SecondVersionNeedsDatabase));
+  EXPECT_EQ(form->playlists().playlistsWord(), QStringLiteral("playlists"));
+  EXPECT_EQ(form->converts().texts().FirstVersionTitle, QStringLiteral("Choose a v1.x database"));
+  EXPECT_EQ(form->converts().texts().SecondVersionTitle, QStringLiteral("Choose a v2.x database"));
+  EXPECT_EQ(form->converts().texts().DatabaseFilterWord, QStringLiteral("MP3 database"));
+  EXPECT_FALSE(slovak.holds(form->converts().texts().SecondVersionPanel));
+  EXPECT_FALSE(slovak.holds(form->converts().texts().SecondVersionNeedsDatabase));
 }
 
 TEST_F(LanguageTest, PlaylistDialogsAndReportsSpeakTheLanguage) {

@@ -22,10 +22,10 @@
 #include <memory>
 
 #include "core/catalogue.h"
-#include "gui/core/main_form.h"
 #include "gui/core/track_bar.h"
 #include "gui/edit/edit_form.h"
 #include "gui/listing/save_form.h"
+#include "gui/main/main_form.h"
 #include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/settings_form.h"
@@ -148,7 +148,7 @@ TEST_F(PreferencesTest, ActivatingAnotherLanguageSwitchesEveryWindowAtOnceAndThe
   EXPECT_EQ(control<QAction>(*form, "miPredvolby")->text(), QStringLiteral("&Preferences..."));
   EXPECT_EQ(form->windows().EditForm->windowTitle(), QStringLiteral("Edit..."));
   EXPECT_EQ(form->windows().SaveForm->windowTitle(), QStringLiteral("Song listing settings"));
-  EXPECT_EQ(form->players().WinampMissingText,
+  EXPECT_EQ(form->players().winampMissingText(),
             QStringLiteral("Winamp not found; the internal player will be used."));
 
   dialog.ZatvorBtn->click();

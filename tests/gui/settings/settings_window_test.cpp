@@ -20,8 +20,8 @@
 #include "gui/browse/search_form.h"
 #include "gui/core/caption_bar.h"
 #include "gui/core/grid_column_width.h"
-#include "gui/core/main_form.h"
 #include "gui/edit/edit_form.h"
+#include "gui/main/main_form.h"
 #include "gui/playback/playlist_form.h"
 #include "gui/settings/settings_controller.h"
 #include "settings/settings.h"
@@ -58,7 +58,7 @@ class SettingsWindowTest : public ::testing::Test {
   static QList<std::tuple<QString, int, int>> columns(TMainForm& form) {
     QList<std::tuple<QString, int, int>> shown;
     const QHeaderView* titles = grid(form)->horizontalHeader();
-    const TGridColumns* model = form.browse().GridColumns;
+    const TGridColumns* model = form.browse().gridColumns();
     for (int visual = 0; visual < titles->count(); ++visual) {
       const int n = titles->logicalIndex(visual);
       shown.append({model->fieldOf(n), int(model->markerOf(n)), grid(form)->columnWidth(n)});
@@ -85,7 +85,7 @@ TEST_F(SettingsWindowTest, FirstStartWithoutAnyFileShowsTheDesignWindowAndStaysS
     EXPECT_GE(std::get<2>(expected.back()), design);
   }
   EXPECT_EQ(columns(*form), expected);
-  const TGridColumns* model = form->browse().GridColumns;
+  const TGridColumns* model = form->browse().gridColumns();
   // Titles are the interface words of their fields, not the design's lower-case ones.
   const QStringList titles = {QStringLiteral("Stopa"), QStringLiteral("Skladba"), QStringLiteral("Interpret"),
                               QStringLiteral("Album"), QStringLiteral("Čas")};
@@ -141,9 +141,9 @@ TEST_F(SettingsWindowTest, TheWindowsComeBackAsTheyWereClosed) {
   form->move(120, 90);
   splitter(*form)->setSizes({240, 560});
   QHeaderView* titles = grid(*form)->horizontalHeader();
-  const int album = form->browse().GridColumns->columnOfField(QStringLiteral("album"));
+  const int album = form->browse().gridColumns()->columnOfField(QStringLiteral("album"));
   titles->moveSection(titles->visualIndex(album), 0);  // dragged to the far left
-  form->browse().GridColumns->setMarker(album, SortMarker::Up);
+  form->browse().gridColumns()->setMarker(album, SortMarker::Up);
   grid(*form)->setColumnWidth(album, 177);
   item(*form, "miCasZostvajuci")->setChecked(true);
   item(*form, "miOpakSkl")->setChecked(true);

@@ -1,4 +1,4 @@
-#include "gui/core/main_form.h"
+#include "gui/main/main_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,9 +28,7 @@
 #include "gui/core/long_command_runner.h"
 #include "gui/core/new_db_form.h"
 #include "gui/core/qt_dialogs.h"
-#include "gui/core/slow_second_click.h"
 #include "gui/core/status_bar.h"
-#include "gui/core/tool_window_placement.h"
 #include "gui/core/track_bar.h"
 #include "gui/core/tree_images.h"
 #include "gui/core/wait_form.h"
@@ -44,6 +42,8 @@
 #include "gui/listing/listing_controller.h"
 #include "gui/listing/listing_window_texts.h"
 #include "gui/listing/save_form.h"
+#include "gui/main/slow_second_click.h"
+#include "gui/main/tool_window_placement.h"
 #include "gui/playback/playback_window_texts.h"
 #include "gui/playback/player_controller.h"
 #include "gui/playback/playlist_caption.h"
@@ -52,6 +52,7 @@
 #include "gui/playback/playlist_window_player.h"
 #include "gui/settings/caption_settings.h"
 #include "gui/settings/language_controller.h"
+#include "gui/settings/main_window_texts.h"
 #include "gui/settings/settings_controller.h"
 #include "gui/settings/settings_form.h"
 #include "gui/settings/settings_window_texts.h"
@@ -63,6 +64,195 @@ namespace {
 
 constexpr int kMinWidth = 560;
 constexpr int kMinHeight = 240;
+
+// Each controller's part of the frame.
+ImportControls importControls(const TMainFrame& f) {
+  ImportControls c;
+  c.miNacSkl = f.miNacSkl;
+  c.miPrehlAdr = f.miPrehlAdr;
+  c.SBar = f.SBar;
+  return c;
+}
+
+EditControls editControls(const TMainFrame& f) {
+  EditControls c;
+  c.miEditSkl = f.miEditSkl;
+  c.Tree = f.Tree;
+  c.DBGridEh = f.DBGridEh;
+  c.SBar = f.SBar;
+  c.gmiEdit = f.gmiEdit;
+  return c;
+}
+
+ListingControls listingControls(const TMainFrame& f) {
+  ListingControls c;
+  c.miVypisSkl = f.miVypisSkl;
+  return c;
+}
+
+ConvertControls convertControls(const TMainFrame& f) {
+  ConvertControls c;
+  c.miPrekonvertujDB = f.miPrekonvertujDB;
+  c.miNacitajDBv2 = f.miNacitajDBv2;
+  c.SBar = f.SBar;
+  return c;
+}
+
+CopyControls copyControls(const TMainFrame& f) {
+  CopyControls c;
+  c.Tree = f.Tree;
+  c.tmnKopNaDisk = f.tmnKopNaDisk;
+  return c;
+}
+
+DiskUpdateControls diskUpdateControls(const TMainFrame& f) {
+  DiskUpdateControls c;
+  c.SBar = f.SBar;
+  c.TreePM = f.TreePM;
+  c.miAktDisk = f.miAktDisk;
+  c.tmiAktDisk = f.tmiAktDisk;
+  return c;
+}
+
+DuplicatesControls duplicatesControls(const TMainFrame& f) {
+  DuplicatesControls c;
+  c.SBar = f.SBar;
+  c.miDuplSkl = f.miDuplSkl;
+  c.miDuplSub = f.miDuplSub;
+  return c;
+}
+
+TreeEditControls treeEditControls(const TMainFrame& f) {
+  TreeEditControls c;
+  c.Tree = f.Tree;
+  c.DBGridEh = f.DBGridEh;
+  c.SBar = f.SBar;
+  c.TreePM = f.TreePM;
+  c.tmiNovyInt = f.tmiNovyInt;
+  c.tmiNovyAlb = f.tmiNovyAlb;
+  c.fmiFormTextu1 = f.fmiFormTextu1;
+  c.fmiFormTextu2 = f.fmiFormTextu2;
+  c.fmiFormTextu3 = f.fmiFormTextu3;
+  c.fmiFormTextu4 = f.fmiFormTextu4;
+  c.tmiPremenuj = f.tmiPremenuj;
+  c.tmiVymaz = f.tmiVymaz;
+  return c;
+}
+
+PlayerControls playerControls(const TMainFrame& f) {
+  PlayerControls c;
+  c.miPrva = f.miPrva;
+  c.miPredch = f.miPredch;
+  c.miHraj = f.miHraj;
+  c.miPauza = f.miPauza;
+  c.miZastav = f.miZastav;
+  c.miNasl = f.miNasl;
+  c.miPosl = f.miPosl;
+  c.miCasUbehnuty = f.miCasUbehnuty;
+  c.miCasZostvajuci = f.miCasZostvajuci;
+  c.miNeopPlist = f.miNeopPlist;
+  c.miOpakSkl = f.miOpakSkl;
+  c.miOpakPlist = f.miOpakPlist;
+  c.miHrajWamp = f.miHrajWamp;
+  c.bbVolumeBtn = f.bbVolumeBtn;
+  c.bbPrevBtn = f.bbPrevBtn;
+  c.bbPlayBtn = f.bbPlayBtn;
+  c.bbPauseBtn = f.bbPauseBtn;
+  c.bbStopBtn = f.bbStopBtn;
+  c.bbNextBtn = f.bbNextBtn;
+  c.VolPanel = f.VolPanel;
+  c.VolumeBar = f.VolumeBar;
+  c.SlideBar = f.SlideBar;
+  c.LabAktPoz = f.LabAktPoz;
+  c.LabTotal = f.LabTotal;
+  c.LabTitul = f.LabTitul;
+  c.DBGridEh = f.DBGridEh;
+  c.SBar = f.SBar;
+  c.tmiHrajSkl = f.tmiHrajSkl;
+  c.gmiHrajSkl = f.gmiHrajSkl;
+  return c;
+}
+
+PlaylistControls playlistControls(const TMainFrame& f) {
+  PlaylistControls c;
+  c.miPlaylist = f.miPlaylist;
+  c.miOdoPlDoWamp = f.miOdoPlDoWamp;
+  c.miVymazPl = f.miVymazPl;
+  c.bbPlaylistBtn = f.bbPlaylistBtn;
+  c.bbPlayBtn = f.bbPlayBtn;
+  c.Tree = f.Tree;
+  c.DBGridEh = f.DBGridEh;
+  c.SBar = f.SBar;
+  c.tmiPridDoPl = f.tmiPridDoPl;
+  c.tmiVymazPl = f.tmiVymazPl;
+  c.gmiPridDoPl = f.gmiPridDoPl;
+  c.gmiVymazPl = f.gmiVymazPl;
+  return c;
+}
+
+BrowseControls browseControls(const TMainFrame& f) {
+  BrowseControls c;
+  c.miVyhlSkl = f.miVyhlSkl;
+  c.miTriedNet = f.miTriedNet;
+  c.miIbaExiDisky = f.miIbaExiDisky;
+  c.Tree = f.Tree;
+  c.DBGridEh = f.DBGridEh;
+  c.LabDiskPath = f.LabDiskPath;
+  c.SBar = f.SBar;
+  c.TreePM = f.TreePM;
+  c.tmiInterpreti = f.tmiInterpreti;
+  c.tmiAlbumy = f.tmiAlbumy;
+  c.tmiMP3disky = f.tmiMP3disky;
+  c.tmiAdresare = f.tmiAdresare;
+  c.tmiObnovVetvu = f.tmiObnovVetvu;
+  c.GridPM = f.GridPM;
+  c.gmiVymaz = f.gmiVymaz;
+  c.gmiVsetko = f.gmiVsetko;
+  return c;
+}
+
+DatabaseControls databaseControls(const TMainFrame& f) {
+  DatabaseControls c;
+  c.miAktCD = f.miAktCD;
+  c.miNovaDB = f.miNovaDB;
+  c.miVyprDb = f.miVyprDb;
+  c.miIbaExiDisky = f.miIbaExiDisky;
+  c.bbOnlyExistDisks = f.bbOnlyExistDisks;
+  c.Tree = f.Tree;
+  return c;
+}
+
+LanguageControls languageControls(const TMainFrame& f) {
+  LanguageControls c;
+  c.miNapoveda = f.miNapoveda;
+  c.miAbout = f.miAbout;
+  return c;
+}
+
+SettingsControls settingsControls(const TMainFrame& f) {
+  SettingsControls c;
+  c.miPlaylist = f.miPlaylist;
+  c.miCasUbehnuty = f.miCasUbehnuty;
+  c.miCasZostvajuci = f.miCasZostvajuci;
+  c.miNeopPlist = f.miNeopPlist;
+  c.miOpakSkl = f.miOpakSkl;
+  c.miOpakPlist = f.miOpakPlist;
+  c.miCislaPlist = f.miCislaPlist;
+  c.miIbaExiDisky = f.miIbaExiDisky;
+  c.miHrajWamp = f.miHrajWamp;
+  c.Panel1 = f.Panel1;
+  c.Splitter1 = f.Splitter1;
+  c.DBGridEh = f.DBGridEh;
+  return c;
+}
+
+PlaylistWindowControls playlistWindowControls(const TMainFrame& f) {
+  PlaylistWindowControls c;
+  c.miCislaPlist = f.miCislaPlist;
+  c.VolPanel = f.VolPanel;
+  c.VolumeBar = f.VolumeBar;
+  return c;
+}
 
 }  // namespace
 
@@ -81,21 +271,23 @@ TMainForm::TMainForm(const ProgramPaths& paths, Dialogs* dialogs, QWidget* paren
   // The last command's result stays in the status bar until the next command.
   connect(m_commands, &CommandRegistry::commandStarting, m_frame.SBar, &TStatusBar::clearResult);
   m_runner = new LongCommandRunner(*m_commands, this);
-  m_browse = new BrowseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, this);
-  m_databases = new DatabaseController(*this, m_frame, *m_catalogue, *m_drives, *m_commands, *m_browse, this);
-  const JobContext jobs{m_frame, *m_catalogue, *m_commands, *m_runner, *m_browse};
-  m_imports = new ImportController(jobs, this);
-  m_edits = new EditController(jobs, this);
-  m_listings = new ListingController(jobs, this);
-  m_languages = new LanguageController(*this, m_frame, *m_catalogue, *m_commands, m_paths, this);
-  m_playlists = new PlaylistController(jobs, *m_drives, this);
-  m_settings = new SettingsController(*this, m_frame, this);
-  m_converts = new ConvertController(jobs, this);
-  m_players = new PlayerController(jobs, this);
-  m_treeEdits = new TreeEditController(jobs, *m_browse, this);
-  m_copies = new CopyController(jobs, this);
-  m_diskUpdates = new DiskUpdateController(jobs, this);
-  m_duplicates = new DuplicatesController(jobs, *m_browse, this);
+  const TMainFrame& f = m_frame;
+  m_browse = new BrowseController(*this, browseControls(f), *m_catalogue, *m_drives, *m_commands, this);
+  m_databases = new DatabaseController(*this, databaseControls(f), *m_catalogue, *m_drives, *m_commands,
+                                       *m_browse, this);
+  const JobContext jobs{*m_catalogue, *m_commands, *m_runner, *m_browse};
+  m_imports = new ImportController(jobs, importControls(f), this);
+  m_edits = new EditController(jobs, editControls(f), this);
+  m_listings = new ListingController(jobs, listingControls(f), this);
+  m_languages = new LanguageController(*this, languageControls(f), *m_catalogue, *m_commands, m_paths, this);
+  m_playlists = new PlaylistController(jobs, playlistControls(f), *m_drives, this);
+  m_settings = new SettingsController(*this, settingsControls(f), *m_catalogue, m_paths, this);
+  m_converts = new ConvertController(jobs, convertControls(f), this);
+  m_players = new PlayerController(jobs, playerControls(f), this);
+  m_treeEdits = new TreeEditController(jobs, treeEditControls(f), *m_browse, this);
+  m_copies = new CopyController(jobs, copyControls(f), this);
+  m_diskUpdates = new DiskUpdateController(jobs, diskUpdateControls(f), this);
+  m_duplicates = new DuplicatesController(jobs, duplicatesControls(f), *m_browse, this);
   resize(780, 520);
   FormCreate();
 }
@@ -151,7 +343,7 @@ void TMainForm::FormCreate() {
   const QString codePage = tagCodePageSetting(m_catalogue->settings());
   if (IsTagCodePage(codePage)) m_catalogue->setTagCodePage(codePage);  // an unknown name keeps the default
 
-  m_browse->TreeImages = LoadTreeImages();
+  m_browse->setTreeImages(LoadTreeImages());
 
   m_catalogue->DriveList.clear();
   m_drives->rebuild();
@@ -171,7 +363,7 @@ void TMainForm::CreateOtherWindows() {
   w.AdresarForm = new TAdresarForm(dialogs(), m_catalogue->texts());
   w.SaveForm = new TSaveForm(m_catalogue->texts());
   w.PlaylistForm = new TPlaylistForm(m_playlists->playlist(), this);
-  w.SettingsForm = new TSettingsForm(*this);
+  w.SettingsForm = new TSettingsForm(this, *m_settings, *m_languages, *m_catalogue, m_paths);
   w.WaitProgrForm = new TWaitProgrForm;
   w.cielAdrForm = new TcielAdrForm(dialogs(), m_catalogue->texts());
   // The prompts, the folder chooser and the wait window place themselves on the screen.
@@ -209,8 +401,9 @@ void TMainForm::setupCommands() {
   m_commands->setEnabled(m_frame.miPredvolby, true);
   m_converts->setup(*m_databases);
   m_players->setup(*m_playlists);
-  m_playlistPlayer = new PlaylistWindowPlayer(*m_windows.PlaylistForm, m_playlists->playlist(),
-                                              m_players->player(), *this, m_frame, this);
+  m_playlistPlayer =
+      new PlaylistWindowPlayer(*m_windows.PlaylistForm, m_playlists->playlist(), m_players->player(), *this,
+                               playlistWindowControls(m_frame), this);
   FollowPlayingTitle(*m_windows.PlaylistForm, m_players->player(), m_playlists->playlist());
   // The playlist window redraws on the item's check; the item is usable at any time.
   m_commands->connect(m_frame.miCislaPlist, CommandRegistry::Scope::ReadsOnly, [] {});
@@ -237,16 +430,16 @@ void TMainForm::setupCommands() {
 void TMainForm::connectSettingsParts() {
   SettingsController::Parts parts;
   parts.applyGridColumns = [this](const QList<ProgramSettings::Column>& kept) {
-    ApplyGridColumnSettings(*m_browse->GridColumns, *m_frame.DBGridEh, kept,
+    ApplyGridColumnSettings(*m_browse->gridColumns(), *m_frame.DBGridEh, kept,
                             m_catalogue->texts().InterfaceWords());
   };
-  parts.gridColumns = [this] { return GridColumnSettings(*m_browse->GridColumns, *m_frame.DBGridEh); };
+  parts.gridColumns = [this] { return GridColumnSettings(*m_browse->gridColumns(), *m_frame.DBGridEh); };
   parts.setGridIndicator = [this](bool show) { m_browse->SetGridIndicator(show); };
   parts.player = &m_players->player();
   parts.applyPlayer = [this](const ProgramSettings::Options& options) { m_players->applySettings(options); };
   parts.collectPlayer = [this](ProgramSettings::Options& options) { m_players->collectSettings(options); };
   parts.chooseEngine = [this](bool useWinamp) { return m_players->ChooseEngine(useWinamp); };
-  parts.engineMissingText = [this] { return m_players->WinampMissingText; };
+  parts.engineMissingText = [this] { return m_players->winampMissingText(); };
   parts.saveListing = [this] { m_listings->SaveSettings(); };
   TEditForm* edit = m_windows.EditForm;
   parts.editWindow = edit;
@@ -262,10 +455,11 @@ void TMainForm::connectSettingsParts() {
 }
 
 void TMainForm::registerWindowTexts() {
-  // Each window binds its own controls, after the main window's texts.
+  // The main window's texts first, then each window binds its own controls.
   TextRegistry& registry = m_languages->texts();
   MessageTexts& texts = m_catalogue->texts();
   const OtherWindows& w = m_windows;
+  RegisterMainWindowTexts(registry, m_frame, texts);
   RegisterGridTitles(registry, m_frame, texts);
   RegisterImportTexts(registry, *m_imports);
   RegisterNewDbFormTexts(registry, *w.NewDbForm, texts);

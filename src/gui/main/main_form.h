@@ -5,6 +5,7 @@
 
 #include "core/program_paths.h"
 #include "gui/core/main_frame.h"
+#include "gui/desktop/given_files.h"
 
 class BrowseController;
 class Catalogue;
@@ -41,7 +42,7 @@ class DuplicatesController;
 // The main window: it builds its frame (TMainFrame), owns the shared state (Catalogue)
 // and composes the controllers that carry the commands, each on the controls of its job.
 // Its controls are private; tests find them by objectName.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public GivenFilesReceiver {
   Q_OBJECT
 
  public:
@@ -74,10 +75,10 @@ class TMainForm : public QMainWindow {
   // Files given from outside (a file manager, the command line): playlists are loaded
   // into the playlist, whose window then shows; songs go through the import of "Načítaj
   // skladby", into the only database when none is selected.
-  void OpenPlaylistFiles(const QStringList& files);
-  void ImportSongFiles(const QStringList& files);
+  void OpenPlaylistFiles(const QStringList& files) override;
+  void ImportSongFiles(const QStringList& files) override;
 
-  Catalogue& catalogue() { return *m_catalogue; }
+  Catalogue& catalogue() override { return *m_catalogue; }
   Dialogs& dialogs();
   const ProgramPaths& paths() const { return m_paths; }
   const OtherWindows& windows() const { return m_windows; }
@@ -95,7 +96,7 @@ class TMainForm : public QMainWindow {
   TreeEditController& treeEdits() { return *m_treeEdits; }
   CopyController& copies() { return *m_copies; }
   PlaylistWindowPlayer& playlistPlayer() { return *m_playlistPlayer; }
-  LongCommandRunner& runner() { return *m_runner; }
+  LongCommandRunner& runner() override { return *m_runner; }
   CommandRegistry& commands() { return *m_commands; }
 
  signals:

@@ -1,4 +1,4 @@
-#include "gui/core/slow_second_click.h"
+#include "gui/main/slow_second_click.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "gui/core/tool_window_placement.h"
+#include "gui/main/tool_window_placement.h"
 
 #include <QEvent>
 #include <QPointer>
