@@ -19,8 +19,11 @@ constexpr int kInnerHeight = 76;
 
 }  // namespace
 
+// Above every other window: a command started from a modal window (the listing's, the
+// copy's) would otherwise leave "Preruš" hidden under it.
 TWaitForm::TWaitForm(const MessageTexts& texts)
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_texts(texts) {
+    : QDialog(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_texts(texts) {
   setObjectName(QStringLiteral("WaitForm"));
   setWindowTitle(KeyText(kMainSection, "d16"));
   setModal(false);
