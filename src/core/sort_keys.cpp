@@ -4,6 +4,7 @@
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -51,6 +52,45 @@ QString collationName() {
   return QStringLiteral("%1 %2").arg(QLatin1String(kCollationLocale), QLatin1String(text));
 }
 
+// The keys of recent texts on one connection. Artists and albums repeat over thousands of
+// songs, and making a key costs far more than finding it again. Titles mostly do not
+// repeat: when few texts of a trial are found again, the cache rests for a while.
+class RecentKeys {
+ public:
+  // Whether this call looks its text up and keeps its key.
+  bool inUse() {
+    if (m_resting > 0) {
+      --m_resting;
+      return false;
+    }
+    if (++m_calls == kTrialCalls) {
+      if (m_found * 4 < kTrialCalls) m_resting = kRestCalls;
+      m_calls = m_found = 0;
+    }
+    return true;
+  }
+  // The key of `text` (its UTF-16 bytes); null when not kept.
+  const QByteArray* find(QByteArrayView text) {
+    const auto found = m_keys.constFind(QByteArray::fromRawData(text.data(), text.size()));
+    if (found == m_keys.constEnd()) return nullptr;
+    ++m_found;
+    return &found.value();
+  }
+  void keep(QByteArrayView text, QByteArrayView key) {
+    if (m_keys.size() >= kMostKept) m_keys.clear();
+    m_keys.insert(text.toByteArray(), key.toByteArray());
+  }
+
+ private:
+  static constexpr int kTrialCalls = 4096;
+  static constexpr int kRestCalls = 65536;
+  static constexpr qsizetype kMostKept = 32768;
+  QHash<QByteArray, QByteArray> m_keys;
+  int m_calls = 0;
+  int m_found = 0;
+  int m_resting = 0;
+};
+
 void sortKeyFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
     sqlite3_result_zeroblob(context, 0);  // a missing text sorts first, and is not filled again
@@ -58,17 +98,30 @@ void sortKeyFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
   }
   const auto* text = static_cast<const UChar*>(sqlite3_value_text16(argv[0]));
   const int length = sqlite3_value_bytes16(argv[0]) / 2;
+  const QByteArrayView bytes(reinterpret_cast<const char*>(text), qsizetype(length) * 2);
+  auto* recent = static_cast<RecentKeys*>(sqlite3_user_data(context));
+  const bool cached = recent && recent->inUse();
+  if (cached) {
+    if (const QByteArray* key = recent->find(bytes)) {
+      sqlite3_result_blob(context, key->constData(), int(key->size()), SQLITE_TRANSIENT);
+      return;
+    }
+  }
   UCollator* collator = threadCollator();
   // Called for every row of an ordering while keys are missing: no copy of the text, and
   // the key made in place when it fits.
   uint8_t buffer[256];
   const int needed = collator ? ucol_getSortKey(collator, text, length, buffer, int(sizeof buffer)) : 0;
+  QByteArray longKey;
+  QByteArrayView key;
   if (needed > 0 && needed <= int(sizeof buffer)) {
-    sqlite3_result_blob(context, buffer, needed - 1, SQLITE_TRANSIENT);  // without the closing zero
-    return;
+    key = QByteArrayView(reinterpret_cast<const char*>(buffer), needed - 1);  // without the closing zero
+  } else {
+    longKey = sortKey(QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length));
+    key = longKey;
   }
-  const QByteArray key = sortKey(QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length));
-  sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+  sqlite3_result_blob(context, key.data(), int(key.size()), SQLITE_TRANSIENT);
+  if (cached) recent->keep(bytes, key);
 }
 
 sqlite3* connectionHandle(const QSqlDatabase& db) {
@@ -168,7 +221,8 @@ QByteArray sortKey(const QString& text) {
 bool registerSortKeyFunction(sqlite3* connection) {
   return connection &&
          sqlite3_create_function_v2(connection, "sonarch_sort_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
-                                    nullptr, sortKeyFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
+                                    new RecentKeys, sortKeyFunction, nullptr, nullptr,
+                                    [](void* keys) { delete static_cast<RecentKeys*>(keys); }) == SQLITE_OK;
 }
 
 bool prepareSortKeys(QSqlDatabase db) {

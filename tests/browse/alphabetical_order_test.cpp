@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -214,4 +215,44 @@ TEST(AlphabeticalOrder, AFillOnASideConnectionMakesEveryKeyAndKeepsTheIndexes) {
   ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, sortedBy("skladba", SortMarker::Up)));
   EXPECT_EQ(model.sortKeyState(), SortKeyState::Complete);
   EXPECT_EQ(titles(model).mid(0, 2), (QStringList{"Čaj", "Chata"}));
+}
+
+// The function keeps the keys of texts that repeat; a key found again must be the key of
+// that very text, whether the texts repeat (artists) or mostly not (titles).
+TEST(AlphabeticalOrder, KeysMadeInSqlAreTheKeysOfTheirTextsWhetherTextsRepeatOrNot) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  ASSERT_TRUE(registerSortKeyFunction(db));
+  ASSERT_EQ(sqlite3_exec(db, "create table t(n integer primary key, x text)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  QStringList texts;
+  // Few texts over and over, then a long run of texts that never repeat (the cache
+  // rests), then the few again.
+  for (int i = 0; i < 5000; ++i) texts << QStringLiteral("Ľudo %1").arg(i % 7);
+  for (int i = 0; i < 80000; ++i) texts << QStringLiteral("Čas %1").arg(i);
+  for (int i = 0; i < 5000; ++i) texts << QStringLiteral("ľudo %1").arg(i % 7);
+  sqlite3_stmt* insert = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "insert into t(x) values(?)", -1, &insert, nullptr), SQLITE_OK);
+  sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+  for (const QString& text : texts) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(insert, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+  sqlite3_stmt* keys = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "select n, sonarch_sort_key(x) from t order by n", -1, &keys, nullptr),
+            SQLITE_OK);
+  int wrong = 0;
+  while (sqlite3_step(keys) == SQLITE_ROW) {
+    const QString& text = texts.at(sqlite3_column_int(keys, 0) - 1);
+    const QByteArray key(static_cast<const char*>(sqlite3_column_blob(keys, 1)),
+                         sqlite3_column_bytes(keys, 1));
+    if (key != sortKey(text) && ++wrong < 5) ADD_FAILURE() << text.toStdString();
+  }
+  sqlite3_finalize(keys);
+  EXPECT_EQ(wrong, 0);
+  sqlite3_close(db);
 }
