@@ -29,7 +29,10 @@ constexpr int kTextSlot[] = {-1, -1, 0, 1, 2, 3, -1, -1, -1, -1};
 
 SongListModel::SongListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-SongListModel::~SongListModel() = default;
+SongListModel::~SongListModel() {
+  if (m_rest) park(std::move(*m_rest));
+  joinEndedReadings(true);
+}
 
 void SongListModel::followCatalogue(Catalogue& catalogue) {
   connect(&catalogue, &Catalogue::tableClosing, this, &SongListModel::close);
@@ -69,6 +72,16 @@ struct SongListModel::Reading {
   qint64 kilobytes = 0;
   qint64 total = -1;
   QString error;
+  // The whole statement when `reader` was limited to the first page: the rows after it
+  // are read on, once the first page is handed over.
+  Statement rest;
+  bool wantsRest = false;
+  std::unique_ptr<SqliteRows> restReader;
+  std::vector<Row> restRows;
+  std::vector<char> restTexts;
+  QString restError;
+  // The first page and the counts are there; everything is.
+  std::atomic<bool> firstReady{false};
   std::atomic<bool> done{false};
 };
 
@@ -104,6 +117,27 @@ bool readCounts(sqlite3* db, const Statement& count, const Statement& total, Int
 
 void SongListModel::read(Reading& reading, const Statement& statement, const Statement& count,
                          const Statement& total) {
+  readFirstPage(reading, statement, count, total);
+  if (reading.rest.text().isEmpty()) {
+    reading.firstReady = true;
+    return;
+  }
+  // The limited statement ends with the first page; a full page may have more after it.
+  reading.wantsRest = reading.error.isEmpty() && reading.reader != nullptr;
+  reading.reader.reset();
+  reading.firstReady = true;
+  if (!reading.wantsRest) return;
+  reading.restReader = std::make_unique<SqliteRows>(reading.connection->handle(), reading.rest);
+  if (!reading.restReader->ok()) {
+    reading.restError = reading.restReader->error();
+    reading.restReader.reset();
+    return;
+  }
+  readRows(reading.restReader, reading.restRows, reading.restTexts, 0, &reading.restError);
+}
+
+void SongListModel::readFirstPage(Reading& reading, const Statement& statement, const Statement& count,
+                                  const Statement& total) {
   sqlite3* db = reading.connection->handle();
   // A first page that must sort every song (its keys still missing) takes as long as the
   // counts: they go on the other core meanwhile.
@@ -174,7 +208,13 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
   // Keys that another tool left missing are computed while the list sorts, until a fill
   // has made them (fillSortKeys): the order is the same either way.
   const SortKeyState keyState = ::sortKeyState(table.database());
-  statement.addLine(orderingFor(sortClause, keyState));
+  const QString ordering = orderingFor(sortClause, keyState);
+  statement.addLine(ordering);
+  // Ordered by keys made on the fly, the first page sorts every song: limited to that
+  // page, SQLite keeps only its rows while it sorts. The songs' ids part equal keys, so
+  // that the rows after it (read on after the first page shows) follow on exactly.
+  const bool sortsEverySong = keyState != SortKeyState::Complete && !ordering.trimmed().isEmpty();
+  if (sortsEverySong) statement.addLine(QStringLiteral(", d.skladba_id"));
   const Statement count = filteredBy(
       QStringLiteral("select count(*), sum(sekundy), sum(velkost) from songs d"), selected, options);
   const Statement total(QStringLiteral("select count(*) from songs"));
@@ -188,29 +228,47 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
   // The first page and the counts, which on a large table or a filter that no index
   // serves take a while, are read on a thread and a connection of their own; the list
   // shown stays until they are there. Whoever opens decides how to wait.
-  auto reading = std::make_unique<Reading>();
+  auto reading = std::make_shared<Reading>();
+  std::optional<Pending> pending;
+  quint64 generation = 0;
   if (sideConnectionSees(table, statement.text()))
     reading->connection = std::make_shared<SideConnection>(table);
   if (reading->connection && reading->connection->isOpen()) {
-    const quint64 generation = ++m_generation;
-    Reading* shared = reading.get();
+    generation = ++m_generation;
     if (!countsKnown && keyState != SortKeyState::Complete) {
       reading->countConnection = std::make_shared<SideConnection>(table);
       if (!reading->countConnection->isOpen()) reading->countConnection.reset();
     }
-    std::thread thread([shared, statement, count, total, wholeTable, countsKnown] {
-      read(*shared, statement, countsKnown ? Statement() : count, wholeTable ? Statement() : total);
-      shared->done = true;
-    });
+    Statement first = statement;
+    if (sortsEverySong) {
+      first.addLine(QStringLiteral(" limit %1").arg(kPageSize));
+      reading->rest = statement;
+      reading->rest.addLine(QStringLiteral(" limit -1 offset %1").arg(kPageSize));
+    }
+    auto thread = std::make_unique<std::thread>(
+        [this, reading, first, count, total, wholeTable, countsKnown, generation] {
+          read(*reading, first, countsKnown ? Statement() : count, wholeTable ? Statement() : total);
+          reading->done = true;
+          if (reading->wantsRest)
+            QMetaObject::invokeMethod(
+                this, [this, generation] { adoptRest(generation, true); }, Qt::QueuedConnection);
+        });
     const std::shared_ptr<SideConnection> connection = reading->connection;
     const std::shared_ptr<SideConnection> countConnection = reading->countConnection;
     if (wait)
-      wait([shared] { return shared->done.load(); },
+      wait([reading] { return reading->firstReady.load(); },
            [connection, countConnection] {
              connection->stop();
              if (countConnection) countConnection->stop();
            });
-    thread.join();
+    else
+      thread->join();
+    // The thread goes on only to read the rows after a limited first page.
+    pending = Pending{reading, std::move(thread), generation};
+    if (!reading->wantsRest) {
+      if (pending->thread->joinable()) pending->thread->join();
+      pending.reset();
+    }
     if (wholeTable) reading->total = reading->count;
     if (countsKnown) {
       reading->count = m_count;
@@ -219,6 +277,7 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
     }
     if (generation != m_generation) {
       // Closed or opened again while it was read: this reading is no longer wanted.
+      if (pending) park(std::move(*pending));
       if (error) *error = QStringLiteral("superseded");
       return false;
     }
@@ -235,6 +294,7 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
     }
   }
   if (!reading->error.isEmpty()) {
+    if (pending) park(std::move(*pending));
     if (error) *error = reading->error;
     m_error = reading->error;
     close();
@@ -248,7 +308,7 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
   m_rows = std::move(reading->rows);
   m_texts = std::move(reading->texts);
   m_reader = std::move(reading->reader);
-  m_connection = std::move(reading->connection);
+  m_connection = reading->connection;
   m_path = selected;
   m_options = options;
   m_statement = statement;
@@ -263,10 +323,51 @@ bool SongListModel::open(SongTable& table, const NodePath& selected, const Filte
                ? std::optional<std::pair<qint64, qint64>>({reading->seconds, reading->kilobytes})
                : std::nullopt;
   endResetModel();
+  if (pending) {
+    m_rest = std::move(pending);
+    if (reading->done) adoptRest(generation, false);
+  }
   if (hadMarks) emit marksChanged();
   if (wasOpen) emit closed();
   emit opened();
   return true;
+}
+
+void SongListModel::adoptRest(quint64 generation, bool insertNow) {
+  if (!m_rest || m_rest->generation != generation) {
+    joinEndedReadings(false);
+    return;
+  }
+  Pending pending = std::move(*m_rest);
+  m_rest.reset();
+  if (pending.thread->joinable()) pending.thread->join();
+  Reading& reading = *pending.reading;
+  m_stashRows = std::move(reading.restRows);
+  m_stashTexts = std::move(reading.restTexts);
+  m_reader = std::move(reading.restReader);
+  if (!reading.restError.isEmpty()) {
+    m_error = reading.restError;
+    qCWarning(lcBrowse) << "reading the song list failed:" << m_error;
+    emit readFailed(m_error);
+  }
+  if (insertNow && !m_stashRows.empty()) fetchMore();
+}
+
+void SongListModel::park(Pending pending) {
+  pending.reading->connection->stop();
+  m_parked.push_back(std::move(pending));
+  joinEndedReadings(false);
+}
+
+void SongListModel::joinEndedReadings(bool all) {
+  for (auto it = m_parked.begin(); it != m_parked.end();) {
+    if (all || it->reading->done) {
+      if (it->thread->joinable()) it->thread->join();
+      it = m_parked.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool SongListModel::readRows(std::unique_ptr<SqliteRows>& reader, std::vector<Row>& rows,
@@ -298,6 +399,12 @@ bool SongListModel::readRows(std::unique_ptr<SqliteRows>& reader, std::vector<Ro
 }
 
 void SongListModel::forgetRows() {
+  if (m_rest) {
+    park(std::move(*m_rest));
+    m_rest.reset();
+  }
+  std::vector<Row>().swap(m_stashRows);
+  std::vector<char>().swap(m_stashTexts);
   m_reader.reset();
   m_connection.reset();
   std::vector<Row>().swap(m_rows);
@@ -310,7 +417,7 @@ void SongListModel::close() {
   ++m_generation;
   const bool wasOpen = isOpen();
   const bool hadMarks = !m_markedOrder.isEmpty();
-  if (wasOpen || !m_rows.empty() || m_reader) {
+  if (wasOpen || !m_rows.empty() || m_reader || m_rest) {
     beginResetModel();
     forgetRows();
     m_table = nullptr;
@@ -335,14 +442,23 @@ int SongListModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() || !m_table ? 0 : ColumnCount;
 }
 
-bool SongListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && m_reader; }
+bool SongListModel::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && (m_reader || !m_stashRows.empty());
+}
 
 void SongListModel::fetchMore(const QModelIndex& parent) {
-  if (parent.isValid() || !m_reader) return;
+  if (parent.isValid() || !canFetchMore()) return;
   std::vector<Row> rows;
   std::vector<char> texts;
-  rows.reserve(kPageSize);
-  const bool read = readRows(m_reader, rows, texts, qint64(m_texts.size()), &m_error);
+  bool read = true;
+  if (!m_stashRows.empty()) {
+    rows.swap(m_stashRows);
+    texts.swap(m_stashTexts);
+    for (Row& row : rows) row.textStart += qint64(m_texts.size());
+  } else {
+    rows.reserve(kPageSize);
+    read = readRows(m_reader, rows, texts, qint64(m_texts.size()), &m_error);
+  }
   if (!rows.empty()) {
     beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size()) - 1);
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -154,9 +155,20 @@ class SongListModel : public QAbstractTableModel {
   // to its end.
   static bool readRows(std::unique_ptr<SqliteRows>& reader, std::vector<Row>& rows, std::vector<char>& texts,
                        qint64 textBase, QString* error);
-  // The first page and the counts of an opening (an empty count statement is skipped).
+  // The first page and the counts of an opening (an empty count statement is skipped),
+  // then, when the first page came from a statement limited to it, the page after it.
   static void read(Reading& reading, const Statement& statement, const Statement& count,
                    const Statement& total);
+  static void readFirstPage(Reading& reading, const Statement& statement, const Statement& count,
+                            const Statement& total);
+  // Takes the rows after the first page that a reading of this generation has read;
+  // insertNow: they are listed at once (the view may have asked meanwhile), else on
+  // the next fetchMore().
+  void adoptRest(quint64 generation, bool insertNow);
+  struct Pending;
+  // Lets go of a reading still at work: it is stopped, and joined once it has ended.
+  void park(Pending pending);
+  void joinEndedReadings(bool all);
   void forgetRows();
   QVariant value(int row, int column) const;
   QString textAt(int row, int column) const;
@@ -172,6 +184,10 @@ class SongListModel : public QAbstractTableModel {
   std::unique_ptr<SqliteRows> m_reader;  // null once every row is read
   std::vector<Row> m_rows;
   std::vector<char> m_texts;
+  // Rows read ahead (the page after a limited first page), for the next fetchMore();
+  // their text offsets count from the start of m_stashTexts.
+  std::vector<Row> m_stashRows;
+  std::vector<char> m_stashTexts;
   QString m_error;
   int m_textWidth = 128;
   Statement m_statement;
@@ -185,6 +201,15 @@ class SongListModel : public QAbstractTableModel {
   QPair<qint64, qint64> m_countStamp{-1, -1};
   // Counts openings and closings, so that a reading overtaken by either is dropped.
   quint64 m_generation = 0;
+  // A reading whose thread still reads the rows after the first page, and those let go
+  // of (stopped, joined once ended).
+  struct Pending {
+    std::shared_ptr<Reading> reading;
+    std::unique_ptr<std::thread> thread;
+    quint64 generation = 0;
+  };
+  std::optional<Pending> m_rest;
+  std::vector<Pending> m_parked;
   SortKeyState m_keyState = SortKeyState::Complete;
   QSet<int> m_marked;
   QList<int> m_markedOrder;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -239,6 +240,55 @@ TEST(SongListReading, FirstRowsAndCountsComeFromAThreadWhileTheOpenerWaits) {
   EXPECT_FALSE(model.open(*db.table, BrowseFixture::node(), {}, QString(), &error, closeMeanwhile));
   EXPECT_EQ(error, QStringLiteral("superseded"));
   EXPECT_FALSE(model.isOpen());
+}
+
+// With the keys missing the first page comes from a statement limited to it and the
+// rest from the whole one, read on after the first page shows: together they list every
+// song once, in order, also among equal artists.
+TEST(SongListReading, AFirstPageSortedByKeysMadeOnTheFlyIsFollowedByEveryOtherSongOnce) {
+  BrowseFixture db;
+  ASSERT_TRUE(db.table->transaction());
+  const QStringList artists{QStringLiteral("Čechomor"), QStringLiteral("abba"), QStringLiteral("Zuzana")};
+  for (int i = 0; i < 700; ++i)
+    db.add(artists.at(i % 3), QStringLiteral("Song %1").arg(i), QStringLiteral("X"), QStringLiteral("CD1"), 1,
+           QStringLiteral("E:\\%1.mp3").arg(i));
+  ASSERT_TRUE(db.table->commit());
+  ASSERT_TRUE(QSqlQuery(db.table->database()).exec(QStringLiteral("update songs set interpret_key = NULL")));
+  // abba, Čechomor, Zuzana; equal artists by id.
+  QList<int> expected;
+  for (const int first : {2, 1, 3})
+    for (int id = first; id <= 700; id += 3) expected << id;
+  const QString byArtist = SortClause({{QStringLiteral("interpret"), SortMarker::Up}});
+
+  auto listed = [](SongListModel& model) {
+    while (model.canFetchMore()) model.fetchMore();
+    QList<int> ids;
+    for (int row = 0; row < model.rowCount(); ++row) ids << model.songId(row);
+    return ids;
+  };
+  {
+    SongListModel model;
+    ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, byArtist));
+    EXPECT_EQ(model.rowCount(), SongListModel::kPageSize);
+    EXPECT_EQ(model.songCount(), 700);
+    EXPECT_EQ(listed(model), expected);
+  }
+  {
+    // Waited for in an event loop: the rows after the first page come in by themselves.
+    SongListModel model;
+    auto wait = [](const std::function<bool()>& done, const std::function<void()>&) {
+      while (!done()) QThread::msleep(1);
+    };
+    ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, byArtist, nullptr, wait));
+    QElapsedTimer waited;
+    waited.start();
+    while (!model.canFetchMore() && model.rowCount() == SongListModel::kPageSize && waited.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(listed(model), expected);
+    // Opened again at once: the reading still at work is let go.
+    ASSERT_TRUE(model.open(*db.table, BrowseFixture::node(), {}, byArtist, nullptr, wait));
+    model.close();
+  }
 }
 
 TEST(SongListReading, AStopEndsTheWaitForAnotherProgramsLock) {
