@@ -5,15 +5,13 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "browse/browse_log.h"
 #include "browse/sqlite_rows.h"
 #include "browse/statement.h"
+#include "core/off_thread.h"
 #include "core/song_table.h"
 #include "core/sort_keys.h"
 
@@ -129,22 +127,6 @@ struct Candidate {
 
 // The details of these songs (ids ascending), by id. Many of them are read in one pass
 // over their range of ids, few by looking each one up.
-// Runs `work` on a thread of its own while `aborted` is asked every few milliseconds (its
-// asking keeps the window alive); what it answers counts only after the work.
-void whileAsking(const std::function<void()>& work, const std::function<bool()>& aborted) {
-  if (!aborted) return work();
-  std::atomic<bool> done{false};
-  std::thread thread([&] {
-    work();
-    done = true;
-  });
-  while (!done) {
-    aborted();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  thread.join();
-}
-
 // False on a failure (*error says why); true with *stopped set when `aborted` said so.
 bool readSongs(SongTable& table, const std::vector<int>& ids, size_t rowsScanned,
                QHash<int, DuplicateSong>& songs, QString* error, const std::function<bool()>& aborted,
@@ -256,7 +238,7 @@ DuplicateSearch FindDuplicateSongs(SongTable& table, const NodePath& path, const
   // beside, while the one who asks keeps the window alive.
   std::vector<std::pair<size_t, size_t>> runs;
   std::vector<int> ids;
-  whileAsking(
+  RunAsking(
       [&] {
         std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
           return a.key != b.key           ? a.key < b.key
@@ -320,7 +302,7 @@ DuplicateSearch FindDuplicateSongs(SongTable& table, const NodePath& path, const
     qsizetype index;
   };
   std::vector<Ordered> order;
-  whileAsking(
+  RunAsking(
       [&] {
         for (DuplicateGroup& group : search.groups) {
           std::sort(group.begin(), group.end(), [](const DuplicateSong& a, const DuplicateSong& b) {

@@ -42,24 +42,44 @@ void WaitOffThread(LongCommand& command, const std::function<bool()>& done,
   keepAliveUntil(command, finished, progress, stop);
 }
 
-void RunOffThread(LongCommand& command, const std::function<void(std::atomic<int>& progress)>& job,
-                  const std::function<void()>& stop) {
-  std::atomic<int> progress{0};
+namespace {
+
+// Runs `job` on a thread of its own while `waitWith` runs here, given a test of its end
+// that waits up to kLook (and is woken at once when the job ends: a short job costs no
+// more than its thread).
+void runBeside(const std::function<void()>& job,
+               const std::function<void(const std::function<bool()>& finished)>& waitWith) {
   std::mutex mutex;
   std::condition_variable ended;
   bool done = false;
   std::thread worker([&] {
-    job(progress);
+    job();
     const std::lock_guard<std::mutex> lock(mutex);
     done = true;
     ended.notify_one();
   });
-  // Woken at once when the job ends: a short job costs no more than its thread.
-  auto finished = [&] {
+  waitWith([&] {
     std::unique_lock<std::mutex> lock(mutex);
     return ended.wait_for(lock, kLook, [&] { return done; });
-  };
-  keepAliveUntil(
-      command, finished, [&progress] { return progress.load(); }, stop);
+  });
   worker.join();
+}
+
+}  // namespace
+
+void RunOffThread(LongCommand& command, const std::function<void(std::atomic<int>& progress)>& job,
+                  const std::function<void()>& stop) {
+  std::atomic<int> progress{0};
+  runBeside([&] { job(progress); },
+            [&](const std::function<bool()>& finished) {
+              keepAliveUntil(
+                  command, finished, [&progress] { return progress.load(); }, stop);
+            });
+}
+
+void RunAsking(const std::function<void()>& job, const std::function<bool()>& ask) {
+  if (!ask) return job();
+  runBeside(job, [&ask](const std::function<bool()>& finished) {
+    while (!finished()) ask();
+  });
 }

@@ -16,3 +16,8 @@ void WaitOffThread(LongCommand& command, const std::function<bool()>& done,
 // what `job` counts in `progress`.
 void RunOffThread(LongCommand& command, const std::function<void(std::atomic<int>& progress)>& job,
                   const std::function<void()>& stop);
+
+// Runs `job` on a thread of its own while `ask` (a stop question whose asking keeps the
+// window alive) is called every few milliseconds; its answers count only after the job.
+// Without `ask`, the job runs here.
+void RunAsking(const std::function<void()>& job, const std::function<bool()>& ask);
