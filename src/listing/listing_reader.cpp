@@ -69,6 +69,10 @@ bool ListingReader::startFlat(const Statement& statement, const FieldColumns& co
     if (!m_side->isOpen()) {
       qCWarning(lcListing) << "reading on the table's own connection:" << m_side->error();
       m_side.reset();
+    } else {
+      // A listing looks up every group's songs all over the table: a larger page cache
+      // (64 MiB, taken only as pages are read) keeps them read once.
+      sqlite3_exec(m_side->handle(), "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     }
   }
   return prepare(statement, m_outer);
@@ -91,14 +95,10 @@ bool ListingReader::startGrouped(const Statement& outer, const QStringList& head
 }
 
 bool ListingReader::prepare(const Statement& statement, std::unique_ptr<SqliteRows>& rows) {
-  if (m_side) {
-    // A listing looks up every group's songs all over the table: a larger page cache
-    // (64 MiB, taken only as pages are read) keeps them read once.
-    sqlite3_exec(m_side->handle(), "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+  if (m_side)
     rows = std::make_unique<SqliteRows>(m_side->handle(), statement);
-  } else {
+  else
     rows = std::make_unique<SqliteRows>(m_table.database(), statement);
-  }
   if (!rows->ok()) fail(rows->error());
   return rows->ok();
 }
