@@ -352,9 +352,20 @@ class Writer {
     if (m_buffer.isEmpty() || !m_result.ok()) return;
     // A write may wait while the system puts earlier ones on the disk: on a thread of its
     // own, while the command keeps the window alive.
-    qint64 written = -1;
-    RunOffThread(m_command, [this, &written](std::atomic<int>&) { written = m_device.write(m_buffer); }, {});
-    if (written != m_buffer.size()) failed(ListingResult::Failure::Write, m_device.errorString());
+    // A disk that fills takes part of a write without a word: the rest is written again,
+    // and that write fails with the system's reason.
+    qint64 written = 0;
+    RunOffThread(m_command,
+                 [this, &written](std::atomic<int>&) {
+                   while (written < m_buffer.size()) {
+                     const qint64 step =
+                         m_device.write(m_buffer.constData() + written, m_buffer.size() - written);
+                     if (step <= 0) break;
+                     written += step;
+                   }
+                 },
+                 {});
+    if (written < m_buffer.size()) failed(ListingResult::Failure::Write, m_device.errorString());
     m_buffer.clear();
   }
 

@@ -41,14 +41,16 @@ TEST(ListingWriter, FlatLinesArePaddedInCharactersAndNumberedToTheWidthOfTheCoun
   // Artist, title and album, each padded to 31 characters whatever their bytes, then
   // size and length right-aligned; the numbers take the width of 120. Č sorts before Q.
   EXPECT_EQ(lines.at(0), QStringLiteral("   1. ") + padded(QStringLiteral("Čierna Ľalia")) +
-                             QStringLiteral(" - ") + padded(QStringLiteral("Pieseň")) + QStringLiteral(" - ") +
-                             padded(QStringLiteral("Ábum")) + QStringLiteral("   3561 kB01:02:05"));
+                             QStringLiteral(" - ") + padded(QStringLiteral("Pieseň")) +
+                             QStringLiteral(" - ") + padded(QStringLiteral("Ábum")) +
+                             QStringLiteral("   3561 kB01:02:05"));
   EXPECT_EQ(lines.at(7), QStringLiteral("   8. ") + padded(QStringLiteral("Queen")) + QStringLiteral(" - ") +
                              padded(QStringLiteral("Song 007")) + QStringLiteral(" - ") +
                              padded(QStringLiteral("Best")) + QStringLiteral("   4000 kB   03:20"));
-  EXPECT_EQ(lines.at(119), QStringLiteral(" 120. ") + padded(QStringLiteral("Queen")) + QStringLiteral(" - ") +
-                               padded(QStringLiteral("Song 119")) + QStringLiteral(" - ") +
-                               padded(QStringLiteral("Best")) + QStringLiteral("   4000 kB   03:20"));
+  EXPECT_EQ(lines.at(119), QStringLiteral(" 120. ") + padded(QStringLiteral("Queen")) +
+                               QStringLiteral(" - ") + padded(QStringLiteral("Song 119")) +
+                               QStringLiteral(" - ") + padded(QStringLiteral("Best")) +
+                               QStringLiteral("   4000 kB   03:20"));
   EXPECT_EQ(table.last.songs, 120);
 }
 
@@ -251,6 +253,16 @@ TEST(ListingWriter, AFileThatCannotBeWrittenIsReportedAndAnOldOneStaysWhole) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("earlier listing"));
   }
+  {
+    // A listing that fills the disk part-way through one of its writes gives the
+    // system's reason, not Qt's "Unknown error".
+    ListingTable large(numberedSongs(QStringLiteral("Abba"), 4000));
+    const FileSizeLimit limit(100000);
+    result = WriteListingFile(*large.table, ListingTable::request(1),
+                              large.folder.dataFolder() + QStringLiteral("/big.txt"), command);
+  }
+  EXPECT_EQ(result.failure, ListingResult::Failure::Write);
+  EXPECT_TRUE(result.reason.contains(QStringLiteral("large"))) << result.reason.toStdString();
 
   // A statement the database refuses leaves the earlier listing as it was.
   ASSERT_TRUE(table.table->database().exec(QStringLiteral("drop table songs")).lastError().type() ==
