@@ -40,7 +40,11 @@ void keepAboveToolWindows(QWidget& dialog) { dialog.setWindowFlag(Qt::WindowStay
 
 QtDialogs::QtDialogs(QWidget* window) : m_window(window) {}
 
+// A modal window the user works in (the listing's, the copy's) owns the box, so that the
+// window manager keeps the box above it even when a long command's end left no window
+// active.
 QWidget* QtDialogs::owner() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   QWidget* active = QApplication::activeWindow();
   return active ? active : m_window;
 }
