@@ -106,8 +106,6 @@ void ListingController::SaveBtnClick() {
     result = WriteListingFile(*table, request, file, command);
   });
   if (!ran) return;
-  qCInfo(lcGui) << "listing" << file << "holds" << result.songs << "songs"
-                << (result.stopped ? "(stopped)" : "");
   if (result.failure == ListingResult::Failure::Query) {
     ShowError(m_catalogue, m_catalogue.texts().OwnText("eListingFailed") + QLatin1Char('\n') + result.reason);
     return;
@@ -117,6 +115,8 @@ void ListingController::SaveBtnClick() {
               m_catalogue.texts().OwnText("eFileNotWritten", {file}) + QLatin1Char('\n') + result.reason);
     return;
   }
+  qCInfo(lcGui) << "listing" << file << "holds" << result.songs << "songs"
+                << (result.stopped ? "(stopped)" : "");
   if (m_form->cbPrezri->isChecked() && QFileInfo::exists(file) && OpenDocument &&
       !OpenDocument(QUrl::fromLocalFile(file))) {
     qCWarning(lcGui) << "no program opens" << file;
